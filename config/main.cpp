@@ -1,0 +1,8 @@
+// VIQCFG: the graphical configuration program. One argument, ProgramDir.
+#include "config/startup.h"
+#include "platform/process.h"
+
+int main(int argc, char** argv) {
+  return platform::process::RunProgram(argc, argv, platform::process::Kind::Graphics,
+                                       config::Main);
+}

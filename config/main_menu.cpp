@@ -1,0 +1,139 @@
+#include "config/main_menu.h"
+
+#include "config/program_state.h"
+#include "platform/graphics.h"
+#include "product/settings_bytes.h"
+#include "ui/button.h"
+#include "ui/pointer.h"
+#include "ui/toolkit_state.h"
+
+namespace config {
+
+namespace gfx = platform::graphics;
+
+// The rows, top to bottom. A row's texts stand right of its button at x = 90: with a
+// "Current : " line, the text 5 and the line 16 pixels below the button's top; without,
+// the single text 12 pixels below it.
+const MenuRow kMenuRows[kRowCount] = {
+    {50, 80, 80, 110, "Add or delete an association of an extension with a program", 92, 0,
+     nullptr},
+    {50, 120, 80, 150, "Set startup number of columns to display (1 or 2)", 125, 136, nullptr},
+    {50, 160, 80, 190, "Set Date format European(DD-MM-YY) or American(MM-DD-YY)", 165, 176,
+     nullptr},
+    {50, 200, 80, 230, "Set Date-Time-window present at startup (Yes or No)", 205, 216, nullptr},
+    {50, 240, 80, 270, "Add or Delete Archivers", 252, 0, nullptr},
+    {50, 280, 80, 310, "Set Sort order at startup", 285, 296, nullptr},
+    {50, 320, 80, 350, "Set mouse jumps (Yes or No)", 325, 336, nullptr},
+    {50, 360, 80, 390, "Set Exploding Windows (Yes or No)", 365, 376, nullptr},
+};
+
+namespace {
+
+constexpr int kTextX = 90;
+
+struct QuitButton {
+  int x1, y1, x2, y2;
+  const char* label;
+};
+constexpr QuitButton kQuitAndSave = {100, 420, 250, 450, "Quit and Save"};
+constexpr QuitButton kQuitWithoutSave = {300, 420, 450, 450, "Quit without Save"};
+
+const char* YesNo(bool on) { return on ? "Yes" : "No"; }
+
+bool Within(uint16_t value, int low, int high) { return value >= low && value <= high; }
+
+void QuitAndSave() {
+  ui::PressButton(kQuitAndSave.x1, kQuitAndSave.y1, kQuitAndSave.x2, kQuitAndSave.y2,
+                  kQuitAndSave.label, 11, 0);
+  program.Quit = true;
+  product::WriteSettingsBytes(ProgramFile("VIQ.COM"),
+                              {program.DisplayFlags, program.BehaviourFlags});
+  if (program.DelayChanged) {
+    product::WriteDelay(ProgramFile("VIQ.PRG"), program.DelayPosition, program.NewDelay);
+  }
+}
+
+void QuitWithoutSave() {
+  ui::PressButton(kQuitWithoutSave.x1, kQuitWithoutSave.y1, kQuitWithoutSave.x2,
+                  kQuitWithoutSave.y2, kQuitWithoutSave.label, 11, 0);
+  program.Quit = true;
+}
+
+// A click on a row's square: the button is animated, then the row's dialog or editor.
+void OpenRow(const MenuRow& row) {
+  ui::PressButton(row.x1, row.y1, row.x2, row.y2, "", 11, 14);
+  if (row.open) row.open();
+}
+
+// Every comparison is on the unsigned pointer coordinates, both ends included; a click
+// outside every button is waited out.
+void HitTest(uint16_t x, uint16_t y) {
+  if (Within(x, 50, 80)) {
+    for (const MenuRow& row : kMenuRows) {
+      if (Within(y, row.y1, row.y2)) return OpenRow(row);
+    }
+  } else if (Within(y, 420, 450)) {
+    if (Within(x, kQuitAndSave.x1, kQuitAndSave.x2)) return QuitAndSave();
+    if (Within(x, kQuitWithoutSave.x1, kQuitWithoutSave.x2)) return QuitWithoutSave();
+  }
+  ui::WaitForRelease();
+}
+
+}  // namespace
+
+std::string SortCodeName(uint8_t sort_code) {
+  switch (sort_code) {
+    case 1: return "Name";
+    case 2: return "Extension";
+    case 3: return "Size";
+    case 4: return "Time";
+    case 5: return "Not sorted";
+    default: return "Unknown";  // 0, 6 and 7 can only come from the file
+  }
+}
+
+std::string CurrentLine(int row) {
+  const uint8_t display = program.DisplayFlags, behaviour = program.BehaviourFlags;
+  const std::string current = "Current : ";
+  switch (row) {
+    case 1: return current + ((display & product::kOneColumnBit) ? "1 column" : "2 columns");
+    case 2: return current + ((display & product::kEuropeanDateBit) ? "European" : "American");
+    case 3: return current + YesNo(display & product::kDateTimeWindowBit);
+    case 5: return current + "Sort by " + SortCodeName(display & product::kSortCodeMask);
+    case 6: return current + YesNo(behaviour & product::kMouseJumpsBit);
+    case 7: return current + YesNo(behaviour & product::kExplodingWindowsBit);
+    default: return "";
+  }
+}
+
+void DrawMenu() {
+  ui::HidePointer();
+  gfx::SetFillSolid(4);
+  gfx::Bar(10, 10, 630, 470);  // the inside of the full-screen panel; its frame stays
+  gfx::SetColour(15);
+  gfx::OutTextXY(50, 30, "Welcome to the VIQ configuration program");
+  gfx::OutTextXY(50, 50, "Options :");
+  for (int i = 0; i < kRowCount; ++i) {
+    const MenuRow& row = kMenuRows[i];
+    ui::Button(row.x1, row.y1, row.x2, row.y2, "", 11, 14);
+    // Button leaves its text colour, 14, set for the texts.
+    gfx::OutTextXY(kTextX, row.text_y, row.text);
+    if (row.current_y != 0) gfx::OutTextXY(kTextX, row.current_y, CurrentLine(i));
+  }
+  for (const QuitButton& quit : {kQuitAndSave, kQuitWithoutSave}) {
+    ui::Button(quit.x1, quit.y1, quit.x2, quit.y2, quit.label, 11, 0);
+  }
+}
+
+void MenuLoop() {
+  ui::PointerRecord& pointer = ui::toolkit.PointerState;
+  while (!program.Quit) {
+    if (program.RedrawMenu) DrawMenu();
+    program.RedrawMenu = false;
+    ui::ShowPointer();
+    ui::WaitForPress();
+    HitTest(pointer.x, pointer.y);
+  }
+}
+
+}  // namespace config

@@ -1,0 +1,50 @@
+// A backend shows the frame and brings host input and sound; the platform services
+// above it (graphics, mouse, keyboard, speaker) never see the host.
+//
+// headless: no window, virtual time, input from the script only.
+// sdl: a real window of 640 x 480 scaled by a whole factor, host mouse and keys, the
+//      beep through the audio device.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/mouse.h"
+
+namespace platform::backend {
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // Start-up, in this order (the configuration program's three refusals).
+  virtual bool Register() = 0;           // false: cannot be initialised
+  virtual bool DisplayIsVga() = 0;       // false: no display able to show 640 x 480
+  virtual std::string OpenScreen() = 0;  // "" on success, else the backend's error text
+
+  // Called at every input read: show the frame when it changed (at most once per
+  // display frame) and take host events (keys go to keyboard::Type unless a script
+  // runs; a closed window ends the program with exit code 0). With `wait` the call may
+  // block for a few milliseconds waiting for host events, so that a polling loop costs
+  // almost no CPU.
+  virtual void Pump(bool wait) = 0;
+  // The host pointer in screen pixels of the 640 x 480 picture.
+  virtual mouse::State HostMouse() = 0;
+
+  virtual void Sound(unsigned tone_hz) = 0;
+  virtual void NoSound() = 0;
+  virtual void Sleep(unsigned delay_ms) = 0;  // real time; headless does nothing
+};
+
+// The backend of this run (headless until another is selected).
+Backend& Current();
+void Select(std::unique_ptr<Backend> backend);
+// VIQ_VIDEO: "sdl" (default where built) or "headless".
+std::unique_ptr<Backend> FromEnvironment();
+
+std::unique_ptr<Backend> MakeHeadless();
+bool IsHeadless(const Backend& backend);
+std::unique_ptr<Backend> MakeSdl();  // nullptr where the sdl backend was not built
+
+}  // namespace platform::backend

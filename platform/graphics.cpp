@@ -1,0 +1,236 @@
+// The 640 x 480 x 16 frame and the drawing operations.
+//
+// Sections: state | start-up | drawing state | bar, line, pixels | text | images |
+// palette and colour registers.
+#include "platform/graphics.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "platform/backend/backend.h"
+#include "platform/fonts.h"
+#include "platform/text_render.h"
+
+namespace platform::graphics {
+
+namespace {
+
+struct GraphicsState {
+  std::array<uint8_t, kWidth * kHeight> frame{};
+  uint64_t generation = 1;
+  uint8_t colour = 15;
+  uint8_t fill_colour = 15;
+  Horizontal horizontal = Horizontal::Left;
+  Vertical vertical = Vertical::Top;
+  Font font = Font::Default8x8;
+  int size = 1;
+  int mult_x = 1, div_x = 1, mult_y = 1, div_y = 1;
+  std::array<uint8_t, 16> palette{};
+  std::array<Rgb, 256> dac{};
+};
+
+GraphicsState g;
+
+constexpr std::array<uint8_t, 16> kDefaultPalette = {0,  1,  2,  3,  4,  5,  20, 7,
+                                                     56, 57, 58, 59, 60, 61, 62, 63};
+
+// The adapter's power-on colour registers: the 64 colours of the 16-colour modes
+// (two bits per primary), repeated over the upper registers.
+Rgb DefaultDac(int index) {
+  const int i = index & 63;
+  auto level = [i](int high_bit, int low_bit) {
+    return static_cast<uint8_t>(((i >> high_bit) & 1) * 42 + ((i >> low_bit) & 1) * 21);
+  };
+  return {level(2, 5), level(1, 4), level(0, 3)};
+}
+
+inline bool OnScreen(int x, int y) { return x >= 0 && x < kWidth && y >= 0 && y < kHeight; }
+
+inline void Plot(int x, int y, uint8_t colour) {
+  if (OnScreen(x, y)) g.frame[y * kWidth + x] = colour & 15;
+}
+
+void Changed() { ++g.generation; }
+
+}  // namespace
+
+// --- Start-up ---
+
+bool RegisterBuiltinDriver() { return backend::Current().Register(); }
+bool DetectVga() { return backend::Current().DisplayIsVga(); }
+std::string EnterMode() {
+  std::string error = backend::Current().OpenScreen();
+  if (error.empty()) Reset();
+  return error;
+}
+
+void Reset() {
+  g.frame.fill(0);
+  g.colour = 15;
+  g.fill_colour = 15;
+  g.horizontal = Horizontal::Left;
+  g.vertical = Vertical::Top;
+  g.font = Font::Default8x8;
+  g.size = 1;
+  g.mult_x = g.div_x = g.mult_y = g.div_y = 1;
+  g.palette = kDefaultPalette;
+  for (int i = 0; i < 256; ++i) g.dac[i] = DefaultDac(i);
+  Changed();
+}
+
+// --- Drawing state ---
+
+void SetColour(uint8_t colour) { g.colour = colour & 15; }
+uint8_t GetColour() { return g.colour; }
+void SetFillSolid(uint8_t colour) { g.fill_colour = colour & 15; }
+uint8_t GetFillColour() { return g.fill_colour; }
+void SetTextJustify(Horizontal horizontal, Vertical vertical) {
+  g.horizontal = horizontal;
+  g.vertical = vertical;
+}
+Horizontal GetHorizontalJustify() { return g.horizontal; }
+Vertical GetVerticalJustify() { return g.vertical; }
+void SetTextStyle(Font font, int size) {
+  g.font = font;
+  g.size = std::max(1, size);
+}
+Font GetFont() { return g.font; }
+int GetTextSize() { return g.size; }
+void SetUserCharSize(int mult_x, int div_x, int mult_y, int div_y) {
+  g.mult_x = std::max(1, mult_x);
+  g.div_x = std::max(1, div_x);
+  g.mult_y = std::max(1, mult_y);
+  g.div_y = std::max(1, div_y);
+}
+
+// --- Bar, line, pixels ---
+
+void Bar(int x1, int y1, int x2, int y2) {
+  const int left = std::max(0, std::min(x1, x2)), right = std::min(kWidth - 1, std::max(x1, x2));
+  const int top = std::max(0, std::min(y1, y2)), bottom = std::min(kHeight - 1, std::max(y1, y2));
+  if (left > right || top > bottom) return;
+  for (int y = top; y <= bottom; ++y) {
+    std::memset(&g.frame[y * kWidth + left], g.fill_colour, right - left + 1);
+  }
+  Changed();
+}
+
+void Line(int x1, int y1, int x2, int y2) {
+  const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
+  const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+  int error = dx + dy;
+  for (;;) {
+    Plot(x1, y1, g.colour);
+    if (x1 == x2 && y1 == y2) break;
+    const int twice = 2 * error;
+    if (twice >= dy) {
+      error += dy;
+      x1 += sx;
+    }
+    if (twice <= dx) {
+      error += dx;
+      y1 += sy;
+    }
+  }
+  Changed();
+}
+
+void PutPixel(int x, int y, uint8_t colour) {
+  Plot(x, y, colour);
+  Changed();
+}
+
+uint8_t GetPixel(int x, int y) { return OnScreen(x, y) ? g.frame[y * kWidth + x] : 0; }
+
+// --- Text ---
+
+int TextWidth(const std::string& text) {
+  return text::TextPixelWidth(g.font, g.size, g.mult_x, g.div_x, g.mult_y, g.div_y, text);
+}
+
+int TextHeight(const std::string&) {
+  return text::TextPixelHeight(g.font, g.size, g.mult_x, g.div_x, g.mult_y, g.div_y);
+}
+
+void OutTextXY(int x, int y, const std::string& text) {
+  const int width = TextWidth(text), height = TextHeight(text);
+  int left = x, top = y;
+  if (g.horizontal == Horizontal::Centre) left = x - width / 2;
+  if (g.horizontal == Horizontal::Right) left = x - width;
+  if (g.vertical == Vertical::Centre) top = y - height / 2;
+  if (g.vertical == Vertical::Bottom) top = y - height;
+  const uint8_t colour = g.colour;
+  text::RenderText(g.font, g.size, g.mult_x, g.div_x, g.mult_y, g.div_y, left, top, text,
+                   [colour](int px, int py) { Plot(px, py, colour); });
+  Changed();
+}
+
+// --- Images: a 4-byte header (width, height) and rows of two pixels a byte ---
+
+size_t ImageSize(int x1, int y1, int x2, int y2) {
+  const size_t width = std::abs(x2 - x1) + 1, height = std::abs(y2 - y1) + 1;
+  return 6 + 4 * height * ((width + 7) / 8);
+}
+
+void GetImage(int x1, int y1, int x2, int y2, uint8_t* buffer) {
+  const int left = std::min(x1, x2), top = std::min(y1, y2);
+  const int width = std::abs(x2 - x1) + 1, height = std::abs(y2 - y1) + 1;
+  buffer[0] = width & 0xFF;
+  buffer[1] = width >> 8;
+  buffer[2] = height & 0xFF;
+  buffer[3] = height >> 8;
+  const int row_bytes = (width + 1) / 2;
+  uint8_t* out = buffer + 4;
+  for (int row = 0; row < height; ++row, out += row_bytes) {
+    std::memset(out, 0, row_bytes);
+    for (int column = 0; column < width; ++column) {
+      const uint8_t pixel = GetPixel(left + column, top + row);
+      out[column / 2] |= (column & 1) ? pixel : static_cast<uint8_t>(pixel << 4);
+    }
+  }
+}
+
+void PutImage(int x, int y, const uint8_t* buffer) {
+  const int width = buffer[0] | (buffer[1] << 8), height = buffer[2] | (buffer[3] << 8);
+  const int row_bytes = (width + 1) / 2;
+  const uint8_t* in = buffer + 4;
+  for (int row = 0; row < height; ++row, in += row_bytes) {
+    for (int column = 0; column < width; ++column) {
+      const uint8_t packed = in[column / 2];
+      Plot(x + column, y + row, (column & 1) ? (packed & 15) : (packed >> 4));
+    }
+  }
+  Changed();
+}
+
+// --- Palette and colour registers ---
+
+void SetPaletteRegister(int index, uint8_t value) {
+  g.palette[index & 15] = value & 63;
+  Changed();
+}
+
+uint8_t GetPaletteRegister(int index) { return g.palette[index & 15]; }
+
+void SetColourRegisters(int first, int count, const uint8_t* rgb) {
+  for (int i = 0; i < count && first + i < 256; ++i) {
+    g.dac[first + i] = {static_cast<uint8_t>(rgb[3 * i] & 63),
+                        static_cast<uint8_t>(rgb[3 * i + 1] & 63),
+                        static_cast<uint8_t>(rgb[3 * i + 2] & 63)};
+  }
+  Changed();
+}
+
+Rgb GetColourRegister(int index) { return g.dac[index & 255]; }
+
+Rgb DisplayedColour(uint8_t colour) {
+  const Rgb six = g.dac[g.palette[colour & 15]];
+  auto widen = [](uint8_t v) { return static_cast<uint8_t>((v * 255 + 31) / 63); };
+  return {widen(six.r), widen(six.g), widen(six.b)};
+}
+
+const uint8_t* Frame() { return g.frame.data(); }
+uint64_t FrameGeneration() { return g.generation; }
+
+}  // namespace platform::graphics

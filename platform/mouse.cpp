@@ -1,0 +1,71 @@
+#include "platform/mouse.h"
+
+#include "platform/backend/backend.h"
+#include "platform/input_events.h"
+#include "platform/keyboard.h"
+#include "platform/script.h"
+
+namespace platform {
+
+namespace {
+
+struct MouseDriver {
+  int counter = -1;  // after the driver's reset the pointer is hidden
+  mouse::State state;
+};
+
+MouseDriver driver;
+
+}  // namespace
+
+void input::Apply(const script::Event& event) {
+  using Kind = script::Event::Kind;
+  switch (event.kind) {
+    case Kind::Move:
+      driver.state.x = static_cast<uint16_t>(event.x);
+      driver.state.y = static_cast<uint16_t>(event.y);
+      break;
+    case Kind::Down:
+      driver.state.buttons |= event.button;
+      break;
+    case Kind::Up:
+      driver.state.buttons = 0;
+      break;
+    case Kind::Key:
+      keyboard::Type(event.ascii, event.scan);
+      break;
+    case Kind::Idle:
+    case Kind::Shot:
+    case Kind::Pause:
+      break;
+  }
+}
+
+namespace mouse {
+
+void Show() {
+  if (driver.counter < 0) ++driver.counter;
+}
+
+void Hide() { --driver.counter; }
+
+// A read takes the next script event when it is a mouse event; a key that stands next is
+// typed into the key buffer and the state stays as it was.
+State Read() {
+  backend::Current().Pump(true);
+  if (script::Active()) {
+    script::BeforeRead();
+    input::Apply(script::Take());
+  } else {
+    driver.state = backend::Current().HostMouse();
+  }
+  return driver.state;
+}
+
+int VisibilityCounter() { return driver.counter; }
+bool Visible() { return driver.counter == 0; }
+State Last() { return driver.state; }
+void Reset() { driver = MouseDriver{}; }
+
+}  // namespace mouse
+}  // namespace platform

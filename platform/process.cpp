@@ -1,0 +1,99 @@
+#include "platform/process.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+#include "platform/backend/backend.h"
+#include "platform/dos.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "platform/screenshot.h"
+#include "platform/script.h"
+#include "platform/speaker.h"
+#include "platform/stop.h"
+
+namespace platform::process {
+
+namespace {
+
+constexpr size_t kSegmentSize = 0x10000;
+std::vector<std::string> arguments;
+
+std::optional<std::string> ParentImagePath() { return GetEnv("VIQ_PARENT_IMAGE"); }
+
+void SetUp(int argc, char** argv, Kind kind) {
+  arguments.assign(argv + (argc > 0 ? 1 : 0), argv + argc);
+  dos::Reset();
+  mouse::Reset();
+  keyboard::Reset();
+  speaker::Reset();
+  graphics::Reset();
+  script::Clear();
+  if (kind == Kind::Console) return;
+  backend::Select(backend::FromEnvironment());
+  // The script is read whole before anything runs, so that a bad line is reported first.
+  if (std::optional<std::string> path = GetEnv("VIQ_SCRIPT")) {
+    script::LoadFile(*path);
+  } else if (backend::IsHeadless(backend::Current())) {
+    script::Load("", "(no script)");  // headless input comes from a script only
+  }
+}
+
+}  // namespace
+
+const std::vector<std::string>& Arguments() { return arguments; }
+
+std::string ParamStr(int index) {
+  if (index < 1 || static_cast<size_t>(index) > arguments.size()) return "";
+  return arguments[index - 1];
+}
+
+std::optional<std::string> GetEnv(const std::string& name) {
+  const char* value = std::getenv(name.c_str());
+  if (!value) return std::nullopt;
+  return std::string(value);
+}
+
+bool ParentImageAvailable() { return ReadParentImage().has_value(); }
+
+std::optional<std::vector<uint8_t>> ReadParentImage() {
+  std::optional<std::string> path = ParentImagePath();
+  if (!path) return std::nullopt;
+  std::FILE* file = std::fopen(path->c_str(), "rb");
+  if (!file) return std::nullopt;
+  std::vector<uint8_t> image(kSegmentSize);
+  image.resize(std::fread(image.data(), 1, image.size(), file));
+  std::fclose(file);
+  if (image.size() != kSegmentSize) return std::nullopt;
+  return image;
+}
+
+bool WriteParentByte(uint16_t offset, uint8_t value) {
+  std::optional<std::string> path = ParentImagePath();
+  if (!path) return false;
+  std::FILE* file = std::fopen(path->c_str(), "r+b");
+  if (!file) return false;
+  const bool stored = std::fseek(file, offset, SEEK_SET) == 0 && std::fputc(value, file) == value;
+  return std::fclose(file) == 0 && stored;
+}
+
+int RunProgram(int argc, char** argv, Kind kind, const std::function<void()>& body) {
+  int exit_code = 0;
+  try {
+    SetUp(argc, argv, kind);
+    body();
+  } catch (const Stop& stop) {
+    std::fflush(stdout);
+    if (!stop.line.empty()) std::cerr << stop.line << std::endl;
+    exit_code = stop.exit_code;
+  }
+  std::fflush(stdout);
+  if (kind == Kind::Graphics) {
+    if (std::optional<std::string> path = GetEnv("VIQ_SCREENSHOT")) screenshot::Write(*path);
+  }
+  return exit_code;
+}
+
+}  // namespace platform::process

@@ -1,0 +1,34 @@
+// The program's process: command line, environment, the parent's memory image, and the
+// start and end of a program run.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform::process {
+
+// The program's arguments (without the program name).
+const std::vector<std::string>& Arguments();
+std::string ParamStr(int index);  // 1-based; "" when there is no such argument
+std::optional<std::string> GetEnv(const std::string& name);
+
+// The parent's memory segment (VIQ_PARENT_IMAGE): whether there is one to look at,
+// its bytes, and byte stores into it. A store outside the 64 KiB segment is refused.
+bool ParentImageAvailable();
+std::optional<std::vector<uint8_t>> ReadParentImage();
+bool WriteParentByte(uint16_t offset, uint8_t value);
+
+// Which kind of program runs: the configuration program has a screen (backend,
+// screenshot at its end); the installer has the console only.
+enum class Kind { Graphics, Console };
+
+// Sets up the platform for a run with `argc`/`argv`, runs `body`, maps a platform::Stop
+// onto its report and exit code, writes VIQ_SCREENSHOT (graphics programs) however the
+// program ends, and returns the exit code.
+int RunProgram(int argc, char** argv, Kind kind, const std::function<void()>& body);
+
+}  // namespace platform::process

@@ -1,0 +1,19 @@
+// The PC speaker and the millisecond clock.
+//
+// Headless, time is virtual: delays are recorded, not slept. With VIQ_TRACE set, each
+// call writes one line to that file: "sound HZ", "nosound", "delay MS".
+#pragma once
+
+#include <cstdint>
+
+namespace platform::speaker {
+
+void Sound(unsigned tone_hz);
+void NoSound();
+void Delay(unsigned delay_ms);
+
+// Virtual milliseconds passed through Delay since start (headless and sdl alike).
+uint64_t ElapsedMs();
+void Reset();
+
+}  // namespace platform::speaker

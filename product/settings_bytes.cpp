@@ -1,0 +1,89 @@
+#include "product/settings_bytes.h"
+
+#include <optional>
+#include <vector>
+
+#include "platform/dos.h"
+#include "platform/process.h"
+#include "platform/stop.h"
+
+namespace product {
+
+namespace dos = platform::dos;
+
+namespace {
+
+constexpr uint16_t kDiskReadError = 100;
+
+uint8_t ReadByteAt(dos::File file, uint32_t offset, const dos::Where& where) {
+  uint8_t value = 0;
+  dos::Seek(file, offset, where);
+  if (dos::Read(file, &value, 1, where) != 1) platform::RunError(kDiskReadError, where);
+  return value;
+}
+
+std::vector<uint8_t> ReadWholeFile(const std::string& name) {
+  dos::File file = dos::Open(name, dos::Access::ReadWrite);
+  std::vector<uint8_t> bytes(dos::FileSize(file));
+  bytes.resize(dos::Read(file, bytes.data(), bytes.size()));
+  dos::Close(file);
+  return bytes;
+}
+
+}  // namespace
+
+SettingsBytes ReadSettingsBytes(const std::string& com_name) {
+  dos::File com = dos::Open(com_name, dos::Access::ReadWrite);
+  SettingsBytes bytes;
+  bytes.DisplayFlags = ReadByteAt(com, kDisplayFlagsOffset, dos::Where::current());
+  bytes.BehaviourFlags = ReadByteAt(com, kBehaviourFlagsOffset, dos::Where::current());
+  dos::Close(com);
+  return bytes;
+}
+
+bool ParentIsLoader(const std::string& com_name) {
+  std::optional<std::vector<uint8_t>> image = platform::process::ReadParentImage();
+  if (!image) return false;
+  // Reading VIQ.COM again for the check is harmless: failures here only mean "not ours".
+  std::vector<uint8_t> com;
+  if (dos::Try([&] { com = ReadWholeFile(com_name); }) != 0) return false;
+  if (image->size() < kParentImageBase + com.size()) return false;
+  for (size_t i = 0; i < com.size(); ++i) {
+    if (i == kDisplayFlagsOffset || i == kBehaviourFlagsOffset) continue;
+    if ((*image)[kParentImageBase + i] != com[i]) return false;
+  }
+  return true;
+}
+
+bool WriteSettingsBytes(const std::string& com_name, SettingsBytes bytes) {
+  dos::File com = dos::Open(com_name, dos::Access::ReadWrite);
+  dos::Seek(com, kDisplayFlagsOffset);
+  dos::Write(com, &bytes.DisplayFlags, 1);
+  dos::Write(com, &bytes.BehaviourFlags, 1);
+  dos::Close(com);
+  // The loader keeps its own copy of the two bytes in memory; it is changed only when
+  // the parent really is the loader, never some other program's memory.
+  if (!ParentIsLoader(com_name)) return false;
+  return platform::process::WriteParentByte(kParentImageBase + kDisplayFlagsOffset,
+                                            bytes.DisplayFlags) &&
+         platform::process::WriteParentByte(kParentImageBase + kBehaviourFlagsOffset,
+                                            bytes.BehaviourFlags);
+}
+
+void WriteDelay(const std::string& prg_name, uint32_t delay_position, uint8_t delay_ms) {
+  dos::File prg = dos::Open(prg_name, dos::Access::ReadWrite);
+  dos::Seek(prg, delay_position);
+  dos::Write(prg, &delay_ms, 1);
+  dos::Close(prg);
+}
+
+uint8_t WithBit(uint8_t flags, uint8_t bit, bool on) {
+  if (((flags & bit) != 0) != on) flags ^= bit;
+  return flags;
+}
+
+uint8_t WithSortCode(uint8_t display_flags, uint8_t sort_code) {
+  return static_cast<uint8_t>((display_flags & ~kSortCodeMask) | (sort_code & kSortCodeMask));
+}
+
+}  // namespace product
