@@ -1,0 +1,478 @@
+// The sdl backend: a real window that shows the frame, the host mouse and keyboard, and
+// the speaker's beep through the audio device.
+//
+// Sections: key translation (host keys and text to DOS codes), the pointer picture,
+// the beep, and the backend itself (start-up, showing the frame, host events).
+//
+// The programs poll the mouse in tight loops, as they did under DOS. Each poll comes
+// here (Pump); with nothing to show and nothing typed it sleeps on the host's event
+// queue for a few milliseconds, so a waiting program costs almost no CPU. The frame is
+// shown only when it or the pointer changed, and at most once per display frame.
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/backend/backend.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "platform/script.h"
+#include "platform/stop.h"
+
+namespace platform::backend {
+namespace {
+
+constexpr int kWidth = graphics::kWidth;
+constexpr int kHeight = graphics::kHeight;
+constexpr uint64_t kFrameMs = 16;  // one display frame at 60 Hz
+constexpr uint32_t kWaitMs = 10;   // longest wait for host events in one poll
+
+// --- Key translation --------------------------------------------------------------
+
+// Code page 437 characters 128-255 as Unicode code points.
+constexpr std::array<uint16_t, 128> kCp437High = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
+    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
+    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
+    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,
+    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,
+    0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,
+    0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,
+    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,
+    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
+    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
+    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,
+    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,
+    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
+    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
+};
+
+// The code page 437 character of a code point, or nothing where the code page has none.
+std::optional<uint8_t> ToCp437(char32_t code_point) {
+  if (code_point >= 0x20 && code_point < 0x7F) return static_cast<uint8_t>(code_point);
+  for (size_t i = 0; i < kCp437High.size(); ++i) {
+    if (kCp437High[i] == code_point) return static_cast<uint8_t>(0x80 + i);
+  }
+  return std::nullopt;
+}
+
+// Each character of a host text (UTF-8) that code page 437 can show, typed as a key.
+void TypeText(const char* text) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+  while (*bytes != 0) {
+    char32_t code_point = *bytes;
+    int continuation = 0;
+    if (code_point >= 0xF0) {
+      code_point &= 0x07, continuation = 3;
+    } else if (code_point >= 0xE0) {
+      code_point &= 0x0F, continuation = 2;
+    } else if (code_point >= 0xC0) {
+      code_point &= 0x1F, continuation = 1;
+    } else if (code_point >= 0x80) {
+      ++bytes;  // a stray continuation byte: not a character
+      continue;
+    }
+    ++bytes;
+    bool whole = true;
+    for (int i = 0; i < continuation; ++i) {
+      if ((*bytes & 0xC0) != 0x80) {
+        whole = false;
+        break;
+      }
+      code_point = (code_point << 6) | (*bytes & 0x3F);
+      ++bytes;
+    }
+    if (!whole) continue;
+    if (auto character = ToCp437(code_point)) keyboard::Type(*character);
+  }
+}
+
+struct DosKey {
+  uint8_t ascii;
+  uint8_t scan;
+};
+
+// The DOS key of a host key press that brings no text: the control characters and the
+// extended keys (ascii 0 and the BIOS scan code). Printable characters come as text.
+std::optional<DosKey> KeyOfPress(const SDL_Keysym& key) {
+  using namespace keyboard::scan;
+  const bool ctrl = (key.mod & KMOD_CTRL) != 0;
+  const bool num_lock = (key.mod & KMOD_NUM) != 0;
+  switch (key.sym) {
+    case SDLK_ESCAPE: return DosKey{27, 1};
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return DosKey{13, 28};
+    case SDLK_BACKSPACE: return DosKey{8, 14};
+    case SDLK_TAB: return DosKey{9, 15};
+    case SDLK_HOME: return DosKey{0, kHome};
+    case SDLK_UP: return DosKey{0, kUp};
+    case SDLK_PAGEUP: return DosKey{0, kPgUp};
+    case SDLK_LEFT: return DosKey{0, ctrl ? kCtrlLeft : kLeft};
+    case SDLK_RIGHT: return DosKey{0, ctrl ? kCtrlRight : kRight};
+    case SDLK_END: return DosKey{0, ctrl ? kCtrlEnd : kEnd};
+    case SDLK_DOWN: return DosKey{0, kDown};
+    case SDLK_PAGEDOWN: return DosKey{0, kPgDn};
+    case SDLK_INSERT: return DosKey{0, kIns};
+    case SDLK_DELETE: return DosKey{0, kDel};
+    case SDLK_F11: return DosKey{0, kF11};
+    case SDLK_F12: return DosKey{0, kF12};
+    default: break;
+  }
+  if (key.sym >= SDLK_F1 && key.sym <= SDLK_F10) {
+    return DosKey{0, static_cast<uint8_t>(kF1 + (key.sym - SDLK_F1))};
+  }
+  // Without Num Lock the keypad is the cursor block, as on the PC keyboard; with it,
+  // its digits arrive as text.
+  if (!num_lock) {
+    switch (key.sym) {
+      case SDLK_KP_7: return DosKey{0, kHome};
+      case SDLK_KP_8: return DosKey{0, kUp};
+      case SDLK_KP_9: return DosKey{0, kPgUp};
+      case SDLK_KP_4: return DosKey{0, ctrl ? kCtrlLeft : kLeft};
+      case SDLK_KP_6: return DosKey{0, ctrl ? kCtrlRight : kRight};
+      case SDLK_KP_1: return DosKey{0, ctrl ? kCtrlEnd : kEnd};
+      case SDLK_KP_2: return DosKey{0, kDown};
+      case SDLK_KP_3: return DosKey{0, kPgDn};
+      case SDLK_KP_0: return DosKey{0, kIns};
+      case SDLK_KP_PERIOD: return DosKey{0, kDel};
+      default: break;
+    }
+  }
+  return std::nullopt;
+}
+
+// --- The pointer picture ----------------------------------------------------------
+
+// The arrow, hot spot at its tip (top left): 'X' black outline, '.' white, ' ' clear.
+constexpr int kArrowWidth = 11;
+constexpr int kArrowHeight = 19;
+constexpr const char* kArrow[kArrowHeight] = {
+    "X          ",
+    "XX         ",
+    "X.X        ",
+    "X..X       ",
+    "X...X      ",
+    "X....X     ",
+    "X.....X    ",
+    "X......X   ",
+    "X.......X  ",
+    "X........X ",
+    "X.....XXXXX",
+    "X..X..X    ",
+    "X.X X..X   ",
+    "XX  X..X   ",
+    "X    X..X  ",
+    "     X..X  ",
+    "      X..X ",
+    "      X..X ",
+    "       XX  ",
+};
+
+// --- The beep -----------------------------------------------------------------------
+
+// A square wave at the speaker's frequency; the audio thread reads the tone, the
+// program's thread sets it.
+struct Beeper {
+  SDL_AudioDeviceID device = 0;
+  bool tried = false;
+  int rate_hz = 44100;
+  std::atomic<unsigned> tone_hz{0};
+  double phase = 0;  // audio thread only
+};
+
+void FillSquareWave(void* user, Uint8* stream, int length) {
+  auto& beeper = *static_cast<Beeper*>(user);
+  auto* samples = reinterpret_cast<Sint16*>(stream);
+  const int count = length / static_cast<int>(sizeof(Sint16));
+  const unsigned tone_hz = beeper.tone_hz.load();
+  if (tone_hz == 0) {
+    std::fill(samples, samples + count, Sint16{0});
+    return;
+  }
+  const double step = static_cast<double>(tone_hz) / beeper.rate_hz;
+  for (int i = 0; i < count; ++i) {
+    samples[i] = beeper.phase < 0.5 ? 3000 : -3000;
+    beeper.phase += step;
+    beeper.phase -= static_cast<int>(beeper.phase);
+  }
+}
+
+// --- The backend --------------------------------------------------------------------
+
+struct PointerPicture {
+  bool visible = false;
+  uint16_t x = 0, y = 0;
+  bool operator==(const PointerPicture&) const = default;
+};
+
+class Sdl final : public Backend {
+ public:
+  ~Sdl() override {
+    if (beeper_.device != 0) SDL_CloseAudioDevice(beeper_.device);
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    if (registered_) SDL_Quit();
+  }
+
+  bool Register() override {
+    // A signal ends the program as a signal, not as a closed window.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+    registered_ = true;
+    audio_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;  // no sound is no reason to refuse
+    return true;
+  }
+
+  bool DisplayIsVga() override {
+    if (SDL_GetNumVideoDisplays() < 1) return false;
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return false;
+    return mode.w >= kWidth && mode.h >= kHeight;
+  }
+
+  std::string OpenScreen() override {
+    scale_ = ChooseScale();
+    window_ = SDL_CreateWindow("VIQ configuration", SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, kWidth * scale_, kHeight * scale_, 0);
+    if (window_ == nullptr) return SDL_GetError();
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (renderer_ == nullptr) return SDL_GetError();
+    // The renderer keeps the picture at 640 x 480 and maps host pointer positions back
+    // to it, so the programs never see the scale.
+    if (SDL_RenderSetLogicalSize(renderer_, kWidth, kHeight) != 0 ||
+        SDL_RenderSetIntegerScale(renderer_, SDL_TRUE) != 0) {
+      return SDL_GetError();
+    }
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                 SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
+    if (texture_ == nullptr) return SDL_GetError();
+    SDL_ShowCursor(SDL_DISABLE);
+    SDL_StartTextInput();
+    must_show_ = true;
+    ShowIfDue();
+    return "";
+  }
+
+  void Pump(bool wait) override {
+    ShowIfDue();
+    const bool scripted = script::Active();
+    SDL_Event event;
+    bool have = SDL_PollEvent(&event) != 0;
+    if (!have && wait && !scripted && window_ != nullptr) {
+      uint32_t timeout_ms = kWaitMs;
+      if (Changed()) {  // a frame is due soon: wake for it
+        const uint64_t since = SDL_GetTicks64() - shown_at_ms_;
+        timeout_ms = since >= kFrameMs ? 0 : static_cast<uint32_t>(kFrameMs - since);
+        timeout_ms = std::min(timeout_ms, kWaitMs);
+      }
+      if (timeout_ms > 0) have = SDL_WaitEventTimeout(&event, static_cast<int>(timeout_ms)) != 0;
+    }
+    while (have) {
+      // A button change ends this round, so that every press and every release is seen
+      // by at least one read of the mouse, however quickly they follow each other.
+      if (Take(event, scripted)) break;
+      have = SDL_PollEvent(&event) != 0;
+    }
+    ShowIfDue();
+  }
+
+  mouse::State HostMouse() override { return host_; }
+
+  void Sound(unsigned tone_hz) override {
+    OpenAudio();
+    beeper_.tone_hz = tone_hz;
+    if (beeper_.device != 0) SDL_PauseAudioDevice(beeper_.device, tone_hz == 0 ? 1 : 0);
+  }
+
+  void NoSound() override {
+    beeper_.tone_hz = 0;
+    if (beeper_.device != 0) SDL_PauseAudioDevice(beeper_.device, 1);
+  }
+
+  void Sleep(unsigned delay_ms) override {
+    // Slept in slices of a display frame, so that an animation drawn between delays is
+    // seen step by step and a closed window still ends the program at once.
+    const uint64_t end_ms = SDL_GetTicks64() + delay_ms;
+    for (;;) {
+      ShowIfDue();
+      if (registered_) {
+        SDL_PumpEvents();
+        if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) Halt(0);
+      }
+      const uint64_t now_ms = SDL_GetTicks64();
+      if (now_ms >= end_ms) return;
+      SDL_Delay(static_cast<uint32_t>(std::min<uint64_t>(end_ms - now_ms, kFrameMs)));
+    }
+  }
+
+ private:
+  // VIQ_SCALE when it is a whole number from 1 on; else the largest whole factor at
+  // which the window fits the usable part of the desktop, at least 1.
+  int ChooseScale() {
+    if (const char* text = std::getenv("VIQ_SCALE")) {
+      char* end = nullptr;
+      const long value = std::strtol(text, &end, 10);
+      if (end != text && *end == '\0' && value >= 1 && value <= 16) return static_cast<int>(value);
+    }
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+    return std::max(1, std::min(usable.w / kWidth, usable.h / kHeight));
+  }
+
+  // Handles one host event; true when it changed the mouse buttons.
+  bool Take(const SDL_Event& event, bool scripted) {
+    switch (event.type) {
+      case SDL_QUIT:
+        Halt(0);
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) Halt(0);
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          must_show_ = true;
+        }
+        return false;
+      case SDL_MOUSEMOTION:
+        if (!scripted) MoveTo(event.motion.x, event.motion.y);
+        return false;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        if (scripted) return false;
+        MoveTo(event.button.x, event.button.y);
+        const uint16_t bit = event.button.button == SDL_BUTTON_LEFT    ? 1
+                             : event.button.button == SDL_BUTTON_RIGHT ? 2
+                             : event.button.button == SDL_BUTTON_MIDDLE ? 4
+                                                                         : 0;
+        const uint16_t before = host_.buttons;
+        if (event.type == SDL_MOUSEBUTTONDOWN) {
+          host_.buttons |= bit;
+        } else {
+          host_.buttons &= static_cast<uint16_t>(~bit);
+        }
+        return host_.buttons != before;
+      }
+      case SDL_KEYDOWN:
+        if (!scripted) {
+          if (auto key = KeyOfPress(event.key.keysym)) keyboard::Type(key->ascii, key->scan);
+        }
+        return false;
+      case SDL_TEXTINPUT:
+        if (!scripted) TypeText(event.text.text);
+        return false;
+      default:
+        return false;
+    }
+  }
+
+  void MoveTo(int x, int y) {
+    host_.x = static_cast<uint16_t>(std::clamp(x, 0, kWidth - 1));
+    host_.y = static_cast<uint16_t>(std::clamp(y, 0, kHeight - 1));
+  }
+
+  // Where the pointer stands on the picture: the driver follows the host pointer by
+  // itself; a script moves it only when the program reads it.
+  PointerPicture Pointer() const {
+    PointerPicture pointer;
+    pointer.visible = mouse::Visible();
+    const mouse::State state = script::Active() ? mouse::Last() : host_;
+    pointer.x = state.x;
+    pointer.y = state.y;
+    return pointer;
+  }
+
+  bool Changed() const {
+    return window_ != nullptr &&
+           (must_show_ || graphics::FrameGeneration() != shown_generation_ ||
+            !(Pointer() == shown_pointer_));
+  }
+
+  // Shows the frame when it or the pointer changed and a display frame has passed.
+  void ShowIfDue() {
+    if (!Changed()) return;
+    const uint64_t now_ms = SDL_GetTicks64();
+    if (!must_show_ && now_ms - shown_at_ms_ < kFrameMs) return;
+    Show();
+    shown_at_ms_ = now_ms;
+  }
+
+  void Show() {
+    const uint64_t generation = graphics::FrameGeneration();
+    const PointerPicture pointer = Pointer();
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
+    std::array<Uint32, 16> colours;
+    for (int i = 0; i < 16; ++i) {
+      const graphics::Rgb rgb = graphics::DisplayedColour(static_cast<uint8_t>(i));
+      colours[i] = 0xFF000000u | (Uint32{rgb.r} << 16) | (Uint32{rgb.g} << 8) | rgb.b;
+    }
+    const uint8_t* frame = graphics::Frame();
+    for (int y = 0; y < kHeight; ++y) {
+      auto* row = reinterpret_cast<Uint32*>(static_cast<uint8_t*>(pixels) + y * pitch);
+      const uint8_t* source = frame + y * kWidth;
+      for (int x = 0; x < kWidth; ++x) row[x] = colours[source[x] & 0x0F];
+    }
+    if (pointer.visible) {
+      for (int dy = 0; dy < kArrowHeight && pointer.y + dy < kHeight; ++dy) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<uint8_t*>(pixels) +
+                                              (pointer.y + dy) * pitch);
+        for (int dx = 0; dx < kArrowWidth && pointer.x + dx < kWidth; ++dx) {
+          const char cell = kArrow[dy][dx];
+          if (cell == 'X') row[pointer.x + dx] = 0xFF000000u;
+          if (cell == '.') row[pointer.x + dx] = 0xFFFFFFFFu;
+        }
+      }
+    }
+    SDL_UnlockTexture(texture_);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+    shown_generation_ = generation;
+    shown_pointer_ = pointer;
+    must_show_ = false;
+  }
+
+  // The audio device is opened at the first beep; without one the beep is silent.
+  void OpenAudio() {
+    if (beeper_.tried) return;
+    beeper_.tried = true;
+    if (!audio_) return;
+    SDL_AudioSpec wanted{};
+    wanted.freq = beeper_.rate_hz;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 1;
+    wanted.samples = 512;
+    wanted.callback = FillSquareWave;
+    wanted.userdata = &beeper_;
+    SDL_AudioSpec got{};
+    beeper_.device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, 0);
+  }
+
+  bool registered_ = false;
+  bool audio_ = false;
+  int scale_ = 1;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  mouse::State host_;  // the driver's reset position until the host pointer moves
+  bool must_show_ = false;
+  uint64_t shown_generation_ = 0;
+  PointerPicture shown_pointer_;
+  uint64_t shown_at_ms_ = 0;
+  Beeper beeper_;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeSdl() { return std::make_unique<Sdl>(); }
+
+}  // namespace platform::backend
