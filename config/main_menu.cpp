@@ -1,5 +1,9 @@
 #include "config/main_menu.h"
 
+#include "config/archiver_editor.h"
+#include "config/association_editor.h"
+#include "config/explode_dialog.h"
+#include "config/option_dialogs.h"
 #include "config/program_state.h"
 #include "platform/graphics.h"
 #include "product/settings_bytes.h"
@@ -16,15 +20,15 @@ namespace gfx = platform::graphics;
 // the single text 12 pixels below it.
 const MenuRow kMenuRows[kRowCount] = {
     {50, 80, 80, 110, "Add or delete an association of an extension with a program", 92, 0,
-     nullptr},
-    {50, 120, 80, 150, "Set startup number of columns to display (1 or 2)", 125, 136, nullptr},
+     AssociationEditor},
+    {50, 120, 80, 150, "Set startup number of columns to display (1 or 2)", 125, 136, ColumnsDialog},
     {50, 160, 80, 190, "Set Date format European(DD-MM-YY) or American(MM-DD-YY)", 165, 176,
-     nullptr},
-    {50, 200, 80, 230, "Set Date-Time-window present at startup (Yes or No)", 205, 216, nullptr},
-    {50, 240, 80, 270, "Add or Delete Archivers", 252, 0, nullptr},
-    {50, 280, 80, 310, "Set Sort order at startup", 285, 296, nullptr},
-    {50, 320, 80, 350, "Set mouse jumps (Yes or No)", 325, 336, nullptr},
-    {50, 360, 80, 390, "Set Exploding Windows (Yes or No)", 365, 376, nullptr},
+     DateFormatDialog},
+    {50, 200, 80, 230, "Set Date-Time-window present at startup (Yes or No)", 205, 216, DateTimeWindowDialog},
+    {50, 240, 80, 270, "Add or Delete Archivers", 252, 0, ArchiverEditor},
+    {50, 280, 80, 310, "Set Sort order at startup", 285, 296, SortOrderDialog},
+    {50, 320, 80, 350, "Set mouse jumps (Yes or No)", 325, 336, MouseJumpDialog},
+    {50, 360, 80, 390, "Set Exploding Windows (Yes or No)", 365, 376, ExplodeDialog},
 };
 
 namespace {

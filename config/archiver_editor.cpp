@@ -1,0 +1,7 @@
+#include "config/archiver_editor.h"
+
+namespace config {
+
+void ArchiverEditor() {}
+
+}  // namespace config

@@ -1,0 +1,7 @@
+#include "config/association_editor.h"
+
+namespace config {
+
+void AssociationEditor() {}
+
+}  // namespace config

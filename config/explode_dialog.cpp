@@ -1,0 +1,7 @@
+#include "config/explode_dialog.h"
+
+namespace config {
+
+void ExplodeDialog() {}
+
+}  // namespace config
