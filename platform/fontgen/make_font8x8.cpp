@@ -1,0 +1,274 @@
+// Build-time tool: turns an 8 x 8 console font with a Unicode table (PSF1 or PSF2) into
+// the code page 437 table of the graphics service.
+//
+//   viq-make-font8x8 FONT.psf OUT.cpp
+//
+// Each of the 256 code page 437 bytes is looked up through its Unicode character; bytes
+// 1-31 and 127 are the pictures (smiley, card suits, arrows, house) that the adapter's
+// own font shows for them. The console font has no glyph for seven of them: two are
+// taken from its nearest triangles, five are drawn below. Any other missing character
+// stops the build, so that a changed font package can never silently blank a glyph.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Code page 437 byte -> Unicode, with the pictures for the control codes. Byte 0 is the
+// blank cell (0 here means "no glyph, leave empty"), byte 255 the no-break space.
+constexpr uint32_t kCp437[256] = {
+    0x0000, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,  // 00
+    0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,  // 08
+    0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,  // 10
+    0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,  // 18
+    0x0020, 0x0021, 0x0022, 0x0023, 0x0024, 0x0025, 0x0026, 0x0027,  // 20
+    0x0028, 0x0029, 0x002A, 0x002B, 0x002C, 0x002D, 0x002E, 0x002F,  // 28
+    0x0030, 0x0031, 0x0032, 0x0033, 0x0034, 0x0035, 0x0036, 0x0037,  // 30
+    0x0038, 0x0039, 0x003A, 0x003B, 0x003C, 0x003D, 0x003E, 0x003F,  // 38
+    0x0040, 0x0041, 0x0042, 0x0043, 0x0044, 0x0045, 0x0046, 0x0047,  // 40
+    0x0048, 0x0049, 0x004A, 0x004B, 0x004C, 0x004D, 0x004E, 0x004F,  // 48
+    0x0050, 0x0051, 0x0052, 0x0053, 0x0054, 0x0055, 0x0056, 0x0057,  // 50
+    0x0058, 0x0059, 0x005A, 0x005B, 0x005C, 0x005D, 0x005E, 0x005F,  // 58
+    0x0060, 0x0061, 0x0062, 0x0063, 0x0064, 0x0065, 0x0066, 0x0067,  // 60
+    0x0068, 0x0069, 0x006A, 0x006B, 0x006C, 0x006D, 0x006E, 0x006F,  // 68
+    0x0070, 0x0071, 0x0072, 0x0073, 0x0074, 0x0075, 0x0076, 0x0077,  // 70
+    0x0078, 0x0079, 0x007A, 0x007B, 0x007C, 0x007D, 0x007E, 0x2302,  // 78
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,  // 80
+    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,  // 88
+    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,  // 90
+    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,  // 98
+    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,  // A0
+    0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,  // A8
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,  // B0
+    0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,  // B8
+    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,  // C0
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,  // C8
+    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,  // D0
+    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,  // D8
+    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,  // E0
+    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,  // E8
+    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,  // F0
+    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  // F8
+};
+
+// Characters the console font lacks but has a close neighbour for: the adapter's
+// pointers 0x10 and 0x11 are the font's solid right and left triangles.
+const std::map<uint32_t, uint32_t> kStandIns = {{0x25BA, 0x25B6}, {0x25C4, 0x25C0}};
+
+// The five the console font has nothing like, drawn to sit with its glyphs: the bottom
+// row left empty, strokes two pixels wide where the font's nearest glyphs have them.
+struct DrawnGlyph {
+  uint32_t unicode;
+  const char* rows[8];
+};
+// clang-format off
+const DrawnGlyph kDrawn[] = {
+    {0x20A7, {"###.....",   // peseta sign: "Pt" with a crossed t
+              "#..#....",
+              "#..#.#..",
+              "###.###.",
+              "#....#..",
+              "#....#.#",
+              "#.....#.",
+              "........"}},
+    {0x2310, {"........",   // reversed not sign: the font's not sign, mirrored
+              "........",
+              "........",
+              ".#######",
+              ".##.....",
+              ".##.....",
+              "........",
+              "........"}},
+    {0x221E, {"........",   // infinity
+              "........",
+              ".##.##..",
+              "#..#..#.",
+              "#..#..#.",
+              ".##.##..",
+              "........",
+              "........"}},
+    {0x2229, {"........",   // intersection
+              "..###...",
+              ".##.##..",
+              "##...##.",
+              "##...##.",
+              "##...##.",
+              "##...##.",
+              "........"}},
+    {0x2261, {"........",   // identical to: three bars
+              ".######.",
+              "........",
+              ".######.",
+              "........",
+              ".######.",
+              "........",
+              "........"}},
+};
+// clang-format on
+
+[[noreturn]] void Fail(const std::string& message) {
+  std::fprintf(stderr, "viq-make-font8x8: %s\n", message.c_str());
+  std::exit(1);
+}
+
+uint32_t Le32(const std::vector<uint8_t>& data, size_t at) {
+  return data[at] | data[at + 1] << 8 | data[at + 2] << 16 | uint32_t(data[at + 3]) << 24;
+}
+
+struct ConsoleFont {
+  std::vector<uint8_t> bitmaps;         // 8 bytes a glyph
+  std::map<uint32_t, size_t> glyph_of;  // Unicode -> glyph index, the first that names it
+};
+
+void Name(ConsoleFont& font, uint32_t unicode, size_t glyph) {
+  font.glyph_of.emplace(unicode, glyph);  // keeps the first glyph that names a character
+}
+
+// PSF1: 2 magic bytes 36 04, mode, bytes per glyph; 256 glyphs (512 with mode bit 0x01);
+// with mode bit 0x02 or 0x04 a table of 16-bit little-endian characters follows, each
+// glyph's list ended by FFFF, its multi-character sequences introduced by FFFE.
+ConsoleFont ReadPsf1(const std::vector<uint8_t>& data) {
+  if (data.size() < 4) Fail("truncated PSF1 header");
+  const uint8_t mode = data[2];
+  const size_t height = data[3];
+  if (height != 8) Fail("the font is not 8 pixels high (" + std::to_string(height) + ")");
+  if (!(mode & 0x06)) Fail("the font has no Unicode table");
+  const size_t count = (mode & 0x01) ? 512 : 256;
+  const size_t table = 4 + count * height;
+  if (data.size() < table) Fail("truncated PSF1 glyphs");
+  ConsoleFont font;
+  font.bitmaps.assign(data.begin() + 4, data.begin() + table);
+  size_t at = table;
+  for (size_t glyph = 0; glyph < count; ++glyph) {
+    bool in_sequences = false;
+    for (;;) {
+      if (at + 2 > data.size()) Fail("truncated PSF1 Unicode table");
+      const uint32_t value = data[at] | data[at + 1] << 8;
+      at += 2;
+      if (value == 0xFFFF) break;
+      if (value == 0xFFFE)
+        in_sequences = true;
+      else if (!in_sequences)
+        Name(font, value, glyph);
+    }
+  }
+  return font;
+}
+
+// PSF2: magic 72 B5 4A 86, then 32-bit fields version, header size, flags (bit 0: Unicode
+// table), glyph count, bytes per glyph, height, width; the table is UTF-8, each glyph's
+// list ended by FF, its sequences introduced by FE.
+ConsoleFont ReadPsf2(const std::vector<uint8_t>& data) {
+  if (data.size() < 32) Fail("truncated PSF2 header");
+  const size_t header = Le32(data, 8), flags = Le32(data, 12), count = Le32(data, 16);
+  const size_t bytes = Le32(data, 20), height = Le32(data, 24), width = Le32(data, 28);
+  if (height != 8 || width != 8 || bytes != 8)
+    Fail("the font is not 8 x 8 (" + std::to_string(width) + " x " + std::to_string(height) + ")");
+  if (!(flags & 1)) Fail("the font has no Unicode table");
+  const size_t table = header + count * bytes;
+  if (data.size() < table) Fail("truncated PSF2 glyphs");
+  ConsoleFont font;
+  font.bitmaps.assign(data.begin() + header, data.begin() + table);
+  size_t at = table;
+  for (size_t glyph = 0; glyph < count; ++glyph) {
+    bool in_sequences = false;
+    for (;;) {
+      if (at >= data.size()) Fail("truncated PSF2 Unicode table");
+      const uint8_t lead = data[at];
+      if (lead == 0xFF) {
+        ++at;
+        break;
+      }
+      if (lead == 0xFE) {
+        in_sequences = true;
+        ++at;
+        continue;
+      }
+      const int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+      if (at + extra >= data.size()) Fail("truncated PSF2 Unicode table");
+      uint32_t value = extra == 0 ? lead : lead & (0x3F >> extra);
+      for (int k = 1; k <= extra; ++k) value = value << 6 | (data[at + k] & 0x3F);
+      at += 1 + extra;
+      if (!in_sequences) Name(font, value, glyph);
+    }
+  }
+  return font;
+}
+
+std::vector<uint8_t> Rows(const DrawnGlyph& drawn) {
+  std::vector<uint8_t> rows;
+  for (const char* row : drawn.rows) {
+    uint8_t bits = 0;
+    for (int k = 0; k < 8; ++k)
+      if (row[k] == '#') bits |= 0x80 >> k;
+    rows.push_back(bits);
+  }
+  return rows;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) Fail("usage: viq-make-font8x8 FONT.psf OUT.cpp");
+  std::ifstream in(argv[1], std::ios::binary);
+  if (!in) Fail(std::string("cannot read ") + argv[1]);
+  const std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
+  ConsoleFont font;
+  if (data.size() >= 2 && data[0] == 0x36 && data[1] == 0x04)
+    font = ReadPsf1(data);
+  else if (data.size() >= 4 && data[0] == 0x72 && data[1] == 0xB5 && data[2] == 0x4A &&
+           data[3] == 0x86)
+    font = ReadPsf2(data);
+  else
+    Fail(std::string(argv[1]) + " is not a PSF font");
+
+  uint8_t table[256][8] = {};
+  std::string missing;
+  for (int code = 1; code < 256; ++code) {
+    uint32_t unicode = kCp437[code];
+    if (auto stand_in = kStandIns.find(unicode); stand_in != kStandIns.end())
+      unicode = stand_in->second;
+    std::vector<uint8_t> rows;
+    for (const DrawnGlyph& drawn : kDrawn)
+      if (drawn.unicode == unicode) rows = Rows(drawn);
+    if (rows.empty()) {
+      const auto glyph = font.glyph_of.find(unicode);
+      if (glyph == font.glyph_of.end()) {
+        char line[48];
+        std::snprintf(line, sizeof line, "\n  code 0x%02X (U+%04X)", code, unsigned(unicode));
+        missing += line;
+        continue;
+      }
+      rows.assign(font.bitmaps.begin() + glyph->second * 8,
+                  font.bitmaps.begin() + glyph->second * 8 + 8);
+    }
+    for (int row = 0; row < 8; ++row) table[code][row] = rows[row];
+  }
+  if (!missing.empty()) Fail(std::string(argv[1]) + " lacks code page 437 glyphs:" + missing);
+
+  std::ofstream out(argv[2]);
+  out << "// Made by viq-make-font8x8 from " << argv[1] << "; do not edit.\n"
+      << "#include \"platform/fonts.h\"\n\nnamespace platform::fonts {\nnamespace {\n"
+      << "const uint8_t kGlyphs[256][8] = {\n";
+  for (int code = 0; code < 256; ++code) {
+    char line[96];
+    std::snprintf(
+        line, sizeof line,
+        "    {0x%02X, 0x%02X, 0x%02X, 0x%02X, 0x%02X, 0x%02X, 0x%02X, 0x%02X},  // %02X\n",
+        table[code][0], table[code][1], table[code][2], table[code][3], table[code][4],
+        table[code][5], table[code][6], table[code][7], code);
+    out << line;
+  }
+  out << "};\n}  // namespace\n\n"
+      << "const uint8_t* Glyph8x8(uint8_t code) { return kGlyphs[code]; }\n\n"
+      << "}  // namespace platform::fonts\n";
+  out.close();
+  if (!out) Fail(std::string("cannot write ") + argv[2]);
+  return 0;
+}
