@@ -1,0 +1,373 @@
+// DOS names over host directories: drives, current directories, and the one place
+// where a DOS name becomes a host path.
+//
+// Sections: drive set-up (Reset) - parsing and resolving names - the mapping both ways -
+// directories and drives as the programs see them.
+//
+// A DOS name is looked up component by component from its drive's host root. DOS knows
+// no case, so each existing component is matched exactly first and else without regard
+// to case (the first match in byte order when several differ only in case); a component
+// that does not exist yet gets its name in capitals, as DOS would have written it. '..'
+// is taken lexically and stops at the drive's root. A symbolic link is followed only
+// while it stays inside the drive's host directory.
+
+#include <dirent.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/dos_state.h"
+#include "platform/stop.h"
+
+namespace platform::dos {
+
+namespace detail {
+
+namespace {
+
+State g_state;
+
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string UpperText(std::string text) {
+  for (char& c : text) c = Upper(c);
+  return text;
+}
+
+bool SameIgnoringCase(const std::string& a, const char* b) {
+  size_t n = std::strlen(b);
+  if (a.size() != n) return false;
+  for (size_t i = 0; i < n; ++i) {
+    if (Upper(a[i]) != Upper(b[i])) return false;
+  }
+  return true;
+}
+
+std::optional<std::string> RealPath(const std::string& path) {
+  char resolved[PATH_MAX];
+  if (realpath(path.c_str(), resolved) == nullptr) return std::nullopt;
+  return std::string(resolved);
+}
+
+std::string Join(const std::string& dir, const std::string& name) {
+  return dir == "/" ? "/" + name : dir + "/" + name;
+}
+
+bool Inside(const std::string& path, const std::string& root) {
+  return root == "/" || path == root ||
+         (path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
+          path[root.size()] == '/');
+}
+
+// The components of `path` below `root` (path must be inside root).
+std::vector<std::string> ComponentsBelow(const std::string& path, const std::string& root) {
+  std::vector<std::string> parts;
+  size_t at = root == "/" ? 1 : root.size() + 1;
+  while (at < path.size()) {
+    size_t end = path.find('/', at);
+    if (end == std::string::npos) end = path.size();
+    if (end > at) parts.push_back(path.substr(at, end - at));
+    at = end + 1;
+  }
+  return parts;
+}
+
+// The drive whose root holds `host_path` most closely (the longest root), or -1.
+int DriveHolding(const State& state, const std::string& host_path) {
+  int best = -1;
+  for (int d = 0; d < kDriveCount; ++d) {
+    const Drive& drive = state.drives[d];
+    if (!drive.mapped || !Inside(host_path, drive.host_root)) continue;
+    if (best < 0 || drive.host_root.size() > state.drives[best].host_root.size()) best = d;
+  }
+  return best;
+}
+
+void SetUpDrives(State& state) {
+  state.drives = {};
+  bool any = false;
+  for (int d = 0; d < kDriveCount; ++d) {
+    std::string variable = std::string("VIQ_DRIVE_") + static_cast<char>('A' + d);
+    const char* value = std::getenv(variable.c_str());
+    if (value == nullptr || *value == '\0') continue;
+    std::optional<std::string> root = RealPath(value);
+    struct stat info {};
+    if (!root || stat(root->c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+      Halt(2, variable + ": " + value + " is not a directory");
+    }
+    state.drives[d].mapped = true;
+    state.drives[d].host_root = *root;
+    any = true;
+  }
+  if (!any) {
+    state.drives[2].mapped = true;
+    state.drives[2].host_root = "/";
+  }
+
+  char cwd_text[PATH_MAX];
+  std::optional<std::string> cwd;
+  if (getcwd(cwd_text, sizeof cwd_text) != nullptr) cwd = RealPath(cwd_text);
+  if (!cwd) cwd = "/";
+  int holder = DriveHolding(state, *cwd);
+  if (holder < 0) {
+    // The host's current directory lies outside every mapped drive: it becomes a drive
+    // of its own, so that the programs still start where the user started them.
+    static constexpr char kOrder[] = "DEFGHIJKLMNOPQRSTUVWXYZCBA";
+    for (const char* letter = kOrder; *letter != '\0'; ++letter) {
+      int d = *letter - 'A';
+      if (state.drives[d].mapped) continue;
+      state.drives[d].mapped = true;
+      state.drives[d].host_root = *cwd;
+      holder = d;
+      break;
+    }
+  }
+  if (holder < 0) {  // all 26 letters mapped elsewhere: start on the first mapped drive
+    holder = 0;
+    while (!state.drives[holder].mapped) ++holder;
+    state.current_drive = holder;
+    return;
+  }
+  state.current_drive = holder;
+  state.drives[holder].current = ComponentsBelow(*cwd, state.drives[holder].host_root);
+}
+
+// The lexical DOS name: its drive (0-25) and its components from the drive's root.
+struct DosName {
+  int drive = 0;
+  std::vector<std::string> parts;
+};
+
+DosName Parse(const State& state, std::string name) {
+  size_t nul = name.find('\0');
+  if (nul != std::string::npos) name.resize(nul);
+  DosName result;
+  result.drive = state.current_drive;
+  size_t at = 0;
+  if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]))) {
+    result.drive = Upper(name[0]) - 'A';
+    at = 2;
+  }
+  bool absolute = at < name.size() && (name[at] == '\\' || name[at] == '/');
+  if (!absolute) result.parts = state.drives[result.drive].current;
+  while (at <= name.size()) {
+    size_t end = name.find_first_of("\\/", at);
+    if (end == std::string::npos) end = name.size();
+    std::string part = name.substr(at, end - at);
+    if (part == "..") {
+      if (!result.parts.empty()) result.parts.pop_back();  // the root has no parent
+    } else if (!part.empty() && part != ".") {
+      result.parts.push_back(part);
+    }
+    at = end + 1;
+  }
+  return result;
+}
+
+// The host name of `part` in directory `dir`: exact first, else the first
+// case-insensitive match in byte order.
+std::optional<std::string> FindEntry(const std::string& dir, const std::string& part) {
+  struct stat info {};
+  if (lstat(Join(dir, part).c_str(), &info) == 0) return part;
+  DIR* listing = opendir(dir.c_str());
+  if (listing == nullptr) return std::nullopt;
+  std::optional<std::string> best;
+  while (const dirent* entry = readdir(listing)) {
+    if (!SameIgnoringCase(part, entry->d_name)) continue;
+    if (!best || std::strcmp(entry->d_name, best->c_str()) < 0) best = entry->d_name;
+  }
+  closedir(listing);
+  return best;
+}
+
+// Walks `name` from its drive's root. With `make_missing`, missing directories on the way
+// are named in capitals instead of failing (for MapDosToHost).
+Resolved Walk(const DosName& name, bool make_missing) {
+  State& state = S();
+  Resolved result;
+  result.drive = name.drive;
+  const Drive& drive = state.drives[name.drive];
+  if (!drive.mapped) {
+    result.error = 3;  // an invalid drive: DOS reports the path as not found
+    return result;
+  }
+  std::string host = drive.host_root;
+  bool missing = false;
+  result.exists = true;
+  if (stat(host.c_str(), &result.info) != 0) {
+    result.error = 3;
+    return result;
+  }
+  for (size_t i = 0; i < name.parts.size(); ++i) {
+    bool last = i + 1 == name.parts.size();
+    std::optional<std::string> entry;
+    if (!missing) entry = FindEntry(host, name.parts[i]);
+    if (!entry) {
+      missing = true;
+      result.exists = false;
+      host = Join(host, UpperText(name.parts[i]));
+      if (!last && !make_missing) {
+        result.error = 3;
+        return result;
+      }
+      continue;
+    }
+    std::string path = Join(host, *entry);
+    struct stat link {};
+    if (lstat(path.c_str(), &link) != 0) {
+      result.error = last ? 0 : 3;
+      result.exists = false;
+      host = path;
+      missing = true;
+      continue;
+    }
+    if (S_ISLNK(link.st_mode)) {
+      // A link may point anywhere on the host; it is followed only where it stays on the
+      // drive (a dangling one cannot be checked, so it is refused as well).
+      std::optional<std::string> real = RealPath(path);
+      if (!real || !Inside(*real, drive.host_root)) {
+        result.error = 5;
+        return result;
+      }
+      path = *real;
+    }
+    if (stat(path.c_str(), &result.info) != 0) {
+      result.error = 5;
+      return result;
+    }
+    if (!last && !S_ISDIR(result.info.st_mode)) {
+      result.error = 3;
+      return result;
+    }
+    host = path;
+  }
+  result.host = host;
+  return result;
+}
+
+std::string DosText(int drive, const std::vector<std::string>& parts) {
+  std::string text = std::string(1, static_cast<char>('A' + drive)) + ":\\";
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) text += '\\';
+    text += parts[i];
+  }
+  return text;
+}
+
+// The drive index of a service's drive number (0 the current drive, 1 A:, ...), or -1.
+int DriveIndex(int drive) {
+  State& state = S();
+  if (drive == 0) return state.current_drive;
+  if (drive < 1 || drive > kDriveCount) return -1;
+  return drive - 1;
+}
+
+}  // namespace
+
+State& S() {
+  if (!g_state.ready) Reset();
+  return g_state;
+}
+
+Resolved Resolve(const std::string& name) { return Walk(Parse(S(), name), false); }
+
+}  // namespace detail
+
+using namespace detail;
+
+void Reset() {
+  CloseAll(g_state);
+  g_state.ready = true;  // before set-up, which may already look at the state
+  SetUpDrives(g_state);
+  LoadFaults(g_state);
+}
+
+std::optional<std::string> MapDosToHost(const std::string& name) {
+  Resolved resolved = Walk(Parse(S(), name), true);
+  if (resolved.error != 0) return std::nullopt;
+  return resolved.host;
+}
+
+std::optional<std::string> MapHostToDos(const std::string& host_path) {
+  State& state = S();
+  std::optional<std::string> real = RealPath(host_path);
+  if (!real) return std::nullopt;
+  int drive = DriveHolding(state, *real);
+  if (drive < 0) return std::nullopt;
+  std::string text = DosText(drive, ComponentsBelow(*real, state.drives[drive].host_root));
+  struct stat info {};
+  if (stat(real->c_str(), &info) == 0 && S_ISDIR(info.st_mode) && text.back() != '\\') {
+    text += '\\';
+  }
+  return text;
+}
+
+bool FileExists(const std::string& name) {
+  Resolved resolved = Resolve(name);
+  return resolved.error == 0 && resolved.exists && S_ISREG(resolved.info.st_mode);
+}
+
+std::string ExpandPath(const std::string& name) {
+  DosName parsed = Parse(S(), name);
+  for (std::string& part : parsed.parts) part = UpperText(part);
+  return DosText(parsed.drive, parsed.parts);
+}
+
+int64_t FreeSpace(int drive) {
+  int index = DriveIndex(drive);
+  if (index < 0 || !S().drives[index].mapped) return -1;
+  struct statvfs info {};
+  if (statvfs(S().drives[index].host_root.c_str(), &info) != 0) return -1;
+  unsigned long long block = info.f_frsize != 0 ? info.f_frsize : info.f_bsize;
+  unsigned long long blocks = info.f_bavail;
+  if (block != 0 && blocks > static_cast<unsigned long long>(INT64_MAX) / block) return INT64_MAX;
+  return static_cast<int64_t>(blocks * block);
+}
+
+int CurrentDrive() { return S().current_drive + 1; }
+
+void SetCurrentDrive(int drive) {
+  if (drive >= 1 && drive <= kDriveCount && S().drives[drive - 1].mapped) {
+    S().current_drive = drive - 1;
+  }
+}
+
+std::string CurrentDirectory(int drive) {
+  int index = DriveIndex(drive);
+  if (index < 0) return "";
+  std::vector<std::string> parts = S().drives[index].current;
+  for (std::string& part : parts) part = UpperText(part);
+  return DosText(index, parts);
+}
+
+void ChangeDirectory(const std::string& path, const Where& where) {
+  CountCall(Op::Chdir, where);
+  State& state = S();
+  DosName parsed = Parse(state, path);
+  Resolved resolved = Walk(parsed, false);
+  if (resolved.error != 0) RunError(resolved.error, where);
+  if (!resolved.exists || !S_ISDIR(resolved.info.st_mode)) RunError(3, where);
+  Drive& drive = state.drives[parsed.drive];
+  // Kept as host names below the root (links inside the drive resolved), so that later
+  // relative names find the very same directory.
+  drive.current = ComponentsBelow(resolved.host, drive.host_root);
+  // A drive letter in the name also selects that drive, as the programs' ChDir does.
+  state.current_drive = parsed.drive;
+}
+
+void MakeDirectory(const std::string& path, const Where& where) {
+  CountCall(Op::Mkdir, where);
+  Resolved resolved = Resolve(path);
+  if (resolved.error != 0) RunError(resolved.error, where);
+  if (resolved.exists) RunError(5, where);
+  if (mkdir(resolved.host.c_str(), 0777) != 0) RunError(DosError(errno, Op::Mkdir), where);
+}
+
+}  // namespace platform::dos

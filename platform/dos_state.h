@@ -1,0 +1,86 @@
+// Inside the DOS file services: the state they share across their units (names and
+// drives, open files, fault injection). Only platform/dos_*.cpp include this header.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/dos.h"
+
+namespace platform::dos::detail {
+
+constexpr int kDriveCount = 26;
+
+// One drive letter. The host root is canonical (realpath); the current directory is
+// kept as the host names of its components below that root.
+struct Drive {
+  bool mapped = false;
+  std::string host_root;
+  std::vector<std::string> current;
+};
+
+// The host side of one open DOS handle. Text reading goes through `buffer`: the host
+// file position stands at the buffer's end, the program's position at `buffer_pos`.
+struct OpenFile {
+  int fd = -1;
+  Access access = Access::Read;
+  std::vector<char> buffer;
+  size_t buffer_pos = 0;
+  size_t buffer_len = 0;
+  std::optional<uint32_t> stamp;  // packed time given by SetFileTime, applied again at close
+};
+
+// The operations that VIQ_FAULT counts.
+enum class Op { Open, Create, Read, Write, Seek, Close, Delete, Rename, Mkdir, Chdir, Setftime };
+constexpr int kOpCount = 11;
+
+struct Fault {
+  Op op = Op::Open;
+  unsigned call = 0;  // counted from 1
+  uint16_t number = 0;
+};
+
+struct State {
+  bool ready = false;
+  std::array<Drive, kDriveCount> drives;
+  int current_drive = 2;  // 0 A:, 1 B:, 2 C:, ...
+  std::vector<std::unique_ptr<OpenFile>> files;  // handle = index + kFirstHandle
+  std::vector<Fault> faults;
+  std::array<unsigned, kOpCount> calls{};
+  bool getmem_fault_set = false;  // VIQ_FAULT held getmem, so Reset must clear it
+};
+
+constexpr int kFirstHandle = 5;  // 0-4 belong to the standard devices under DOS
+
+// The one state of the service; reads the environment on first use.
+State& S();
+
+// A DOS name resolved against the drives. `error` is 0 when every directory on the way
+// exists (and stays inside the drive); the final component may still be missing.
+struct Resolved {
+  uint16_t error = 0;
+  int drive = 0;
+  std::string host;     // host path (a missing final component in capitals)
+  bool exists = false;  // the final component exists
+  struct stat info {};  // of the final component when it exists (symlinks followed)
+};
+
+// Resolves `name` (cut at a NUL byte, as DOS reads an ASCIIZ name).
+Resolved Resolve(const std::string& name);
+
+// Reads VIQ_FAULT into the state; a malformed value halts with exit code 2.
+void LoadFaults(State& state);
+// Counts one call of `op`; ends with the injected run-time error when it is faulted.
+void CountCall(Op op, const Where& where);
+// The natural DOS number of a host errno for an operation of kind `op`.
+uint16_t DosError(int error, Op op);
+// Closes every open host file and forgets the handles.
+void CloseAll(State& state);
+
+}  // namespace platform::dos::detail

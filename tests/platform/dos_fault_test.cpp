@@ -1,0 +1,170 @@
+// VIQ_FAULT: the K-th call of an operation fails with its number, before it touches
+// the host, counted as the programs make the calls.
+
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/dos.h"
+#include "platform/heap.h"
+#include "platform/stop.h"
+#include "tests/platform/dos_fixture.h"
+
+namespace dos = platform::dos;
+
+namespace {
+
+class DosFault : public DosFixture {
+ protected:
+  void SetUp() override {
+    DosFixture::SetUp();
+    MapDrive('C', Host(""));
+    WriteHost("A.TXT", "A1\r\nA2\r\n");
+    WriteHost("B.TXT", "B1\r\n");
+    MakeHostDir("SUB");
+  }
+
+  void StartWith(const char* fault) {
+    setenv("VIQ_FAULT", fault, 1);
+    StartIn("");
+  }
+};
+
+TEST_F(DosFault, TheKthCallOfEachOperationFailsWithItsNaturalNumber) {
+  struct Case {
+    const char* op;
+    int natural;
+    std::function<void(int call)> run;  // one call of the operation; call counts from 1
+  };
+  const Case cases[] = {
+      {"open", 2, [](int) { dos::Open("A.TXT", dos::Access::Read); }},
+      {"create", 5, [](int call) { dos::Create("NEW" + std::to_string(call) + ".TXT"); }},
+      {"read", 100,
+       [](int) {
+         dos::File file = dos::Open("A.TXT", dos::Access::Read);
+         char byte;
+         dos::Read(file, &byte, 1);
+       }},
+      {"write", 101,
+       [](int) {
+         dos::File file = dos::Open("B.TXT", dos::Access::Write);
+         dos::Write(file, "X", 1);
+       }},
+      {"seek", 100,
+       [](int) {
+         dos::File file = dos::Open("A.TXT", dos::Access::Read);
+         dos::Seek(file, 1);
+       }},
+      {"close", 103,
+       [](int) {
+         dos::File file = dos::Open("A.TXT", dos::Access::Read);
+         dos::Close(file);
+       }},
+      {"delete", 2, [](int call) { dos::Delete(call == 1 ? "A.TXT" : "B.TXT"); }},
+      {"rename", 5, [](int call) { dos::Rename(call == 1 ? "A.TXT" : "B.TXT", "C.TXT"); }},
+      {"mkdir", 5, [](int call) { dos::MakeDirectory("D" + std::to_string(call)); }},
+      {"chdir", 3, [](int) { dos::ChangeDirectory("C:\\SUB"); }},
+      {"setftime", 5,
+       [](int) {
+         dos::File file = dos::Open("A.TXT", dos::Access::Read);
+         dos::SetFileTime(file, 0x00210000);
+       }},
+  };
+  for (const Case& c : cases) {
+    WriteHost("A.TXT", "A1\r\nA2\r\n");
+    WriteHost("B.TXT", "B1\r\n");
+    StartWith((std::string(c.op) + ":2").c_str());
+    EXPECT_EQ(dos::Try([&] { c.run(1); }), 0) << c.op << ": expected call 1 to succeed";
+    int error = dos::Try([&] { c.run(2); });
+    EXPECT_EQ(error, c.natural) << c.op << ": expected " << c.natural << ", got " << error;
+    EXPECT_EQ(dos::Try([&] { c.run(3); }), 0) << c.op << ": expected call 3 to succeed";
+  }
+}
+
+TEST_F(DosFault, AFaultedCallLeavesTheHostAlone) {
+  StartWith("write:1,create:1,delete:1,rename:1,mkdir:1");
+  dos::File file = dos::Open("B.TXT", dos::Access::Write);
+  EXPECT_EQ(dos::Try([&] { dos::WriteLine(file, "LOST"); }), 101);
+  dos::Close(file);
+  EXPECT_EQ(ReadHost("B.TXT"), "B1\r\n") << "expected nothing written";
+  EXPECT_EQ(dos::Try([] { dos::Create("A.TXT"); }), 5);
+  EXPECT_EQ(ReadHost("A.TXT"), "A1\r\nA2\r\n") << "expected the file not emptied";
+  EXPECT_EQ(dos::Try([] { dos::Delete("A.TXT"); }), 2);
+  EXPECT_EQ(dos::Try([] { dos::Rename("A.TXT", "B.TXT"); }), 5);
+  EXPECT_EQ(ReadHost("B.TXT"), "B1\r\n");
+  EXPECT_EQ(dos::Try([] { dos::MakeDirectory("NEWDIR"); }), 5);
+  EXPECT_TRUE(HostExists("A.TXT"));
+  EXPECT_FALSE(HostExists("NEWDIR"));
+}
+
+TEST_F(DosFault, TextLinesAndByteRunsCountAlike) {
+  StartWith("read:3:42,write:2:77");
+  dos::File file = dos::Open("A.TXT", dos::Access::ReadWrite);
+  EXPECT_EQ(dos::ReadLine(file), "A1");
+  char bytes[2];
+  EXPECT_EQ(dos::Read(file, bytes, 2), 2u);
+  EXPECT_EQ(dos::Try([&] { dos::ReadLine(file); }), 42) << "the third read, though buffered";
+  dos::Write(file, "x", 1);
+  EXPECT_EQ(dos::Try([&] { dos::WriteLine(file, "y"); }), 77);
+  dos::Close(file);
+}
+
+TEST_F(DosFault, OpenCountsOpeningsOfExistingFilesAppendIncluded) {
+  StartWith("open:2:99,close:1:7");
+  EXPECT_EQ(dos::Try([] { dos::Open("NONE.TXT", dos::Access::Read); }), 2)
+      << "a missing file is no opening";
+  dos::File file = dos::Open("A.TXT", dos::Access::Read);
+  EXPECT_EQ(dos::Try([&] { dos::Close(file); }), 7);
+  EXPECT_NE(file.handle, -1) << "expected a faulted close to leave the file open";
+  dos::Close(file);
+  EXPECT_EQ(dos::Try([] { dos::Append("B.TXT"); }), 99);
+}
+
+TEST_F(DosFault, ResetStartsTheCountsAgain) {
+  StartWith("seek:1");
+  dos::File file = dos::Open("A.TXT", dos::Access::Read);
+  EXPECT_EQ(dos::Try([&] { dos::Seek(file, 0); }), 100);
+  EXPECT_EQ(dos::Try([&] { dos::Seek(file, 0); }), 0);
+  dos::Reset();
+  EXPECT_EQ(dos::Try([&] { dos::ReadLine(file); }), 103) << "Reset closes every file";
+  file = dos::Open("A.TXT", dos::Access::Read);
+  EXPECT_EQ(dos::Try([&] { dos::Seek(file, 0); }), 100);
+}
+
+TEST_F(DosFault, GetmemIsPassedToTheHeapAndClearedWithIt) {
+  StartWith("getmem:2");
+  EXPECT_EQ(dos::Try([] { platform::heap::GetMem(16); }), 0);
+  EXPECT_EQ(dos::Try([] { platform::heap::GetMem(16); }), 203);
+  StartWith("getmem:1");
+  unsetenv("VIQ_FAULT");
+  dos::Reset();
+  EXPECT_EQ(dos::Try([] { platform::heap::GetMem(16); }), 0)
+      << "expected the heap fault gone with VIQ_FAULT";
+}
+
+TEST_F(DosFault, MalformedValuesAreUsageErrors) {
+  const char* values[] = {"frobnicate:1", "open", "open:0", "open:x", "open:1:0",
+                          "open:1:70000", "open:1:2:3", "getmem:1:5"};
+  for (const char* value : values) {
+    setenv("VIQ_FAULT", value, 1);
+    try {
+      dos::Reset();
+      ADD_FAILURE() << value << ": expected a halt, got none";
+    } catch (const platform::Stop& stop) {
+      EXPECT_FALSE(stop.run_time_error) << value;
+      EXPECT_EQ(stop.exit_code, 2) << value;
+      EXPECT_EQ(stop.line.rfind("VIQ_FAULT: ", 0), 0u) << value << ": got " << stop.line;
+    }
+  }
+  setenv("VIQ_FAULT", "frobnicate:1", 1);
+  try {
+    dos::Reset();
+  } catch (const platform::Stop& stop) {
+    EXPECT_EQ(stop.line, "VIQ_FAULT: unknown operation frobnicate");
+  }
+  unsetenv("VIQ_FAULT");
+}
+
+}  // namespace

@@ -1,0 +1,282 @@
+// DOS names over host directories: case, separators, '..' at the root, per-drive
+// current directories, invalid drives, capitals for new names, and names that must
+// not leave their drive.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <optional>
+
+#include "platform/dos.h"
+#include "platform/stop.h"
+#include "tests/platform/dos_fixture.h"
+
+namespace dos = platform::dos;
+
+namespace {
+
+// Drive C: is <tmp>/c, drive D: is <tmp>/d; the programs start in C:\DIR (host "Dir"),
+// and D:'s own current directory is \WORK.
+class DosNames : public DosFixture {
+ protected:
+  void SetUp() override {
+    DosFixture::SetUp();
+    WriteHost("c/Dir/Sub/file.txt", "sub");
+    WriteHost("c/dir/x.txt", "lower dir");  // differs from "Dir" only in case
+    WriteHost("c/readme.TXT", "readme");
+    WriteHost("d/work/a.txt", "a");
+    WriteHost("outside/secret.txt", "secret");
+    MapDrive('C', Host("c"));
+    MapDrive('D', Host("d"));
+    StartIn("c/Dir");
+    dos::ChangeDirectory("D:\\WORK");
+    dos::SetCurrentDrive(3);
+  }
+};
+
+TEST_F(DosNames, NamesResolveToHostPaths) {
+  struct Case {
+    const char* name;
+    const char* host;  // relative to the scratch directory; nullptr: no host path
+  };
+  const Case cases[] = {
+      // No exact "DIR": of "Dir" and "dir" the first in byte order is taken.
+      {"C:\\DIR\\SUB\\FILE.TXT", "c/Dir/Sub/file.txt"},
+      {"C:\\DIR\\X.TXT", "c/Dir/X.TXT"},
+      // An exact match wins over the others.
+      {"c:/dir/x.txt", "c/dir/x.txt"},
+      {"c:\\Dir/sub\\FILE.txt", "c/Dir/Sub/file.txt"},
+      // Relative to the drive's own current directory.
+      {"SUB\\FILE.TXT", "c/Dir/Sub/file.txt"},
+      {".\\SUB\\.\\FILE.TXT", "c/Dir/Sub/file.txt"},
+      {"D:A.TXT", "d/work/a.txt"},
+      {"\\README.TXT", "c/readme.TXT"},
+      // '..' stops at the root.
+      {"..\\..\\..\\README.TXT", "c/readme.TXT"},
+      {"D:\\..\\..\\WORK\\A.TXT", "d/work/a.txt"},
+      {"C:\\..\\..\\d\\work\\a.txt", "c/D/WORK/A.TXT"},
+      // Host-looking names are names on the drive.
+      {"/outside/secret.txt", "c/OUTSIDE/SECRET.TXT"},
+      // Missing parts in capitals.
+      {"C:\\Dir\\new.txt", "c/Dir/NEW.TXT"},
+      {"C:\\nope\\x.txt", "c/NOPE/X.TXT"},
+      {"C:", "c/Dir"},
+      {"C:\\", "c"},
+      // Unmapped letter.
+      {"Q:\\X.TXT", nullptr},
+  };
+  for (const Case& c : cases) {
+    std::optional<std::string> host = dos::MapDosToHost(c.name);
+    if (c.host == nullptr) {
+      EXPECT_FALSE(host.has_value()) << c.name << ": expected no host path, got " << *host;
+    } else {
+      ASSERT_TRUE(host.has_value()) << c.name << ": expected " << c.host << ", got nothing";
+      EXPECT_EQ(*host, Host(c.host)) << c.name;
+    }
+  }
+}
+
+TEST_F(DosNames, OpeningFailsWithTheDosNumber) {
+  struct Case {
+    const char* name;
+    int error;
+  };
+  const Case cases[] = {
+      {"C:\\DIR\\NONE.TXT", 2},     {"C:\\NOPE\\X.TXT", 3}, {"Q:\\X.TXT", 3},
+      {"C:\\README.TXT\\X.TXT", 3}, {"C:\\DIR\\SUB", 5},    {"C:\\DIR\\SUB\\FILE.TXT", 0},
+  };
+  for (const Case& c : cases) {
+    int error = dos::Try([&] {
+      dos::File file = dos::Open(c.name, dos::Access::Read);
+      dos::Close(file);
+    });
+    EXPECT_EQ(error, c.error) << c.name << ": expected " << c.error << ", got " << error;
+  }
+}
+
+TEST_F(DosNames, FailureIsReportedAtTheCallersPlace) {
+  const std::source_location here = std::source_location::current();
+  try {
+    dos::Open("C:\\NONE.TXT", dos::Access::Read, here);
+    FAIL() << "expected a run-time error, got none";
+  } catch (const platform::Stop& stop) {
+    EXPECT_TRUE(stop.run_time_error);
+    EXPECT_EQ(stop.exit_code, 2);
+    EXPECT_EQ(stop.line, platform::RunTimeErrorLine(2, here));
+  }
+}
+
+TEST_F(DosNames, CreatedNamesAreInCapitalsExistingOnesKeepTheirs) {
+  dos::File file = dos::Create("c:\\Dir\\sub\\newfile.txt");
+  dos::Close(file);
+  dos::MakeDirectory("c:\\Dir\\newdir");
+  file = dos::Create("C:\\README.txt");
+  dos::Close(file);
+  EXPECT_TRUE(HostExists("c/Dir/Sub/NEWFILE.TXT")) << "expected c/Dir/Sub/NEWFILE.TXT";
+  EXPECT_TRUE(HostExists("c/Dir/NEWDIR")) << "expected c/Dir/NEWDIR";
+  EXPECT_TRUE(HostExists("c/readme.TXT")) << "expected the existing name to be emptied";
+  EXPECT_FALSE(HostExists("c/README.TXT")) << "expected no second file README.TXT";
+  EXPECT_EQ(ReadHost("c/readme.TXT"), "");
+}
+
+TEST_F(DosNames, MakeDirectoryRefusesExistingNamesAndMissingParents) {
+  EXPECT_EQ(dos::Try([] { dos::MakeDirectory("C:\\DIR\\SUB"); }), 5);
+  EXPECT_EQ(dos::Try([] { dos::MakeDirectory("C:\\README.TXT"); }), 5);
+  EXPECT_EQ(dos::Try([] { dos::MakeDirectory("C:\\NOPE\\NEW"); }), 3);
+  EXPECT_EQ(dos::Try([] { dos::MakeDirectory("Q:\\NEW"); }), 3);
+  EXPECT_FALSE(HostExists("c/NOPE"));
+}
+
+TEST_F(DosNames, EachDriveKeepsItsCurrentDirectory) {
+  EXPECT_EQ(dos::CurrentDrive(), 3);
+  EXPECT_EQ(dos::CurrentDirectory(), "C:\\DIR");
+  EXPECT_EQ(dos::CurrentDirectory(4), "D:\\WORK");
+
+  dos::ChangeDirectory("SUB");
+  EXPECT_EQ(dos::CurrentDirectory(), "C:\\DIR\\SUB");
+  dos::ChangeDirectory("D:..");  // selects D: and leaves C:\DIR\SUB as it is
+  EXPECT_EQ(dos::CurrentDrive(), 4);
+  EXPECT_EQ(dos::CurrentDirectory(), "D:\\");
+  EXPECT_EQ(dos::CurrentDirectory(3), "C:\\DIR\\SUB");
+  EXPECT_TRUE(dos::FileExists("C:FILE.TXT"));
+  EXPECT_TRUE(dos::FileExists("WORK\\A.TXT"));
+
+  dos::ChangeDirectory("C:\\");
+  EXPECT_EQ(dos::CurrentDirectory(), "C:\\");
+  EXPECT_EQ(dos::CurrentDrive(), 3);
+}
+
+TEST_F(DosNames, FailedChangesOfDirectoryChangeNothing) {
+  const char* names[] = {"C:\\NOPE", "C:\\README.TXT", "Q:\\", "D:\\NOPE"};
+  for (const char* name : names) {
+    int error = dos::Try([&] { dos::ChangeDirectory(name); });
+    EXPECT_EQ(error, 3) << name << ": expected 3, got " << error;
+    EXPECT_EQ(dos::CurrentDrive(), 3) << name;
+    EXPECT_EQ(dos::CurrentDirectory(), "C:\\DIR") << name;
+    EXPECT_EQ(dos::CurrentDirectory(4), "D:\\WORK") << name;
+  }
+  dos::SetCurrentDrive(17);  // Q: is not mapped
+  EXPECT_EQ(dos::CurrentDrive(), 3);
+}
+
+TEST_F(DosNames, ExpandPathGivesTheAbsoluteNameInCapitals) {
+  struct Case {
+    const char* name;
+    const char* expanded;
+  };
+  const Case cases[] = {
+      {"sub\\..\\x.txt", "C:\\DIR\\X.TXT"},  {"c:/a/./b/../c.txt", "C:\\A\\C.TXT"},
+      {"C:\\..\\..\\", "C:\\"},               {"\\new\\name.ext", "C:\\NEW\\NAME.EXT"},
+      {"d:file", "D:\\WORK\\FILE"},           {"d:\\", "D:\\"},
+      {"..", "C:\\"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(dos::ExpandPath(c.name), c.expanded) << c.name;
+  }
+}
+
+TEST_F(DosNames, FileExistsOnlyForRegularFiles) {
+  EXPECT_TRUE(dos::FileExists("SUB\\FILE.TXT"));
+  EXPECT_TRUE(dos::FileExists("C:\\readme.txt"));
+  EXPECT_FALSE(dos::FileExists("SUB")) << "a directory is not a file";
+  EXPECT_FALSE(dos::FileExists("FILE.TXT")) << "no search beyond the current directory";
+  EXPECT_FALSE(dos::FileExists("Q:\\FILE.TXT"));
+}
+
+TEST_F(DosNames, FreeSpaceOfValidAndInvalidDrives) {
+  EXPECT_GT(dos::FreeSpace(0), 0);
+  EXPECT_EQ(dos::FreeSpace(0), dos::FreeSpace(3));
+  EXPECT_EQ(dos::FreeSpace(17), -1) << "Q: is not mapped";
+  EXPECT_EQ(dos::FreeSpace(27), -1);
+  EXPECT_EQ(dos::FreeSpace(-1), -1);
+}
+
+TEST_F(DosNames, MapHostToDosKeepsHostCase) {
+  EXPECT_EQ(dos::MapHostToDos(Host("c/Dir/Sub/file.txt")).value_or("nothing"),
+            "C:\\Dir\\Sub\\file.txt");
+  EXPECT_EQ(dos::MapHostToDos(Host("c/Dir")).value_or("nothing"), "C:\\Dir\\");
+  EXPECT_EQ(dos::MapHostToDos(Host("d")).value_or("nothing"), "D:\\");
+  EXPECT_FALSE(dos::MapHostToDos(Host("outside/secret.txt")).has_value());
+  EXPECT_FALSE(dos::MapHostToDos(Host("c/none")).has_value());
+}
+
+TEST_F(DosNames, LinksOutOfTheDriveAreRefused) {
+  ASSERT_EQ(symlink(Host("outside").c_str(), Host("c/out").c_str()), 0);
+  ASSERT_EQ(symlink(Host("outside/secret.txt").c_str(), Host("c/escape.txt").c_str()), 0);
+  ASSERT_EQ(symlink(Host("outside/new.txt").c_str(), Host("c/dangling.txt").c_str()), 0);
+  ASSERT_EQ(symlink("Dir", Host("c/inside").c_str()), 0);
+
+  struct Case {
+    const char* name;
+    int error;
+  };
+  const Case opens[] = {{"C:\\OUT\\SECRET.TXT", 5}, {"C:\\ESCAPE.TXT", 5},
+                        {"C:\\DANGLING.TXT", 5},    {"C:\\INSIDE\\SUB\\FILE.TXT", 0}};
+  for (const Case& c : opens) {
+    int error = dos::Try([&] {
+      dos::File file = dos::Open(c.name, dos::Access::ReadWrite);
+      dos::Close(file);
+    });
+    EXPECT_EQ(error, c.error) << c.name << ": expected " << c.error << ", got " << error;
+  }
+  for (const char* name : {"C:\\OUT\\NEW.TXT", "C:\\ESCAPE.TXT", "C:\\DANGLING.TXT"}) {
+    EXPECT_EQ(dos::Try([&] { dos::Create(name); }), 5) << name;
+    EXPECT_FALSE(dos::FileExists(name)) << name;
+    EXPECT_FALSE(dos::MapDosToHost(name).has_value()) << name;
+  }
+  EXPECT_EQ(dos::Try([] { dos::Delete("C:\\ESCAPE.TXT"); }), 5);
+  EXPECT_EQ(dos::Try([] { dos::ChangeDirectory("C:\\OUT"); }), 5);
+  EXPECT_EQ(ReadHost("outside/secret.txt"), "secret");
+  EXPECT_FALSE(HostExists("outside/new.txt"));
+  EXPECT_FALSE(HostExists("outside/NEW.TXT"));
+}
+
+// Where the programs start: the host's current directory, on the drive that holds it.
+class DosStart : public DosFixture {};
+
+TEST_F(DosStart, WithoutMappingsDriveCIsTheHostRoot) {
+  MakeHostDir("Start Here");
+  StartIn("Start Here");
+  EXPECT_EQ(dos::CurrentDrive(), 3);
+  std::string expected = "C:" + Host("Start Here");
+  for (char& c : expected) c = c == '/' ? '\\' : static_cast<char>(std::toupper(c));
+  EXPECT_EQ(dos::CurrentDirectory(), expected);
+  EXPECT_EQ(dos::MapDosToHost("C:\\").value_or("nothing"), "/");
+}
+
+TEST_F(DosStart, ADirectoryOutsideEveryDriveBecomesTheFirstFreeLetter) {
+  MakeHostDir("c");
+  MakeHostDir("elsewhere/deep");
+  MapDrive('C', Host("c"));
+  MapDrive('D', Host("c"));
+  StartIn("elsewhere/deep");
+  EXPECT_EQ(dos::CurrentDrive(), 5) << "expected E:, D: is taken";
+  EXPECT_EQ(dos::CurrentDirectory(), "E:\\");
+  EXPECT_EQ(dos::MapDosToHost("E:\\").value_or("nothing"), Host("elsewhere/deep"));
+  EXPECT_EQ(dos::MapDosToHost("E:\\..\\X").value_or("nothing"), Host("elsewhere/deep/X"));
+}
+
+TEST_F(DosStart, TheDeepestDriveHoldingTheDirectoryIsCurrent) {
+  MakeHostDir("c/Inner/Dir");
+  MapDrive('C', Host(""));
+  MapDrive('G', Host("c/Inner"));
+  StartIn("c/Inner/Dir");
+  EXPECT_EQ(dos::CurrentDrive(), 7);
+  EXPECT_EQ(dos::CurrentDirectory(), "G:\\DIR");
+  EXPECT_EQ(dos::CurrentDirectory(3), "C:\\");
+}
+
+TEST_F(DosStart, AMappingThatIsNoDirectoryIsAUsageError) {
+  MapDrive('X', Host("missing"));
+  try {
+    dos::Reset();
+    FAIL() << "expected a halt, got none";
+  } catch (const platform::Stop& stop) {
+    EXPECT_FALSE(stop.run_time_error);
+    EXPECT_EQ(stop.exit_code, 2);
+    EXPECT_NE(stop.line.find("VIQ_DRIVE_X"), std::string::npos) << stop.line;
+  }
+  ClearEnvironment();
+}
+
+}  // namespace
