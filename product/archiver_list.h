@@ -1,0 +1,37 @@
+// The archiver list VIQ_ARCH.DAT and its pairing with the `ExtensionTable` of VIQ.PRG.
+//
+// Three lines per archiver, in table order: the extract command (ARCH for the archive's
+// name, DEST for the destination), the create command (ARCH, and FILE or a list file
+// reference such as "!C:\VIQ.DAT"), and an empty line. Entry i of the table and lines 3i-2
+// to 3i belong together; adding and deleting keep that pairing. The table is always written
+// first and the list second, and nothing is written before an operation has all its input.
+// The program part of a command, for the editor's existence check, is ProgramPart
+// (association_list.h): the text up to its first blank.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "product/extension_table.h"
+
+namespace product {
+
+inline constexpr char kArchiverListName[] = "VIQ_ARCH.DAT";
+inline constexpr char kProgramFileName[] = "VIQ.PRG";
+
+// Adds an archiver: `extension` into slot n + 1 of `table` (the table as last read), the
+// table written to ProgramDir + "VIQ.PRG" at `marker_position`, then `extract_command`,
+// `create_command` and an empty line appended to ProgramDir + "VIQ_ARCH.DAT", which is
+// created when it does not exist. A full table (n = 20) writes nothing.
+void AddArchiver(const std::string& program_dir, uint32_t marker_position, ExtensionTable& table,
+                 const std::string& extension, const std::string& extract_command,
+                 const std::string& create_command);
+
+// Deletes archiver `r` (from 0, r < n of `table`): the entries move up and the table is
+// written, then VIQ_ARCH.DAT is rewritten through VIQ.TMP keeping lines 1 to 3r and 3r + 4
+// to 3n (missing ones written empty, lines after 3n dropped). r >= n writes nothing.
+void DeleteArchiver(const std::string& program_dir, uint32_t marker_position,
+                    ExtensionTable& table, size_t r);
+
+}  // namespace product

@@ -1,0 +1,34 @@
+#include "product/list_rewrite.h"
+
+namespace product {
+
+namespace dos = platform::dos;
+
+void WriteListLine(dos::File file, const std::string& text) {
+  // The file manager reads lines into 255-character strings; a longer line would be split
+  // into two by its reader, so nothing longer is ever written.
+  dos::WriteLine(file, text.size() > kListLineCapacity ? text.substr(0, kListLineCapacity) : text);
+}
+
+void RewriteList(const std::string& program_dir, const std::string& list_name,
+                 const RewritePlan& plan) {
+  const std::string list_path = program_dir + list_name;
+  const std::string scratch_path = program_dir + kScratchName;
+
+  dos::File list = dos::Open(list_path, dos::Access::Read);
+  dos::File scratch = dos::Create(scratch_path);
+  size_t number = 0;
+  while (number < plan.lines_read || (plan.to_end && !dos::EndOfFile(list))) {
+    ++number;
+    std::string line = dos::ReadLine(list);
+    if (line.size() > kListLineCapacity) line.resize(kListLineCapacity);
+    if (std::optional<std::string> out = plan.output(number, line)) WriteListLine(scratch, *out);
+  }
+  dos::Close(list);
+  dos::Close(scratch);
+  // One atomic replacement instead of delete-then-rename: there is no moment at which the
+  // file manager would find its list missing.
+  dos::Rename(scratch_path, list_path);
+}
+
+}  // namespace product

@@ -1,0 +1,43 @@
+// The list files' shared writing rules and their rewrite through the scratch file VIQ.TMP.
+//
+// Both list files (VIQ_VIEW.DAT and VIQ_ARCH.DAT) are DOS text files of at most 255
+// characters a line. A change other than an append is made by copying the list into
+// ProgramDir + "VIQ.TMP" line by line, leaving out or replacing lines on the way, and then
+// renaming VIQ.TMP over the list in one atomic step. The list is never deleted first: at
+// every moment it is either the whole old content or the whole new content, so a failure
+// anywhere leaves the file manager a complete list; where the rename itself fails, VIQ.TMP
+// holds the whole new content.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/dos.h"
+
+namespace product {
+
+inline constexpr char kScratchName[] = "VIQ.TMP";
+inline constexpr size_t kListLineCapacity = 255;
+
+// Writes `text`, cut to its first 255 characters, and CR LF to the open list file `file`.
+void WriteListLine(platform::dos::File file, const std::string& text);
+
+// What a rewrite does with the old list's lines, numbered from 1.
+struct RewritePlan {
+  // Lines 1 to `lines_read` are read whatever the list holds; past its end they read empty.
+  size_t lines_read = 0;
+  // After them, whether every further line is read until the end of the list.
+  bool to_end = true;
+  // The line to write for old line `number` (read as `line`), or nothing to leave it out.
+  std::function<std::optional<std::string>(size_t number, const std::string& line)> output;
+};
+
+// Rewrites ProgramDir + `list_name` through ProgramDir + "VIQ.TMP" by `plan`: opens the list
+// for reading, creates VIQ.TMP anew, writes the lines the plan gives, closes both and renames
+// VIQ.TMP over the list. Afterwards the list holds the new content and VIQ.TMP is gone.
+void RewriteList(const std::string& program_dir, const std::string& list_name,
+                 const RewritePlan& plan);
+
+}  // namespace product
