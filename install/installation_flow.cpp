@@ -1,0 +1,165 @@
+#include "install/installation_flow.h"
+
+#include <cstdint>
+
+#include "install/archiver_detection.h"
+#include "install/default_viewer.h"
+#include "install/distribution_copy.h"
+#include "install/installer_state.h"
+#include "install/slot_writes.h"
+#include "platform/console.h"
+#include "platform/dos.h"
+#include "platform/stop.h"
+#include "product/patch_points.h"
+
+namespace install {
+
+namespace {
+
+namespace console = platform::console;
+namespace dos = platform::dos;
+
+constexpr size_t kLongestPath = 35;
+constexpr int64_t kNeededFreeBytes = 225000;
+constexpr uint8_t kWhite = 15;
+constexpr uint8_t kBlue = 1;
+
+constexpr const char* kWelcomePage[] = {
+    "",
+    "   Welcome to the INSTALL program of VIQ version 3.01",
+    "",
+    "   VIQ only works with VGA and a mouse. If you don't have both abort",
+    "   the installation now",
+    "",
+    "   Please enter the drive and directory you wish to install VIQ to.",
+    "   e.g. C:\\UTILS",
+    "   Press <ENTER> to abort installation",
+    "",
+    "   THE PATHNAME CAN BE MAXIMALLY 35 CHARACTERS LONG !!!",
+    "",
+};
+
+std::string WithBackslash(std::string path) {
+  if (path.empty() || path.back() != '\\') path += '\\';
+  return path;
+}
+
+// The refusal of a typed path, or nothing when it is acceptable. A pair "&&" in the
+// install-directory slot would be taken for the delay marker by the configuration
+// program's search, so such a path is refused like a too long one.
+const char* PathRefusal(const std::string& line) {
+  if (line.size() > kLongestPath) return "   Path too long, <PRESS ENTER>";
+  if (line.find("&&") != std::string::npos) return "   Path may not contain &&, <PRESS ENTER>";
+  return nullptr;
+}
+
+// The welcome page, shown again after each refused path; gives the accepted line.
+std::string WelcomePage() {
+  while (true) {
+    console::ClearScreen();
+    for (const char* line : kWelcomePage) console::WriteLine(line);
+    console::Write("   Path : ");
+    std::string line = Cut255(console::ReadLine());
+    const char* refusal = PathRefusal(line);
+    if (refusal == nullptr) return line;
+    console::Write(refusal);
+    console::Bell();
+    console::WriteLine();
+    console::ReadLine();
+  }
+}
+
+void ReadDistributionStamp() {
+  dos::File com = dos::Open("VIQ.COM", dos::Access::ReadWrite);
+  State.DistributionStamp = dos::GetFileTime(com);
+  dos::Close(com);
+}
+
+// The target's drive number as DOS takes it from the first character (A is 1); a
+// character that names no drive gives a number whose free space is unknown.
+int TargetDrive() {
+  int number = static_cast<uint8_t>(State.TargetDir[0] - 64);
+  return number <= 26 ? number : -1;
+}
+
+void CheckFreeSpace() {
+  if (dos::FreeSpace(TargetDrive()) >= kNeededFreeBytes) return;
+  console::ClearScreen();
+  console::WriteLine();
+  console::Write("   Not enough disk space on target drive.");
+  console::Bell();
+  console::WriteLine();
+  console::WriteLine("   You need at least 225 Kb free disk space.");
+  platform::Halt(0);
+}
+
+void EnterTargetDirectory() {
+  const std::string bare = BarePath();
+  if (dos::Try([&] { dos::ChangeDirectory(bare); }) == 0) return;
+  if (dos::Try([&] { dos::MakeDirectory(bare); }) == 0) return;
+  console::Write("   An error occurred while creating " + bare);
+  console::Bell();
+  console::WriteLine();
+  platform::Halt(0);
+}
+
+void DefaultsDialogue() {
+  ArchiveDirectoryPage();
+  DefaultViewerPage();
+  WriteDefaults();
+}
+
+// Restores the start-up colours and leaves the start hint; the failures reported during
+// the run are repeated above it, since the pages after them have cleared the screen.
+void EndInstallation() {
+  console::RestoreStartupColours();
+  console::ClearScreen();
+  console::WriteLine();
+  if (!State.Failures.empty()) {
+    for (const std::string& failure : State.Failures) console::WriteLine(failure);
+    console::WriteLine();
+  }
+  console::WriteLine("  Type VIQ <ENTER> at the prompt to start VIQ");
+  if (!State.Failures.empty()) platform::Halt(1);
+}
+
+}  // namespace
+
+std::string BarePath() {
+  std::string bare = State.TargetDir.substr(0, State.TargetDir.size() - 1);
+  if (bare.size() == 2 && bare[1] == ':') return State.TargetDir;
+  return bare;
+}
+
+void Main() {
+  ResetState();
+  State.SourceDir = Cut255(dos::CurrentDirectory());
+  State.MarkerPosition = product::FindMarkerPosition("VIQ.PRG");
+  console::SetTextColour(kWhite);
+  console::SetTextBackground(kBlue);
+
+  const std::string line = WelcomePage();
+  if (!line.empty()) {
+    ReadDistributionStamp();
+    State.SourceDir = Cut255(WithBackslash(State.SourceDir));
+    State.TargetDir = WithBackslash(line);
+    for (char& c : State.TargetDir) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    const bool elsewhere = State.TargetDir != State.SourceDir;
+    if (elsewhere) CheckFreeSpace();
+    EnterTargetDirectory();
+    if (elsewhere) {
+      console::WriteLine();
+      CopyDistribution();
+      // From here on the target is the current directory, also when the installer ends.
+      dos::Try([&] { dos::ChangeDirectory(BarePath()); });
+    }
+    WriteInstallDirectorySlot();
+    WriteLoaderPathSlot();
+    DefaultsDialogue();
+  }
+  EndInstallation();
+}
+
+}  // namespace install

@@ -1,0 +1,24 @@
+#include "install/installer_state.h"
+
+#include "platform/console.h"
+
+namespace install {
+
+InstallerState State;
+
+void ResetState() { State = InstallerState{}; }
+
+std::string Cut255(std::string text) {
+  if (text.size() > 255) text.resize(255);
+  return text;
+}
+
+void ReportFailure(const std::string& line) {
+  namespace console = platform::console;
+  console::Write(line);
+  console::Bell();
+  console::WriteLine();
+  State.Failures.push_back(line);
+}
+
+}  // namespace install

@@ -1,0 +1,58 @@
+#include "install/slot_writes.h"
+
+#include "install/installer_state.h"
+#include "platform/console.h"
+#include "platform/dos.h"
+#include "platform/stop.h"
+#include "product/patch_points.h"
+#include "product/slot_images.h"
+
+namespace install {
+
+namespace {
+
+namespace dos = platform::dos;
+
+constexpr uint16_t kFileNotOpen = 103;
+
+}  // namespace
+
+void WriteInstallerSlot(const std::string& file_name, uint32_t position,
+                        const std::string& image, const SlotFailureRules& rules) {
+  dos::File file;
+  const std::string name = State.TargetDir + file_name;
+  if (rules.open_failure_line.empty()) {
+    file = dos::Open(name, dos::Access::ReadWrite);
+  } else if (dos::Try([&] { file = dos::Open(name, dos::Access::ReadWrite); }) != 0) {
+    platform::console::WriteLine(rules.open_failure_line);
+    // The positioning that follows finds no open file.
+    platform::RunError(kFileNotOpen);
+  }
+  dos::Seek(file, position);
+  if (dos::Try([&] { dos::Write(file, image.data(), image.size()); }) != 0) {
+    ReportFailure("   Error writing " + file_name);
+  }
+  dos::Try([&] { dos::SetFileTime(file, State.DistributionStamp); });
+  if (rules.close_failure_ignored) {
+    dos::Try([&] { dos::Close(file); });
+  } else {
+    dos::Close(file);
+  }
+}
+
+void WriteInstallDirectorySlot() {
+  WriteInstallerSlot("VIQ.PRG", State.MarkerPosition + product::kInstallDirectoryOffset,
+                     product::InstallDirectoryImage(State.TargetDir), {"error1", false});
+}
+
+void WriteLoaderPathSlot() {
+  WriteInstallerSlot("VIQ.COM", product::kLoaderPathOffset,
+                     product::LoaderPathImage(State.TargetDir), {"", true});
+}
+
+void WriteExtensionTable(const std::string& extensions) {
+  WriteInstallerSlot("VIQ.PRG", State.MarkerPosition + product::kExtensionTableOffset,
+                     product::ExtensionTableImage(extensions), {"error", false});
+}
+
+}  // namespace install

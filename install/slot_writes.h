@@ -1,0 +1,33 @@
+// The installer's writes of slot images into the installed VIQ.PRG and VIQ.COM.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace install {
+
+// How a slot write treats the failures around the write itself.
+struct SlotFailureRules {
+  // Written when the file cannot be opened; the positioning in the unopened file then
+  // ends the run with run-time error 103. Empty: the open's own run-time error.
+  std::string open_failure_line;
+  bool close_failure_ignored = false;
+};
+
+// Opens State.TargetDir + `file_name` for reading and writing, positions at `position`
+// (a failure stops the run) and writes `image` in one write. A failed write is reported
+// ("   Error writing NAME", one BEL) and the run goes on. The file gets
+// DistributionStamp before it is closed (a failure to set it goes unreported).
+void WriteInstallerSlot(const std::string& file_name, uint32_t position,
+                        const std::string& image, const SlotFailureRules& rules);
+
+// The install-directory slot of VIQ.PRG: TargetDir and '%' at MarkerPosition + 64.
+void WriteInstallDirectorySlot();
+
+// The loader path slot of VIQ.COM: TargetDir + "VIQ.PRG" and zero bytes at offset 174.
+void WriteLoaderPathSlot();
+
+// The extension table of VIQ.PRG at MarkerPosition: `extensions`, then '~' up to 60.
+void WriteExtensionTable(const std::string& extensions);
+
+}  // namespace install

@@ -1,0 +1,143 @@
+// The first VIQ_VIEW.DAT, VIQ_ARCH.DAT and extension table: which archivers are found
+// where, how each line is spelled, and what is left alone when none is found.
+#include "install/archiver_detection.h"
+
+#include <optional>
+#include <vector>
+
+#include "platform/stop.h"
+#include "tests/install/installer_test_fixture.h"
+
+namespace install_test {
+namespace {
+
+const std::string W = "\xD0";  // WaitMarker
+
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+std::vector<std::string> ArchLines(const std::string& dir, const std::vector<int>& archivers) {
+  static const char* const kLines[6][2] = {
+      {"arj.exe x -v ARCH DEST", "arj.exe a /r /e1 /jf ARCH !C:\\VIQ.DAT"},
+      {"pkunzip.exe -d ARCH DEST", "pkzip.exe -r -P ARCH @C:\\VIQ.DAT"},
+      {"lha.exe x ARCH DEST", "lha.exe a /r1 ARCH @C:\\VIQ.DAT"},
+      {"pak.exe e ARCH DEST", "pak.exe a ARCH FILE"},
+      {"pkunpak.exe ARCH DEST", "pkpak.exe a ARCH @C:\\VIQ.DAT"},
+      {"zoo.exe x ARCH", "zoo.exe ahP ARCH FILE"},
+  };
+  std::vector<std::string> lines;
+  for (int a : archivers) {
+    lines.push_back(dir + kLines[a][0]);
+    lines.push_back(dir + kLines[a][1]);
+    lines.push_back("");
+  }
+  return lines;
+}
+
+struct Case {
+  const char* name;
+  std::string archive_dir;             // as typed
+  std::vector<std::string> host_files; // below drive C:'s host directory
+  std::vector<std::string> view;       // expected VIQ_VIEW.DAT lines
+  std::optional<std::vector<std::string>> arch;  // expected VIQ_ARCH.DAT lines; none: absent
+  std::string table;                   // expected extension table
+};
+
+class ArchiverDetectionTest : public InstallerTest {};
+
+TEST_F(ArchiverDetectionTest, ListFilesAndTableForEachArchiveDirectory) {
+  const std::vector<std::string> all_six = {"ARC/arj.exe", "ARC/pkunzip.exe", "ARC/lha.exe",
+                                            "ARC/pak.exe", "ARC/pkunpak.exe", "ARC/zoo.exe"};
+  const Case cases[] = {
+      {"all six", "C:\\ARC", all_six,
+       {"NOTHING", "ARJC:\\ARC\\arj.exe l " + W, "ZIPC:\\ARC\\pkunzip.exe -v " + W,
+        "LZHC:\\ARC\\LHA.EXE l " + W, "PAKC:\\ARC\\PAK.EXE v " + W,
+        "ARCC:\\ARC\\pkpak.exe v " + W, "ZOOC:\\ARC\\zoo.exe l " + W},
+       ArchLines("C:\\ARC\\", {0, 1, 2, 3, 4, 5}), "ARJZIPLZHPAKARCZOO" + std::string(42, '~')},
+      {"PAK and ARJ, small letters typed, capitals on disk", "c:\\tools\\",
+       {"TOOLS/PAK.EXE", "TOOLS/ARJ.EXE", "TOOLS/readme.txt"},
+       {"NOTHING", "ARJc:\\tools\\arj.exe l " + W, "PAKC:\\TOOLS\\PAK.EXE v " + W},
+       ArchLines("c:\\tools\\", {0, 3}), "ARJPAK" + std::string(54, '~')},
+      {"a directory with none of them", "C:\\EMPTY", {"EMPTY/pkzip.exe", "EMPTY/arj.com"},
+       {"NOTHING"}, std::vector<std::string>{}, kDistributedTable},
+      {"a directory that does not exist", "C:\\NOPE", {}, {"NOTHING"},
+       std::vector<std::string>{}, kDistributedTable},
+      {"no archive directory", "", all_six, {"NOTHING"}, std::nullopt, kDistributedTable},
+      {"archivers in the target itself are found there first", "C:\\ARC",
+       {"VIQ/zoo.exe", "VIQ/lha.exe", "ARC/zoo.exe", "ARC/pkunpak.exe"},
+       {"NOTHING", "LZHC:\\VIQ\\LHA.EXE l " + W, "ARCC:\\ARC\\pkpak.exe v " + W,
+        "ZOOzoo.exe l " + W},
+       ArchLines("C:\\ARC\\", {2, 4, 5}), "LZHARCZOO" + std::string(51, '~')},
+      {"a directory that is not a file", "C:\\ARC", {"ARC/arj.exe/x"}, {"NOTHING"},
+       std::vector<std::string>{}, kDistributedTable},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(C() / "ARC");
+    fs::remove_all(C() / "TOOLS");
+    fs::remove_all(C() / "EMPTY");
+    fs::remove_all(C() / "VIQ");
+    InstalledTarget();
+    for (const std::string& file : c.host_files) WriteBytes(C() / file, "program");
+    install::State.ArchiveDir = c.archive_dir;
+    install::State.DefaultViewer = "NOTHING";
+    install::State.Failures.clear();
+    const std::string output = Console("", [] { install::WriteDefaults(); });
+
+    EXPECT_EQ(output, "") << "expected no console output, got " << Shown(output);
+    const std::string view = ReadBytes(C() / "VIQ" / "VIQ_VIEW.DAT");
+    EXPECT_EQ(view, Lines(c.view)) << "expected " << Shown(Lines(c.view)) << ", got "
+                                   << Shown(view);
+    EXPECT_EQ(Modified(C() / "VIQ" / "VIQ_VIEW.DAT"), DistributionTime());
+    EXPECT_EQ(fs::exists(C() / "VIQ" / "VIQ_ARCH.DAT"), c.arch.has_value());
+    if (c.arch) {
+      const std::string arch = ReadBytes(C() / "VIQ" / "VIQ_ARCH.DAT");
+      EXPECT_EQ(arch, Lines(*c.arch)) << "expected " << Shown(Lines(*c.arch)) << ", got "
+                                      << Shown(arch);
+      EXPECT_EQ(Modified(C() / "VIQ" / "VIQ_ARCH.DAT"), DistributionTime());
+    }
+    const std::string prg = ReadBytes(C() / "VIQ" / "VIQ.PRG");
+    EXPECT_TRUE(prg == PrgBytes(c.table))
+        << "expected the table " << c.table << ", got "
+        << Shown(prg.substr(kMarker, 60)) << " (or other bytes changed)";
+    const bool table_written = c.table != kDistributedTable;
+    EXPECT_EQ(Modified(C() / "VIQ" / "VIQ.PRG") == DistributionTime(), table_written)
+        << "VIQ.PRG gets the distribution's date exactly when its table is written";
+  }
+}
+
+TEST_F(ArchiverDetectionTest, TheViewerStandsFirstAsGiven) {
+  InstalledTarget();
+  install::State.DefaultViewer = "C:\\4DOS\\4DOS.COM /C LIST";
+  Console("", [] { install::WriteDefaults(); });
+  EXPECT_EQ(ReadBytes(C() / "VIQ" / "VIQ_VIEW.DAT"), "C:\\4DOS\\4DOS.COM /C LIST\r\n");
+}
+
+// The table is the one write of this step that can fail without ending the run: it is
+// reported. A VIQ.PRG that cannot be opened ends it with "error" and run-time error 103.
+TEST_F(ArchiverDetectionTest, ExtensionTableFailures) {
+  InstalledTarget();
+  WriteBytes(C() / "ARC" / "arj.exe", "program");
+  install::State.ArchiveDir = "C:\\ARC\\";
+  install::State.DefaultViewer = "NOTHING";
+  Fault("write:6");  // 1 viewer line, 3 archiver lines, 1 association line, then the table
+  std::string output = Console("", [] { install::WriteDefaults(); });
+  EXPECT_EQ(output, "   Error writing VIQ.PRG\a\n") << "got " << Shown(output);
+  EXPECT_EQ(install::State.Failures.size(), 1u);
+  EXPECT_TRUE(ReadBytes(C() / "VIQ" / "VIQ.PRG") == PrgBytes()) << "the table was written";
+
+  Fault("open:1");
+  try {
+    output = Console("", [] { install::WriteDefaults(); });
+    ADD_FAILURE() << "expected run-time error 103, got none";
+  } catch (const platform::Stop& stop) {
+    EXPECT_EQ(stop.error_number, 103) << "expected 103, got " << stop.error_number;
+  }
+  EXPECT_EQ(ReadBytes(scratch_.path / "console-out.txt"), "error\n");
+}
+
+}  // namespace
+}  // namespace install_test
