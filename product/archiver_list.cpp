@@ -24,8 +24,8 @@ void AddArchiver(const std::string& program_dir, uint32_t marker_position, Exten
   dos::Close(list);
 }
 
-void DeleteArchiver(const std::string& program_dir, uint32_t marker_position,
-                    ExtensionTable& table, size_t r) {
+void DeleteArchiver(const std::string& program_dir, uint32_t marker_position, ExtensionTable& table,
+                    size_t r) {
   const size_t n = EntryCount(table);
   if (r >= n) return;
   MoveUp(table, r);

@@ -31,7 +31,7 @@ void AddArchiver(const std::string& program_dir, uint32_t marker_position, Exten
 // Deletes archiver `r` (from 0, r < n of `table`): the entries move up and the table is
 // written, then VIQ_ARCH.DAT is rewritten through VIQ.TMP keeping lines 1 to 3r and 3r + 4
 // to 3n (missing ones written empty, lines after 3n dropped). r >= n writes nothing.
-void DeleteArchiver(const std::string& program_dir, uint32_t marker_position,
-                    ExtensionTable& table, size_t r);
+void DeleteArchiver(const std::string& program_dir, uint32_t marker_position, ExtensionTable& table,
+                    size_t r);
 
 }  // namespace product

@@ -63,7 +63,9 @@ std::string FourDosViewer(const std::string& comspec, bool wait) {
   return Cut(wait ? comspec + " /C LIST " + WaitMarker : comspec + " /C LIST");
 }
 
-std::string DisplayedExtension(const std::string& line) { return line.substr(0, kExtensionWidth); }
+std::string DisplayedExtension(const std::string& line) {
+  return line.substr(0, kExtensionWidth);
+}
 
 std::string DisplayedProgram(const std::string& line) {
   if (line.size() <= kExtensionWidth) return "";

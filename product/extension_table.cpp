@@ -13,9 +13,13 @@ namespace dos = platform::dos;
 
 namespace {
 
-char* Slot(ExtensionTable& table, size_t k) { return table.bytes.data() + kSlotWidth * (k - 1); }
+char* Slot(ExtensionTable& table, size_t k) {
+  return table.bytes.data() + kSlotWidth * (k - 1);
+}
 
-void FillSlot(ExtensionTable& table, size_t k) { std::fill_n(Slot(table, k), kSlotWidth, kTableFill); }
+void FillSlot(ExtensionTable& table, size_t k) {
+  std::fill_n(Slot(table, k), kSlotWidth, kTableFill);
+}
 
 }  // namespace
 

@@ -16,9 +16,13 @@ using product_test::DosText;
 using product_test::kProgramDir;
 using product_test::StopNumber;
 
-std::string Tildes(size_t count) { return std::string(count, '~'); }
+std::string Tildes(size_t count) {
+  return std::string(count, '~');
+}
 
-std::string ExtractOf(const std::string& entry) { return "c:\\arc\\" + entry + ".exe x ARCH DEST"; }
+std::string ExtractOf(const std::string& entry) {
+  return "c:\\arc\\" + entry + ".exe x ARCH DEST";
+}
 std::string CreateOf(const std::string& entry) {
   return "c:\\arc\\" + entry + ".exe a ARCH @C:\\VIQ.DAT";
 }
@@ -34,7 +38,7 @@ std::string GroupsOf(const std::vector<std::string>& entries) {
 
 std::string Joined(const std::vector<std::string>& entries) {
   std::string text;
-  for (const std::string& entry : entries) text += entry + (text.size() < 200 ? "," : "");
+  for (const std::string& entry : entries) text += entry + ",";
   return text;
 }
 
@@ -72,9 +76,8 @@ class ArchiverList : public product_test::DosDrive {
 // from tables of 0, 1, 3 and 20 entries; with 20 the add is refused without a write.
 TEST_F(ArchiverList, PairingOfEntriesAndLineGroupsIsKept) {
   enum class Step { Add, DeleteFirst, DeleteMiddle, DeleteLast };
-  const std::vector<Step> steps = {Step::Add, Step::DeleteLast,   Step::DeleteFirst,
-                                   Step::Add, Step::Add,          Step::DeleteMiddle,
-                                   Step::DeleteFirst, Step::Add};
+  const std::vector<Step> steps = {Step::Add, Step::DeleteLast,   Step::DeleteFirst, Step::Add,
+                                   Step::Add, Step::DeleteMiddle, Step::DeleteFirst, Step::Add};
   for (size_t start : {0u, 1u, 3u, 20u}) {
     std::vector<std::string> model;  // the entries as typed, in table order
     std::string table;
@@ -98,13 +101,15 @@ TEST_F(ArchiverList, PairingOfEntriesAndLineGroupsIsKept) {
         did = "add " + typed;
         if (n < product::kExtensionSlots) model.push_back(typed);
       } else {
-        const size_t r = step == Step::DeleteFirst ? 0 : step == Step::DeleteLast ? n - 1 : n / 2;
+        const size_t last = n == 0 ? 0 : n - 1;
+        const size_t r = step == Step::DeleteFirst ? 0 : step == Step::DeleteLast ? last : n / 2;
         Delete(r);
         did = "delete " + std::to_string(r);
         if (n > 0) model.erase(model.begin() + static_cast<long>(r));
       }
       std::vector<std::string> listed_expected;
-      for (const std::string& entry : model) listed_expected.push_back(product::ExtensionField(entry));
+      for (const std::string& entry : model)
+        listed_expected.push_back(product::ExtensionField(entry));
       const std::vector<std::string> listed = product::ListExtensions(Table());
       const std::string where = "start " + std::to_string(start) + ", " + did;
       EXPECT_EQ(listed, listed_expected)
@@ -123,8 +128,8 @@ TEST_F(ArchiverList, FirstAddersMakeTheListWhenItIsMissing) {
   Add("arj");
   Add("zip");
   EXPECT_EQ(TableBytes(), "ARJZIP" + Tildes(54));
-  EXPECT_EQ(Get("VIQ_ARCH.DAT"),
-            DosText({ExtractOf("arj"), CreateOf("arj"), "", ExtractOf("zip"), CreateOf("zip"), ""}));
+  EXPECT_EQ(Get("VIQ_ARCH.DAT"), DosText({ExtractOf("arj"), CreateOf("arj"), "", ExtractOf("zip"),
+                                          CreateOf("zip"), ""}));
 }
 
 TEST_F(ArchiverList, AddStoresShortExtensionsBlankFilledAndCommandsAsTyped) {
@@ -134,8 +139,9 @@ TEST_F(ArchiverList, AddStoresShortExtensionsBlankFilledAndCommandsAsTyped) {
   product::AddArchiver(kProgramDir, kMarker, table, "lh", "c:\\a\\lha.exe x ARCH DEST",
                        "c:\\a\\lha.exe a ARCH FILE WAIT");
   EXPECT_EQ(TableBytes(), "ARJLH " + Tildes(54));
-  EXPECT_EQ(Get("VIQ_ARCH.DAT"), GroupsOf({"arj"}) + DosText({"c:\\a\\lha.exe x ARCH DEST",
-                                                              "c:\\a\\lha.exe a ARCH FILE WAIT", ""}))
+  EXPECT_EQ(Get("VIQ_ARCH.DAT"),
+            GroupsOf({"arj"}) +
+                DosText({"c:\\a\\lha.exe x ARCH DEST", "c:\\a\\lha.exe a ARCH FILE WAIT", ""}))
       << "expected no marker made in an archiver command";
 }
 
@@ -147,16 +153,17 @@ TEST_F(ArchiverList, DeleteKeepsTheOtherGroupsInOrder) {
     std::string table_after, file_after;
   };
   const std::vector<Case> cases = {
-      {"first entry", DosText({"1", "2", "", "4", "5", "", "7", "8", ""}), 0,
-       "ZIPLZH" + Tildes(54), DosText({"4", "5", "", "7", "8", ""})},
-      {"last entry", DosText({"1", "2", "", "4", "5", "", "7", "8", ""}), 2,
-       "ARJZIP" + Tildes(54), DosText({"1", "2", "", "4", "5", ""})},
+      {"first entry", DosText({"1", "2", "", "4", "5", "", "7", "8", ""}), 0, "ZIPLZH" + Tildes(54),
+       DosText({"4", "5", "", "7", "8", ""})},
+      {"last entry", DosText({"1", "2", "", "4", "5", "", "7", "8", ""}), 2, "ARJZIP" + Tildes(54),
+       DosText({"1", "2", "", "4", "5", ""})},
       {"fewer than 3n lines: the missing ones come out empty", DosText({"1", "2", "", "4", "5"}), 0,
        "ZIPLZH" + Tildes(54), DosText({"4", "5", "", "", "", ""})},
       {"more than 3n lines: the extra ones are dropped",
        DosText({"1", "2", "", "4", "5", "", "7", "8", "", "extra", "more"}), 1,
        "ARJLZH" + Tildes(54), DosText({"1", "2", "", "7", "8", ""})},
-      {"lines over 255 come out cut", DosText({std::string(300, 'a'), "2", "", "4", "5", "", "7", "8", ""}), 2,
+      {"lines over 255 come out cut",
+       DosText({std::string(300, 'a'), "2", "", "4", "5", "", "7", "8", ""}), 2,
        "ARJZIP" + Tildes(54), DosText({std::string(255, 'a'), "2", "", "4", "5", ""})},
   };
   for (const Case& c : cases) {
@@ -189,7 +196,8 @@ TEST_F(ArchiverList, NothingToDeleteAndNoRoomToAddWriteNothing) {
        [](product::ExtensionTable& t) { product::DeleteArchiver(kProgramDir, kMarker, t, 1); }},
       {"add to a full table", twenty,
        [](product::ExtensionTable& t) {
-         product::AddArchiver(kProgramDir, kMarker, t, "new", "c:\\n.exe x ARCH", "c:\\n.exe a ARCH FILE");
+         product::AddArchiver(kProgramDir, kMarker, t, "new", "c:\\n.exe x ARCH",
+                              "c:\\n.exe a ARCH FILE");
        }},
   };
   for (const Case& c : cases) {
@@ -197,7 +205,8 @@ TEST_F(ArchiverList, NothingToDeleteAndNoRoomToAddWriteNothing) {
     Put("VIQ_ARCH.DAT", DosText({"1", "2", ""}));
     product::ExtensionTable table = Table();
     InjectFault("open:1,create:1,write:1,read:1,seek:1,rename:1");
-    EXPECT_EQ(StopNumber([&] { c.operation(table); }), 0) << c.what << ": expected no file operation";
+    EXPECT_EQ(StopNumber([&] { c.operation(table); }), 0)
+        << c.what << ": expected no file operation";
     ClearFault();
     EXPECT_EQ(Get("VIQ.PRG"), Image(c.table)) << c.what;
     EXPECT_EQ(Get("VIQ_ARCH.DAT"), DosText({"1", "2", ""})) << c.what;
@@ -215,10 +224,8 @@ TEST_F(ArchiverList, TableFirstThenListWhateverFails) {
   {
     product::ExtensionTable table = Table();
     InjectFault("open:1");  // opening VIQ.PRG for the table
-    EXPECT_EQ(StopNumber([&] {
-                product::AddArchiver(kProgramDir, kMarker, table, "lzh", "x", "y");
-              }),
-              2);
+    EXPECT_EQ(
+        StopNumber([&] { product::AddArchiver(kProgramDir, kMarker, table, "lzh", "x", "y"); }), 2);
     ClearFault();
     EXPECT_EQ(TableBytes(), "ARJZIP" + Tildes(54)) << "expected nothing written";
     EXPECT_EQ(Get("VIQ_ARCH.DAT"), groups);
@@ -226,10 +233,8 @@ TEST_F(ArchiverList, TableFirstThenListWhateverFails) {
   {
     product::ExtensionTable table = Table();
     InjectFault("open:2");  // appending to VIQ_ARCH.DAT
-    EXPECT_EQ(StopNumber([&] {
-                product::AddArchiver(kProgramDir, kMarker, table, "lzh", "x", "y");
-              }),
-              2);
+    EXPECT_EQ(
+        StopNumber([&] { product::AddArchiver(kProgramDir, kMarker, table, "lzh", "x", "y"); }), 2);
     ClearFault();
     EXPECT_EQ(TableBytes(), "ARJZIPLZH" + Tildes(51)) << "expected the table written first";
     EXPECT_EQ(Get("VIQ_ARCH.DAT"), groups);

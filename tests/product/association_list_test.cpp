@@ -20,9 +20,12 @@ const std::string W(1, product::WaitMarker);
 std::string Shown(const std::string& text) {
   std::string shown;
   for (char c : text) {
-    if (c == product::FileMarker) shown += "<F>";
-    else if (c == product::WaitMarker) shown += "<W>";
-    else shown += c;
+    if (c == product::FileMarker)
+      shown += "<F>";
+    else if (c == product::WaitMarker)
+      shown += "<W>";
+    else
+      shown += c;
   }
   return shown;
 }
@@ -77,8 +80,8 @@ TEST(EncodeCommand, StoresTypedCommandsWithTheirMarkers) {
 
 TEST(ExtensionField, CapitalsForSmallLettersOnlyAndBlankFill) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"c", "C  "},   {"lh", "LH "},  {"pcx", "PCX"}, {"PcX", "PCX"}, {"az", "AZ "},
-      {"`{", "`{ "},  {"1$_", "1$_"}, {"\x84x", "\x84X "}, {"abcd", "ABC"}, {"", "   "},
+      {"c", "C  "},  {"lh", "LH "},  {"pcx", "PCX"},      {"PcX", "PCX"},  {"az", "AZ "},
+      {"`{", "`{ "}, {"1$_", "1$_"}, {"\x84x", "\x84X "}, {"abcd", "ABC"}, {"", "   "},
   };
   for (const auto& [typed, field] : cases) {
     EXPECT_EQ(product::ExtensionField(typed), field)
@@ -90,14 +93,12 @@ TEST(ExtensionField, CapitalsForSmallLettersOnlyAndBlankFill) {
 TEST(AssociationLine, ExtensionFieldThenStoredCommandCutTo255) {
   EXPECT_EQ(product::AssociationLine("c", "c:\\cc.exe"), "C  c:\\cc.exe");
   const std::string line = product::AssociationLine("pcx", std::string(300, 'y'));
-  EXPECT_EQ(line, "PCX" + std::string(252, 'y'))
-      << "expected 255 characters, got " << line.size();
+  EXPECT_EQ(line, "PCX" + std::string(252, 'y')) << "expected 255 characters, got " << line.size();
 }
 
 TEST(FourDosViewer, ListCommandWithOrWithoutTheWait) {
   EXPECT_EQ(product::FourDosViewer("C:\\4DOS\\4DOS.COM", false), "C:\\4DOS\\4DOS.COM /C LIST");
-  EXPECT_EQ(product::FourDosViewer("C:\\4DOS\\4DOS.COM", true),
-            "C:\\4DOS\\4DOS.COM /C LIST " + W);
+  EXPECT_EQ(product::FourDosViewer("C:\\4DOS\\4DOS.COM", true), "C:\\4DOS\\4DOS.COM /C LIST " + W);
   EXPECT_EQ(product::FourDosViewer(std::string(250, 'c'), true).size(), 255u);
 }
 
@@ -117,8 +118,8 @@ TEST(ListRow, ShowsExtensionAndProgramUpToAndIncludingFirstBlank) {
         << "line \"" << Shown(row.line) << "\": expected extension \"" << row.extension
         << "\", got \"" << product::DisplayedExtension(row.line) << "\"";
     EXPECT_EQ(product::DisplayedProgram(row.line), row.program)
-        << "line \"" << Shown(row.line) << "\": expected program \"" << row.program
-        << "\", got \"" << product::DisplayedProgram(row.line) << "\"";
+        << "line \"" << Shown(row.line) << "\": expected program \"" << row.program << "\", got \""
+        << product::DisplayedProgram(row.line) << "\"";
   }
 }
 
@@ -137,8 +138,8 @@ TEST_F(AssociationListFile, AppendLeavesEarlierLinesAndCutsTo255) {
   Put("VIQ_VIEW.DAT", before);
   product::AppendLine(kProgramDir, "PCXc:\\utils\\display.exe " + F + " /a /r");
   product::AppendLine(kProgramDir, "TXT" + std::string(300, 'e'));
-  const std::string expected =
-      before + DosText({"PCXc:\\utils\\display.exe " + F + " /a /r", "TXT" + std::string(252, 'e')});
+  const std::string expected = before + DosText({"PCXc:\\utils\\display.exe " + F + " /a /r",
+                                                 "TXT" + std::string(252, 'e')});
   EXPECT_EQ(Get("VIQ_VIEW.DAT"), expected)
       << "expected \"" << Shown(expected) << "\", got \"" << Shown(Get("VIQ_VIEW.DAT")) << "\"";
 }
@@ -162,7 +163,8 @@ TEST_F(AssociationListFile, ReplaceLineOneKeepsEveryOtherLine) {
       {"an empty file reads as an empty default", "", DosText({"NOTHING"})},
       {"only line 1", DosText({"c:\\old.exe"}), DosText({"NOTHING"})},
       {"no line end at the end", "c:\\old.exe\r\nPCXa.exe", DosText({"NOTHING", "PCXa.exe"})},
-      {"LF and CR line ends", "old\nPCXa.exe\rZIPb.exe\n", DosText({"NOTHING", "PCXa.exe", "ZIPb.exe"})},
+      {"LF and CR line ends", "old\nPCXa.exe\rZIPb.exe\n",
+       DosText({"NOTHING", "PCXa.exe", "ZIPb.exe"})},
       {"empty lines in between", DosText({"old", "", "PCXa.exe", ""}),
        DosText({"NOTHING", "", "PCXa.exe", ""})},
       {"a line over 255 characters", DosText({"old", long_line}),

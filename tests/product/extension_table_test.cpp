@@ -23,7 +23,9 @@ product::ExtensionTable TableOf(const std::string& bytes) {
   return table;
 }
 
-std::string Tildes(size_t count) { return std::string(count, '~'); }
+std::string Tildes(size_t count) {
+  return std::string(count, '~');
+}
 
 // Twenty entries E01 .. E20.
 std::string TwentyEntries() {
@@ -74,9 +76,9 @@ TEST(ExtensionTableAdd, GoesIntoSlotNPlus1AsThreeCapitals) {
   for (const Case& c : cases) {
     product::ExtensionTable table = TableOf(c.before);
     product::AddEntry(table, c.extension);
-    EXPECT_EQ(Bytes(table), c.after) << "adding \"" << c.extension << "\" to \"" << c.before
-                                     << "\": expected \"" << c.after << "\", got \""
-                                     << Bytes(table) << "\"";
+    EXPECT_EQ(Bytes(table), c.after)
+        << "adding \"" << c.extension << "\" to \"" << c.before << "\": expected \"" << c.after
+        << "\", got \"" << Bytes(table) << "\"";
   }
 }
 
@@ -94,8 +96,7 @@ TEST(ExtensionTableMoveUp, LaterEntriesMoveUpAndSlotsNAndNPlus1BecomeTildes) {
       {"last of three", "ARJZIPLZH" + Tildes(51), 2, "ARJZIP" + Tildes(54)},
       {"the only one", "ARJ" + Tildes(57), 0, Tildes(60)},
       // Slot n + 1 is set whole; slot n + 2 and later keep their bytes.
-      {"bytes beyond slot n + 1 stay", "ARJZIP~XYQQQ" + Tildes(48), 0,
-       "ZIP~~~~~~QQQ" + Tildes(48)},
+      {"bytes beyond slot n + 1 stay", "ARJZIP~XYQQQ" + Tildes(48), 0, "ZIP~~~~~~QQQ" + Tildes(48)},
       // With 20 entries there is no slot 21: only slot 20 is set.
       {"first of twenty", twenty, 0, twenty.substr(3) + Tildes(3)},
       {"last of twenty", twenty, 19, twenty.substr(0, 57) + Tildes(3)},
@@ -106,14 +107,14 @@ TEST(ExtensionTableMoveUp, LaterEntriesMoveUpAndSlotsNAndNPlus1BecomeTildes) {
   for (const Case& c : cases) {
     product::ExtensionTable table = TableOf(c.before);
     product::MoveUp(table, c.r);
-    EXPECT_EQ(Bytes(table), c.after) << c.what << ": expected \"" << c.after << "\", got \""
-                                     << Bytes(table) << "\"";
+    EXPECT_EQ(Bytes(table), c.after)
+        << c.what << ": expected \"" << c.after << "\", got \"" << Bytes(table) << "\"";
   }
 }
 
 TEST(ExtensionAcceptable, RefusesTildeAndAmpersand) {
   const std::vector<std::pair<std::string, bool>> cases = {
-      {"ARJ", true}, {"C  ", true}, {"A-1", true}, {"~AB", false},
+      {"ARJ", true}, {"C  ", true}, {"A-1", true},  {"~AB", false},
       {"A~", false}, {"&", false},  {"A&&", false}, {"&B~", false},
   };
   for (const auto& [extension, acceptable] : cases) {
@@ -144,8 +145,7 @@ TEST_F(ExtensionTableFile, ReadsTheSixtyBytesAtTheMarkerPosition) {
   Put("VIQ.PRG", Image(TwentyEntries()));
   const product::ExtensionTable table = product::ReadExtensionTable(prg(), kMarker);
   EXPECT_EQ(Bytes(table), TwentyEntries());
-  EXPECT_EQ(product::EntryCount(table), 20u)
-      << "the gap after a full table must not be listed";
+  EXPECT_EQ(product::EntryCount(table), 20u) << "the gap after a full table must not be listed";
 }
 
 TEST_F(ExtensionTableFile, WriteChangesOnlyTheSixtyBytes) {
@@ -166,20 +166,20 @@ TEST_F(ExtensionTableFile, FailingFileOperationsAreRunTimeErrors) {
     std::string fault;
     int number;
   };
-  for (const Case& c : std::vector<Case>{{"open:1", 2}, {"seek:1", 100}, {"read:1", 100},
-                                         {"close:1", 103}}) {
+  for (const Case& c :
+       std::vector<Case>{{"open:1", 2}, {"seek:1", 100}, {"read:1", 100}, {"close:1", 103}}) {
     InjectFault(c.fault);
     const int number = StopNumber([&] { product::ReadExtensionTable(prg(), kMarker); });
-    EXPECT_EQ(number, c.number) << "read with " << c.fault << ": expected " << c.number
-                                << ", got " << number;
+    EXPECT_EQ(number, c.number) << "read with " << c.fault << ": expected " << c.number << ", got "
+                                << number;
   }
-  for (const Case& c : std::vector<Case>{{"open:1", 2}, {"seek:1", 100}, {"write:1", 101},
-                                         {"close:1", 103}}) {
+  for (const Case& c :
+       std::vector<Case>{{"open:1", 2}, {"seek:1", 100}, {"write:1", 101}, {"close:1", 103}}) {
     InjectFault(c.fault);
     const int number = StopNumber(
         [&] { product::WriteExtensionTable(prg(), kMarker, TableOf("ARJ" + Tildes(57))); });
-    EXPECT_EQ(number, c.number) << "write with " << c.fault << ": expected " << c.number
-                                << ", got " << number;
+    EXPECT_EQ(number, c.number) << "write with " << c.fault << ": expected " << c.number << ", got "
+                                << number;
   }
   ClearFault();
   // The faulted close came after a whole write: the new table stands, nothing else changed.

@@ -74,7 +74,7 @@ TEST_F(ListRewrite, NoFaultAnywhereLosesOrTruncatesTheList) {
     std::string op;
     int number;
   };
-  const std::vector<OpFault> ops = {{"open", 2},   {"create", 5}, {"read", 100},
+  const std::vector<OpFault> ops = {{"open", 2},    {"create", 5},  {"read", 100},
                                     {"write", 101}, {"close", 103}, {"rename", 5}};
   for (const OpFault& op : ops) {
     unsigned failed_calls = 0;
@@ -91,8 +91,8 @@ TEST_F(ListRewrite, NoFaultAnywhereLosesOrTruncatesTheList) {
         break;
       }
       ++failed_calls;
-      EXPECT_EQ(number, op.number) << where << ": expected run-time error " << op.number
-                                   << ", got " << number;
+      EXPECT_EQ(number, op.number)
+          << where << ": expected run-time error " << op.number << ", got " << number;
       ASSERT_TRUE(Exists("VIQ_VIEW.DAT")) << where << ": expected the list kept, got it missing";
       EXPECT_EQ(Get("VIQ_VIEW.DAT"), before)
           << where << ": expected the old list whole, got \"" << Get("VIQ_VIEW.DAT") << "\"";
