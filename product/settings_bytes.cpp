@@ -56,10 +56,11 @@ bool ParentIsLoader(const std::string& com_name) {
 }
 
 bool WriteSettingsBytes(const std::string& com_name, SettingsBytes bytes) {
+  // Both bytes go in one write, so that a failing write leaves neither half changed.
+  const uint8_t pair[2] = {bytes.DisplayFlags, bytes.BehaviourFlags};
   dos::File com = dos::Open(com_name, dos::Access::ReadWrite);
   dos::Seek(com, kDisplayFlagsOffset);
-  dos::Write(com, &bytes.DisplayFlags, 1);
-  dos::Write(com, &bytes.BehaviourFlags, 1);
+  dos::Write(com, pair, sizeof pair);
   dos::Close(com);
   // The loader keeps its own copy of the two bytes in memory; it is changed only when
   // the parent really is the loader, never some other program's memory.

@@ -1,0 +1,48 @@
+// End-to-end scenarios: the built programs run as a user runs them, on real files in a
+// temporary directory that is mapped as a DOS drive.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace scenario {
+
+namespace fs = std::filesystem;
+
+// A fresh temporary directory, removed with the object.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+struct Result {
+  int exit_code = -1;
+  std::string out;  // standard output
+  std::string err;  // standard error
+};
+
+// Runs build/bin/`program` with `arguments`, the environment of the test plus `env`
+// (VIQ_* variables of the test's own environment are dropped first), standard input
+// `input`, in the directory `cwd`.
+Result Run(const std::string& program, const std::vector<std::string>& arguments,
+           const std::map<std::string, std::string>& env, const fs::path& cwd,
+           const std::string& input = "");
+
+// viq-mkdist `dir` with `options`.
+void MakeDistribution(const fs::path& dir, const std::vector<std::string>& options = {});
+
+std::vector<uint8_t> ReadBytes(const fs::path& file);
+std::string ReadText(const fs::path& file);
+void WriteText(const fs::path& file, const std::string& text);
+
+}  // namespace scenario
