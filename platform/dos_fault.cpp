@@ -25,13 +25,15 @@ struct OpInfo {
 };
 
 constexpr OpInfo kOps[kOpCount] = {
-    {"open", Op::Open, 2},          {"create", Op::Create, 5},   {"read", Op::Read, 100},
-    {"write", Op::Write, 101},      {"seek", Op::Seek, 100},     {"close", Op::Close, 103},
-    {"delete", Op::Delete, 2},      {"rename", Op::Rename, 5},   {"mkdir", Op::Mkdir, 5},
-    {"chdir", Op::Chdir, 3},        {"setftime", Op::Setftime, 5},
+    {"open", Op::Open, 2},     {"create", Op::Create, 5},     {"read", Op::Read, 100},
+    {"write", Op::Write, 101}, {"seek", Op::Seek, 100},       {"close", Op::Close, 103},
+    {"delete", Op::Delete, 2}, {"rename", Op::Rename, 5},     {"mkdir", Op::Mkdir, 5},
+    {"chdir", Op::Chdir, 3},   {"setftime", Op::Setftime, 5},
 };
 
-[[noreturn]] void Usage(const std::string& why) { Halt(2, "VIQ_FAULT: " + why); }
+[[noreturn]] void Usage(const std::string& why) {
+  Halt(2, "VIQ_FAULT: " + why);
+}
 
 // A decimal number from 1 to `limit`, or nothing.
 std::optional<unsigned long> Number(std::string_view text, unsigned long limit) {

@@ -274,8 +274,7 @@ std::string ReadLine(File file, const Where& where) {
     if (stop == end) continue;
     if (*stop == kCtrlZ) break;  // the end of the text; it stays for the next reads
     ++open_file.buffer_pos;
-    if (*stop == '\r' && Fill(open_file, where) &&
-        open_file.buffer[open_file.buffer_pos] == '\n') {
+    if (*stop == '\r' && Fill(open_file, where) && open_file.buffer[open_file.buffer_pos] == '\n') {
       ++open_file.buffer_pos;
     }
     break;
@@ -311,14 +310,15 @@ uint32_t PackTime(int64_t host_seconds) {
   // the nearest end.
   if (year < 1980) return (1u << 5 | 1u) << 16;
   if (year > 2107) return ((127u << 9 | 12u << 5 | 31u) << 16) | (23u << 11 | 59u << 5 | 29u);
-  uint32_t date = static_cast<uint32_t>((year - 1980) << 9 | (local.tm_mon + 1) << 5 |
-                                        local.tm_mday);
-  uint32_t time = static_cast<uint32_t>(local.tm_hour << 11 | local.tm_min << 5 |
-                                        local.tm_sec / 2);
+  uint32_t date =
+      static_cast<uint32_t>((year - 1980) << 9 | (local.tm_mon + 1) << 5 | local.tm_mday);
+  uint32_t time = static_cast<uint32_t>(local.tm_hour << 11 | local.tm_min << 5 | local.tm_sec / 2);
   return date << 16 | time;
 }
 
-int64_t UnpackTime(uint32_t packed) { return StampTime(packed).tv_sec; }
+int64_t UnpackTime(uint32_t packed) {
+  return StampTime(packed).tv_sec;
+}
 
 uint32_t GetFileTime(File file, const Where& where) {
   OpenFile& open_file = Handle(file, where);

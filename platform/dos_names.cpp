@@ -34,7 +34,9 @@ namespace {
 
 State g_state;
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char Upper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 std::string UpperText(std::string text) {
   for (char& c : text) c = Upper(c);
@@ -276,7 +278,9 @@ State& S() {
   return g_state;
 }
 
-Resolved Resolve(const std::string& name) { return Walk(Parse(S(), name), false); }
+Resolved Resolve(const std::string& name) {
+  return Walk(Parse(S(), name), false);
+}
 
 }  // namespace detail
 
@@ -331,7 +335,9 @@ int64_t FreeSpace(int drive) {
   return static_cast<int64_t>(blocks * block);
 }
 
-int CurrentDrive() { return S().current_drive + 1; }
+int CurrentDrive() {
+  return S().current_drive + 1;
+}
 
 void SetCurrentDrive(int drive) {
   if (drive >= 1 && drive <= kDriveCount && S().drives[drive - 1].mapped) {

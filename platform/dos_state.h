@@ -49,7 +49,7 @@ struct Fault {
 struct State {
   bool ready = false;
   std::array<Drive, kDriveCount> drives;
-  int current_drive = 2;  // 0 A:, 1 B:, 2 C:, ...
+  int current_drive = 2;                         // 0 A:, 1 B:, 2 C:, ...
   std::vector<std::unique_ptr<OpenFile>> files;  // handle = index + kFirstHandle
   std::vector<Fault> faults;
   std::array<unsigned, kOpCount> calls{};

@@ -145,8 +145,8 @@ TEST_F(DosFault, GetmemIsPassedToTheHeapAndClearedWithIt) {
 }
 
 TEST_F(DosFault, MalformedValuesAreUsageErrors) {
-  const char* values[] = {"frobnicate:1", "open", "open:0", "open:x", "open:1:0",
-                          "open:1:70000", "open:1:2:3", "getmem:1:5"};
+  const char* values[] = {"frobnicate:1", "open",         "open:0",     "open:x",
+                          "open:1:0",     "open:1:70000", "open:1:2:3", "getmem:1:5"};
   for (const char* value : values) {
     setenv("VIQ_FAULT", value, 1);
     try {

@@ -48,7 +48,7 @@ TEST_F(DosFiles, TextLinesEndAtCrLfLfOrCrAndAtCtrlZ) {
       {"CR before CR LF", "A\r\r\nB", {"A", "", "B"}},
       {"LF CR is two ends", "A\n\rB", {"A", "", "B"}},
       {"Ctrl-Z ends the text", "A\r\nB\x1A\r\nC\r\n", {"A", "B"}},
-      {"Ctrl-Z first", "\x1A" "A\r\n", {}},
+      {"Ctrl-Z first", std::string(1, '\x1A') + "A\r\n", {}},
       {"empty file", "", {}},
       {"one empty line", "\r\n", {""}},
       {"long line cut, rest skipped", long_line + "\r\nNEXT", {std::string(255, 'x'), "NEXT"}},
@@ -204,8 +204,10 @@ TEST_F(DosFiles, DosTimePacksLocalTimeInTwoSecondSteps) {
   };
   const Case cases[] = {
       {LocalSeconds(1980, 1, 1, 0, 0, 0), (1u << 5 | 1u) << 16},
-      {LocalSeconds(2023, 6, 15, 13, 45, 58), (43u << 9 | 6u << 5 | 15u) << 16 | (13u << 11 | 45u << 5 | 29u)},
-      {LocalSeconds(1994, 12, 31, 23, 59, 30), (14u << 9 | 12u << 5 | 31u) << 16 | (23u << 11 | 59u << 5 | 15u)},
+      {LocalSeconds(2023, 6, 15, 13, 45, 58),
+       (43u << 9 | 6u << 5 | 15u) << 16 | (13u << 11 | 45u << 5 | 29u)},
+      {LocalSeconds(1994, 12, 31, 23, 59, 30),
+       (14u << 9 | 12u << 5 | 31u) << 16 | (23u << 11 | 59u << 5 | 15u)},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(dos::PackTime(c.seconds), c.packed) << "at " << c.seconds;

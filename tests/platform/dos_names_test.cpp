@@ -165,9 +165,12 @@ TEST_F(DosNames, ExpandPathGivesTheAbsoluteNameInCapitals) {
     const char* expanded;
   };
   const Case cases[] = {
-      {"sub\\..\\x.txt", "C:\\DIR\\X.TXT"},  {"c:/a/./b/../c.txt", "C:\\A\\C.TXT"},
-      {"C:\\..\\..\\", "C:\\"},               {"\\new\\name.ext", "C:\\NEW\\NAME.EXT"},
-      {"d:file", "D:\\WORK\\FILE"},           {"d:\\", "D:\\"},
+      {"sub\\..\\x.txt", "C:\\DIR\\X.TXT"},
+      {"c:/a/./b/../c.txt", "C:\\A\\C.TXT"},
+      {"C:\\..\\..\\", "C:\\"},
+      {"\\new\\name.ext", "C:\\NEW\\NAME.EXT"},
+      {"d:file", "D:\\WORK\\FILE"},
+      {"d:\\", "D:\\"},
       {"..", "C:\\"},
   };
   for (const Case& c : cases) {
@@ -210,8 +213,10 @@ TEST_F(DosNames, LinksOutOfTheDriveAreRefused) {
     const char* name;
     int error;
   };
-  const Case opens[] = {{"C:\\OUT\\SECRET.TXT", 5}, {"C:\\ESCAPE.TXT", 5},
-                        {"C:\\DANGLING.TXT", 5},    {"C:\\INSIDE\\SUB\\FILE.TXT", 0}};
+  const Case opens[] = {{"C:\\OUT\\SECRET.TXT", 5},
+                        {"C:\\ESCAPE.TXT", 5},
+                        {"C:\\DANGLING.TXT", 5},
+                        {"C:\\INSIDE\\SUB\\FILE.TXT", 0}};
   for (const Case& c : opens) {
     int error = dos::Try([&] {
       dos::File file = dos::Open(c.name, dos::Access::ReadWrite);
