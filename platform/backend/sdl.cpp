@@ -31,7 +31,9 @@ namespace {
 constexpr int kWidth = graphics::kWidth;
 constexpr int kHeight = graphics::kHeight;
 constexpr uint64_t kFrameMs = 16;  // one display frame at 60 Hz
-constexpr uint32_t kWaitMs = 10;   // longest wait for host events in one poll
+// Longest wait for host events in one poll. Any host event ends the wait at once, so
+// the length costs no response; each wake-up costs a read of the host queue.
+constexpr uint32_t kWaitMs = 20;
 
 // --- Key translation --------------------------------------------------------------
 
@@ -266,21 +268,28 @@ class Sdl final : public Backend {
     ShowIfDue();
     const bool scripted = script::Active();
     SDL_Event event;
-    bool have = SDL_PollEvent(&event) != 0;
-    if (!have && wait && !scripted && window_ != nullptr) {
-      uint32_t timeout_ms = kWaitMs;
+    bool have = false;
+    uint32_t timeout_ms = 0;
+    if (wait && !scripted && window_ != nullptr) {
+      timeout_ms = kWaitMs;
       if (Changed()) {  // a frame is due soon: wake for it
         const uint64_t since = SDL_GetTicks64() - shown_at_ms_;
         timeout_ms = since >= kFrameMs ? 0 : static_cast<uint32_t>(kFrameMs - since);
         timeout_ms = std::min(timeout_ms, kWaitMs);
       }
-      if (timeout_ms > 0) have = SDL_WaitEventTimeout(&event, static_cast<int>(timeout_ms)) != 0;
+    }
+    // Waiting returns at once when events are queued; each call reads the host's queue
+    // once, which is most of what a poll costs.
+    if (timeout_ms > 0) {
+      have = SDL_WaitEventTimeout(&event, static_cast<int>(timeout_ms)) != 0;
+    } else {
+      have = SDL_PollEvent(&event) != 0;
     }
     while (have) {
       // A button change ends this round, so that every press and every release is seen
       // by at least one read of the mouse, however quickly they follow each other.
       if (Take(event, scripted)) break;
-      have = SDL_PollEvent(&event) != 0;
+      have = SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
     }
     ShowIfDue();
   }

@@ -1,0 +1,152 @@
+#!/usr/bin/env bash
+# The configuration program in a real window. Under a virtual X display VIQCFG opens its
+# window "VIQ configuration", shows the main menu in the menu's colours, follows a click
+# of the host mouse on "Quit without Save" and ends with exit code 0.
+#
+#   tests/scenarios/sdl_window.sh [BIN_DIR]      (default: build/bin)
+#
+# Needs Xvfb, xdotool and ImageMagick (import, convert). VIQ_TEST_DISPLAY chooses the
+# display (default :99); VIQ_SCALE, when set, is passed on to the window.
+set -euo pipefail
+
+bin_dir=$(cd "${1:-build/bin}" && pwd)
+display=${VIQ_TEST_DISPLAY:-:99}
+work=$(mktemp -d "${TMPDIR:-/tmp}/viq-sdl-window-XXXXXX")
+xvfb_pid=
+viqcfg_pid=
+
+cleanup() {
+  if [[ -n $viqcfg_pid ]] && kill -0 "$viqcfg_pid" 2>/dev/null; then kill "$viqcfg_pid"; fi
+  if [[ -n $xvfb_pid ]] && kill -0 "$xvfb_pid" 2>/dev/null; then kill "$xvfb_pid"; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "sdl_window: FAIL: $*" >&2
+  if [[ -s $work/viqcfg.log ]]; then
+    echo "--- VIQCFG output:" >&2
+    cat "$work/viqcfg.log" >&2
+  fi
+  exit 1
+}
+
+# The colour of one pixel of the X screen as #RRGGBB.
+pixel() {
+  convert "$work/screen.png" -crop "1x1+$1+$2" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -1
+}
+
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+export DISPLAY=$display
+for _ in $(seq 50); do
+  xdotool getdisplaygeometry >/dev/null 2>&1 && break
+  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  sleep 0.1
+done
+xdotool getdisplaygeometry >/dev/null 2>&1 || fail "display $display did not come up"
+
+"$bin_dir/viq-mkdist" "$work/dist" || fail "viq-mkdist failed"
+
+# VIQCFG on its distribution, as drive D:. No sound device is needed.
+VIQ_VIDEO=sdl SDL_AUDIODRIVER=dummy VIQ_DRIVE_D="$work/dist" \
+  VIQ_SCREENSHOT="$work/end.png" "$bin_dir/VIQCFG" 'D:\' >"$work/viqcfg.log" 2>&1 &
+viqcfg_pid=$!
+
+window=$(timeout 10 xdotool search --sync --name "VIQ configuration" | head -1) ||
+  fail "expected a window named \"VIQ configuration\", got none"
+eval "$(xdotool getwindowgeometry --shell "$window")"  # X Y WIDTH HEIGHT
+scale=$((WIDTH / 640))
+[[ $scale -ge 1 && $WIDTH -eq $((640 * scale)) && $HEIGHT -eq $((480 * scale)) ]] ||
+  fail "expected a window of 640 x 480 times a whole factor, got $WIDTH x $HEIGHT"
+
+# A point of the dark blue panel, clear of every text and button and of the pointer:
+# colour 4, (0, 15, 40) in 6 bits, shown as (0, 61, 162).
+px=$((X + 600 * scale)) py=$((Y + 300 * scale))
+expected='#003DA2'
+got=
+for _ in $(seq 50); do
+  import -window root "$work/screen.png"
+  got=$(pixel "$px" "$py")
+  [[ $got == "$expected" ]] && break
+  sleep 0.1
+done
+[[ $got == "$expected" ]] || fail "expected the panel's $expected at window (600, 300), got $got"
+# Outside the picture the screen stays as Xvfb left it: the window is no larger.
+outside=$(pixel $((X + WIDTH + 2)) $((Y + 2)))
+[[ $outside != "$expected" ]] || fail "expected the window to end at x = $((X + WIDTH)), got panel colour beyond"
+
+# While the program sits in its menu, waiting costs almost nothing (reported, not
+# judged: the budget belongs to the benchmarks).
+ticks() { awk '{print $14 + $15}' "/proc/$viqcfg_pid/stat"; }
+sleep 1
+before=$(ticks)
+sleep 3
+after=$(ticks)
+awk -v t=$((after - before)) -v hz="$(getconf CLK_TCK)" \
+  'BEGIN { printf "sdl_window: idle CPU %.1f%% of one core over 3 s\n", t * 100 / (hz * 3) }'
+
+# "Quit without Save" is the button (300, 420)-(450, 450).
+xdotool mousemove --window "$window" $((375 * scale)) $((435 * scale)) click 1
+for _ in $(seq 100); do
+  kill -0 "$viqcfg_pid" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$viqcfg_pid" 2>/dev/null; then
+  fail "expected VIQCFG to end after the click on \"Quit without Save\", it still runs"
+fi
+status=0
+wait "$viqcfg_pid" || status=$?
+viqcfg_pid=
+[[ $status -eq 0 ]] || fail "expected VIQCFG to exit with 0, got $status"
+[[ -s $work/end.png ]] || fail "expected the screenshot VIQCFG writes at its end, got none"
+
+# Closing the window ends the program at once with exit code 0. There is no window
+# manager here, so a small Xlib helper sends the close request a window manager sends;
+# this part needs a C compiler and the X11 headers.
+if command -v cc >/dev/null && [[ -f /usr/include/X11/Xlib.h ]]; then
+  cat >"$work/close_window.c" <<'END_OF_C'
+#include <X11/Xlib.h>
+#include <stdlib.h>
+int main(int argc, char** argv) {
+  Display* display = XOpenDisplay(NULL);
+  if (display == NULL || argc != 2) return 2;
+  XEvent event = {0};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = (Window)strtoul(argv[1], NULL, 0);
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = XInternAtom(display, "WM_DELETE_WINDOW", False);
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
+  XCloseDisplay(display);
+  return 0;
+}
+END_OF_C
+  cc -o "$work/close_window" "$work/close_window.c" -lX11 || fail "cannot build the close helper"
+  cp "$work/dist/VIQ.COM" "$work/VIQ.COM.before"
+  VIQ_VIDEO=sdl SDL_AUDIODRIVER=dummy VIQ_DRIVE_D="$work/dist" \
+    "$bin_dir/VIQCFG" 'D:\' >"$work/viqcfg.log" 2>&1 &
+  viqcfg_pid=$!
+  window=$(timeout 10 xdotool search --sync --name "VIQ configuration" | head -1) ||
+    fail "expected the window again, got none"
+  sleep 0.5
+  "$work/close_window" "$window"
+  for _ in $(seq 100); do
+    kill -0 "$viqcfg_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$viqcfg_pid" 2>/dev/null; then
+    fail "expected VIQCFG to end when its window is closed, it still runs"
+  fi
+  status=0
+  wait "$viqcfg_pid" || status=$?
+  viqcfg_pid=
+  [[ $status -eq 0 ]] || fail "expected exit code 0 after closing the window, got $status"
+  [[ ! -s $work/viqcfg.log ]] || fail "expected no output after closing the window, got some"
+  cmp -s "$work/dist/VIQ.COM" "$work/VIQ.COM.before" ||
+    fail "expected VIQ.COM untouched after closing the window, it changed"
+else
+  echo "sdl_window: no C compiler or X11 headers here: closing the window is not checked"
+fi
+echo "sdl_window: ok (scale $scale)"
