@@ -14,6 +14,8 @@
 // is open, create, read, write, seek, close, delete, rename, mkdir, chdir or setftime,
 // and N defaults to the natural number of OP (open 2, create 5, read 100, write 101,
 // seek 100, close 103, delete 2, rename 5, mkdir 5, chdir 3, setftime 5).
+// `getmem:K` is passed on to the heap (platform/heap.h). An unknown OP or a malformed
+// entry halts with exit code 2.
 //
 // Drives: VIQ_DRIVE_X=HOSTDIR maps drive X. Without any mapping, C: is the host root.
 // The current drive and directory at start are those of the host's current directory;
