@@ -1,0 +1,121 @@
+// Runs the configuration program in-process, headless, on a stand-in distribution in a
+// fresh host directory mapped as drive C: (the file manager's directory is C:\VIQ\),
+// driven by an input script. Tests then read the files byte for byte and look at the
+// frame the program left behind.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "config/startup.h"
+#include "platform/graphics.h"
+#include "platform/process.h"
+
+namespace config_test {
+
+inline constexpr char kProgramDir[] = "C:\\VIQ\\";
+
+// The script's last line in most tests: the main menu's "Quit and Save".
+inline constexpr char kQuitAndSave[] = "click 175 435\n";
+inline constexpr char kQuitWithoutSave[] = "click 375 435\n";
+
+using Frame = std::vector<uint8_t>;
+
+inline Frame CurrentFrame() {
+  const uint8_t* frame = platform::graphics::Frame();
+  return Frame(frame, frame + platform::graphics::kWidth * platform::graphics::kHeight);
+}
+
+inline std::vector<uint8_t> ReadHostFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class ConfigRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device random;
+    root_ = std::filesystem::temp_directory_path() /
+            ("viq_config_" + std::to_string(random()) + "_" + std::to_string(random()));
+    std::filesystem::create_directories(root_);
+    setenv("VIQ_DRIVE_C", root_.c_str(), 1);
+    setenv("VIQ_VIDEO", "headless", 1);
+    for (const char* name : {"VIQ_SCREENSHOT", "VIQ_PARENT_IMAGE", "VIQ_FAULT", "VIQ_TRACE"}) {
+      unsetenv(name);
+    }
+  }
+
+  void TearDown() override {
+    unsetenv("VIQ_SCRIPT");
+    unsetenv("VIQ_DRIVE_C");
+    std::filesystem::remove_all(root_);
+  }
+
+  // The stand-in distribution in C:\VIQ\ with these settings bytes and delay.
+  void MakeDistribution(uint8_t display_flags, uint8_t behaviour_flags, uint8_t delay_ms = 10) {
+    const std::string command = "'" + std::string(VIQ_BIN_DIR) + "/viq-mkdist' '" +
+                                (root_ / "VIQ").string() + "' --display-flags " +
+                                std::to_string(display_flags) + " --behaviour-flags " +
+                                std::to_string(behaviour_flags) + " --delay " +
+                                std::to_string(delay_ms) + " > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << "expected viq-mkdist to succeed: " << command;
+  }
+
+  // Runs `body` as the program of a headless run driven by `script`; returns the exit
+  // code. The frame the run leaves is in frame_ afterwards.
+  int RunBody(const std::string& script, const std::function<void()>& body) {
+    const std::filesystem::path script_path = root_ / "script.txt";
+    {
+      std::ofstream out(script_path, std::ios::binary | std::ios::trunc);
+      out << script;
+    }
+    setenv("VIQ_SCRIPT", script_path.c_str(), 1);
+    std::string program = "VIQCFG", argument = kProgramDir;
+    char* argv[] = {program.data(), argument.data(), nullptr};
+    const int exit_code =
+        platform::process::RunProgram(2, argv, platform::process::Kind::Graphics, body);
+    frame_ = CurrentFrame();
+    return exit_code;
+  }
+
+  // The whole configuration program on C:\VIQ\.
+  int Run(const std::string& script) { return RunBody(script, config::Main); }
+
+  std::vector<uint8_t> Com() const { return ReadHostFile(root_ / "VIQ" / "VIQ.COM"); }
+  std::vector<uint8_t> Prg() const { return ReadHostFile(root_ / "VIQ" / "VIQ.PRG"); }
+  uint8_t DisplayByte() const { return Com().at(3); }
+  uint8_t BehaviourByte() const { return Com().at(4); }
+
+  // The delay slot of VIQ.PRG: the byte right after the length byte 5 and "&&&&&".
+  size_t DelayPosition() const {
+    const std::vector<uint8_t> prg = Prg();
+    const std::string marker = "\x05&&&&&";
+    auto at = std::search(prg.begin(), prg.end(), marker.begin(), marker.end());
+    EXPECT_NE(at, prg.end()) << "expected the delay marker in VIQ.PRG";
+    return static_cast<size_t>(at - prg.begin()) + marker.size();
+  }
+  uint8_t DelayByte() const { return Prg().at(DelayPosition()); }
+
+  std::filesystem::path root_;
+  Frame frame_;
+};
+
+// "0x2b": for failure messages.
+inline std::string Hex(unsigned value) {
+  char text[8];
+  std::snprintf(text, sizeof text, "0x%02x", value);
+  return text;
+}
+
+}  // namespace config_test
