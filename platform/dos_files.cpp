@@ -357,7 +357,10 @@ void Rename(const std::string& from, const std::string& to, const Where& where) 
   if (!source.exists) RunError(2, where);
   Resolved target = Resolve(to);
   if (target.error != 0) RunError(target.error, where);
-  if (target.exists && !S_ISREG(target.info.st_mode)) RunError(5, where);
+  // Replacing a file stands for deleting it first, which DOS refuses for a read-only one.
+  if (target.exists && (!S_ISREG(target.info.st_mode) || ReadOnly(target.info))) {
+    RunError(5, where);
+  }
   // rename(2) replaces the target in one step: there is no moment without a file of
   // that name, whatever fails.
   if (::rename(source.host.c_str(), target.host.c_str()) != 0) {

@@ -173,6 +173,13 @@ TEST_F(DosFiles, RenameReplacesTheTargetInOneStep) {
   EXPECT_EQ(ReadHost("VIQ_VIEW.DAT"), "new");
   dos::Rename("VIQ_VIEW.DAT", "fresh.dat");
   EXPECT_TRUE(HostExists("FRESH.DAT")) << "expected the new name in capitals";
+
+  // A read-only list is not replaced behind the user's back.
+  WriteHost("VIQ.TMP", "newer");
+  chmod(Host("FRESH.DAT").c_str(), 0444);
+  EXPECT_EQ(dos::Try([] { dos::Rename("VIQ.TMP", "FRESH.DAT"); }), 5);
+  EXPECT_EQ(ReadHost("FRESH.DAT"), "new");
+  EXPECT_EQ(ReadHost("VIQ.TMP"), "newer");
 }
 
 TEST_F(DosFiles, DeleteRemovesFilesOnly) {
