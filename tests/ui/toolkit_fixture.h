@@ -1,0 +1,30 @@
+// The toolkit over a freshly reset platform: blank screen, mouse after its driver reset
+// with the pointer shown (as VIQCFG runs it), empty key buffer, no script.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "platform/script.h"
+#include "platform/speaker.h"
+#include "ui/toolkit_state.h"
+
+class ToolkitTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::graphics::Reset();
+    platform::mouse::Reset();
+    platform::keyboard::Reset();
+    platform::speaker::Reset();
+    platform::script::Clear();
+    ui::ResetToolkit();
+    platform::mouse::Show();
+  }
+  void TearDown() override { platform::script::Clear(); }
+
+  static uint8_t At(int x, int y) { return platform::graphics::GetPixel(x, y); }
+};
