@@ -1,0 +1,30 @@
+#include "platform/speaker.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+TEST(Speaker, TraceHasOneLinePerCallAndTimeIsVirtual) {
+  const std::string path = (std::filesystem::temp_directory_path() / "viq-trace.txt").string();
+  setenv("VIQ_TRACE", path.c_str(), 1);
+  platform::speaker::Reset();
+  platform::speaker::Sound(220);
+  platform::speaker::Delay(100);
+  platform::speaker::NoSound();
+  platform::speaker::Delay(0);
+  EXPECT_EQ(platform::speaker::ElapsedMs(), 100u);
+  unsetenv("VIQ_TRACE");
+  platform::speaker::Reset();
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), "sound 220\ndelay 100\nnosound\ndelay 0\n");
+  std::filesystem::remove(path);
+}
+
+}  // namespace
