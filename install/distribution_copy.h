@@ -10,8 +10,10 @@ namespace install {
 inline constexpr std::array<const char*, 7> kCopyList = {
     "VIQ.COM", "VIQ.PRG", "VIQCFG.PRG", "VIQ_UTIL.DAT", "VIQ.HLP", "WHATS.NEW", "ORDER.FRM"};
 
-// Copy block: one heap buffer of this size per file.
-inline constexpr size_t kCopyBlockSize = 65535;
+// Copy block: one heap buffer of this size per file. DOS could move at most 65535 bytes
+// in one call; on the host a whole 64 KiB keeps every block on page boundaries, which
+// makes the copy nearly as fast as the host's own.
+inline constexpr size_t kCopyBlockSize = 65536;
 
 // `CopyDistributionFile`: announces the file, copies State.SourceDir + name to
 // State.TargetDir + name through one 64 KiB buffer and gives the copy DistributionStamp.

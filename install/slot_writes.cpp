@@ -18,17 +18,18 @@ constexpr uint16_t kFileNotOpen = 103;
 }  // namespace
 
 void WriteInstallerSlot(const std::string& file_name, uint32_t position,
-                        const std::string& image, const SlotFailureRules& rules) {
+                        const std::string& image, const SlotFailureRules& rules,
+                        const std::source_location& where) {
   dos::File file;
   const std::string name = State.TargetDir + file_name;
   if (rules.open_failure_line.empty()) {
-    file = dos::Open(name, dos::Access::ReadWrite);
-  } else if (dos::Try([&] { file = dos::Open(name, dos::Access::ReadWrite); }) != 0) {
+    file = dos::Open(name, dos::Access::ReadWrite, where);
+  } else if (dos::Try([&] { file = dos::Open(name, dos::Access::ReadWrite, where); }) != 0) {
     platform::console::WriteLine(rules.open_failure_line);
     // The positioning that follows finds no open file.
-    platform::RunError(kFileNotOpen);
+    platform::RunError(kFileNotOpen, where);
   }
-  dos::Seek(file, position);
+  dos::Seek(file, position, where);
   if (dos::Try([&] { dos::Write(file, image.data(), image.size()); }) != 0) {
     ReportFailure("   Error writing " + file_name);
   }
@@ -36,7 +37,7 @@ void WriteInstallerSlot(const std::string& file_name, uint32_t position,
   if (rules.close_failure_ignored) {
     dos::Try([&] { dos::Close(file); });
   } else {
-    dos::Close(file);
+    dos::Close(file, where);
   }
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <source_location>
 #include <string>
 
 namespace install {
@@ -17,9 +18,11 @@ struct SlotFailureRules {
 // Opens State.TargetDir + `file_name` for reading and writing, positions at `position`
 // (a failure stops the run) and writes `image` in one write. A failed write is reported
 // ("   Error writing NAME", one BEL) and the run goes on. The file gets
-// DistributionStamp before it is closed (a failure to set it goes unreported).
+// DistributionStamp before it is closed (a failure to set it goes unreported). A run-time
+// error names `where`, so that each slot's failure has its own program place.
 void WriteInstallerSlot(const std::string& file_name, uint32_t position,
-                        const std::string& image, const SlotFailureRules& rules);
+                        const std::string& image, const SlotFailureRules& rules,
+                        const std::source_location& where = std::source_location::current());
 
 // The install-directory slot of VIQ.PRG: TargetDir and '%' at MarkerPosition + 64.
 void WriteInstallDirectorySlot();
