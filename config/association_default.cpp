@@ -1,0 +1,101 @@
+#include "config/association_default.h"
+
+#include <iterator>
+
+#include "config/association_pages.h"
+#include "config/association_prompt.h"
+#include "config/program_state.h"
+#include "platform/graphics.h"
+#include "product/association_list.h"
+#include "ui/button.h"
+#include "ui/panel.h"
+#include "ui/pointer.h"
+#include "ui/toolkit_state.h"
+
+namespace config {
+
+namespace gfx = platform::graphics;
+
+namespace {
+
+struct TextLine {
+  int y;
+  const char* text;
+};
+
+constexpr int kQuestionTextX = 115;
+constexpr TextLine kQuestion[] = {
+    {112, "Do you want to delete this"},
+    {124, "one, or do you want to"},
+    {136, "change it?"},
+};
+
+// The 4DOS command processor runs its LIST command from a command line of its own; the
+// user asks for it with a keyword, and the editor builds the line from COMSPEC.
+constexpr TextLine kFourDosHint[] = {
+    {212, "If 4DOS is your command processor"},
+    {225, "and you want to use its internal"},
+    {238, "LIST command here, just enter the"},
+    {251, "word 4DOSLIST (!!All Capitals!!)"},
+    {264, "in the window on the next page."},
+};
+
+struct ChoiceButton {
+  int x1, y1, x2, y2;
+  const char* label;
+};
+constexpr ChoiceButton kDelete = {115, 150, 220, 170, "Delete"};
+constexpr ChoiceButton kChange = {230, 150, 335, 170, "Change"};
+
+void DrawLines(int x, const TextLine* lines, size_t count) {
+  gfx::SetColour(1);
+  for (size_t i = 0; i < count; ++i) gfx::OutTextXY(x, lines[i].y, lines[i].text);
+}
+
+void DrawQuestion() {
+  ui::HidePointer();
+  ui::Panel(100, 100, 350, 180, 13);
+  DrawLines(kQuestionTextX, kQuestion, std::size(kQuestion));
+  ui::Button(kDelete.x1, kDelete.y1, kDelete.x2, kDelete.y2, kDelete.label, 11, 0);
+  ui::Button(kChange.x1, kChange.y1, kChange.x2, kChange.y2, kChange.label, 11, 0);
+  ui::ShowPointer();
+}
+
+void PressChoice(const ChoiceButton& button) {
+  ui::PressButton(button.x1, button.y1, button.x2, button.y2, button.label, 11, 0);
+}
+
+void ShowFourDosHint() {
+  ui::HidePointer();
+  ui::Panel(100, 200, 400, 300, 6);
+  DrawLines(115, kFourDosHint, std::size(kFourDosHint));
+  gfx::OutTextXY(185, 280, "Press any button");
+  ui::ShowPointer();
+  ui::WaitForPress();
+  ui::WaitForRelease();
+}
+
+}  // namespace
+
+void DeleteOrChangeDefault() {
+  DrawQuestion();
+  ui::WaitForPress();
+  const ui::PointerRecord& pointer = ui::toolkit.PointerState;
+  if (pointer.x >= kDelete.x1 && pointer.x <= kDelete.x2 && pointer.y >= kDelete.y1 &&
+      pointer.y <= kDelete.y2) {
+    PressChoice(kDelete);
+    CloseAssociationList();
+    product::ReplaceLineOne(program.ProgramDir, product::kNoViewer);
+    DrawAssociationEditor();
+    return;
+  }
+  PressChoice(kChange);
+  ShowFourDosHint();
+  AssociationVisit& visit = association_visit;
+  visit.ChangeMode = true;
+  visit.Extension.clear();
+  visit.Command.clear();
+  AssociationProgramPrompt();
+}
+
+}  // namespace config

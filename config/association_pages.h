@@ -1,0 +1,52 @@
+// The association editor's pages: the state of one visit, the list file that stays open
+// for reading while the user browses, the full redraw onto the first page, and paging.
+//
+// A page holds 28 lines of VIQ_VIEW.DAT. The first page shows line 1, `DefaultViewer`,
+// whole under a header and lines 2 to 28 as rows; every further page shows 28 rows. A row
+// shows an association's extension and its program up to and including the first blank,
+// never its parameters or markers. Paging forward reads on from where the page before
+// stopped; paging back opens the list again and passes over the lines before the page.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "platform/dos.h"
+
+namespace config {
+
+// The state of one visit of the association editor, from entering it until "Back to Main".
+struct AssociationVisit {
+  bool NoticePending = true;  // the notice is shown once a visit, at the first redraw
+  size_t PageStart = 1;       // file line shown first on the page: 1, 29, 57, ...
+  size_t RowsShown = 0;       // file lines on the page; on the first page line 1 counts
+  platform::dos::File List;   // VIQ_VIEW.DAT; read position after the last line shown
+  bool ListOpen = false;
+  std::string Extension;      // up to 3 characters; empty when the default is changed
+  std::string Command;        // up to 255 characters, kept from one try to the next
+  bool ChangeMode = false;    // the program prompt asks for a new `DefaultViewer`
+};
+
+extern AssociationVisit association_visit;
+
+// A fresh visit: notice pending, first page, list file not open.
+void StartAssociationVisit();
+
+// Closes the list file when it is open (before every write and every reopening).
+void CloseAssociationList();
+
+// Whether the list file has a line after the last one shown.
+bool MoreAssociationLines();
+
+// The full redraw onto the first page: closes and reopens the list file, draws the panel,
+// the buttons, the header with `DefaultViewer` and the rows, "PgDn" when lines follow,
+// then the notice when it is pending. Leaves the pointer visible.
+void DrawAssociationEditor();
+
+// "PgDn": the next 28 lines, read on from the open list file.
+void NextAssociationPage();
+
+// "PgUp": the 28 lines before the page, the list file read again from its start.
+void PreviousAssociationPage();
+
+}  // namespace config
