@@ -454,7 +454,9 @@ class Sdl final : public Backend {
   void OpenAudio() {
     if (beeper_.tried) return;
     beeper_.tried = true;
-    if (!audio_) return;
+    // Where the host has no output device, opening the default one only makes the
+    // sound library complain on standard error; -1 means the host cannot tell.
+    if (!audio_ || SDL_GetNumAudioDevices(0) == 0) return;
     SDL_AudioSpec wanted{};
     wanted.freq = beeper_.rate_hz;
     wanted.format = AUDIO_S16SYS;

@@ -6,7 +6,8 @@
 #   tests/scenarios/sdl_window.sh [BIN_DIR]      (default: build/bin)
 #
 # Needs Xvfb, xdotool and ImageMagick (import, convert). VIQ_TEST_DISPLAY chooses the
-# display (default :99); VIQ_SCALE, when set, is passed on to the window.
+# display (default :99), VIQ_TEST_SCREEN its size (default 1024x768x24); VIQ_SCALE, when
+# set, is passed on to the window.
 set -euo pipefail
 
 bin_dir=$(cd "${1:-build/bin}" && pwd)
@@ -36,7 +37,7 @@ pixel() {
   convert "$work/screen.png" -crop "1x1+$1+$2" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -1
 }
 
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+Xvfb "$display" -screen 0 "${VIQ_TEST_SCREEN:-1024x768x24}" -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 export DISPLAY=$display
 for _ in $(seq 50); do
@@ -76,6 +77,18 @@ done
 outside=$(pixel $((X + WIDTH + 2)) $((Y + 2)))
 [[ $outside != "$expected" ]] || fail "expected the window to end at x = $((X + WIDTH)), got panel colour beyond"
 
+# The pointer is drawn over the picture where the host pointer is: moved to a clear spot
+# of the panel, it shows there in black and white.
+xdotool mousemove --window "$window" $((600 * scale)) $((20 * scale))
+sleep 0.3
+import -window root "$work/screen.png"
+tip=$(pixel $((X + 600 * scale)) $((Y + 20 * scale)))
+fill=$(pixel $((X + 601 * scale)) $((Y + 3 * scale + 20 * scale)))
+[[ $tip == '#000000' && $fill == '#FFFFFF' ]] ||
+  fail "expected the arrow at (600, 20), black tip and white inside, got $tip and $fill"
+convert "$work/screen.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage -sample 640x480 \
+  "$work/window.png"
+
 # While the program sits in its menu, waiting costs almost nothing (reported, not
 # judged: the budget belongs to the benchmarks).
 ticks() { awk '{print $14 + $15}' "/proc/$viqcfg_pid/stat"; }
@@ -100,6 +113,15 @@ wait "$viqcfg_pid" || status=$?
 viqcfg_pid=
 [[ $status -eq 0 ]] || fail "expected VIQCFG to exit with 0, got $status"
 [[ -s $work/end.png ]] || fail "expected the screenshot VIQCFG writes at its end, got none"
+
+# The window showed the frame exactly, in the colours of the palette: it equals the
+# program's own screenshot but for the pointer and the pressed quit button.
+mask='rectangle 600,20 611,39 rectangle 300,420 450,450'
+convert "$work/window.png" -fill black -draw "$mask" "$work/window_masked.png"
+convert "$work/end.png" -type TrueColor -fill black -draw "$mask" "$work/end_masked.png"
+differing=$(compare -metric AE "$work/window_masked.png" "$work/end_masked.png" null: 2>&1 || true)
+[[ ${differing%% *} == 0 ]] ||
+  fail "expected the window to show the frame as the screenshot has it, got $differing differing pixels"
 
 # Closing the window ends the program at once with exit code 0. There is no window
 # manager here, so a small Xlib helper sends the close request a window manager sends;
