@@ -29,8 +29,7 @@ const std::array<KnownArchiver, 6> kKnownArchivers = {{
      Listed::FoundPath, " -v "},
     {"lha.exe", "LZH", "lha.exe x ARCH DEST", "lha.exe a /r1 ARCH @C:\\VIQ.DAT",
      Listed::ExpandedPath, " l "},
-    {"pak.exe", "PAK", "pak.exe e ARCH DEST", "pak.exe a ARCH FILE", Listed::ExpandedPath,
-     " v "},
+    {"pak.exe", "PAK", "pak.exe e ARCH DEST", "pak.exe a ARCH FILE", Listed::ExpandedPath, " v "},
     {"pkunpak.exe", "ARC", "pkunpak.exe ARCH DEST", "pkpak.exe a ARCH @C:\\VIQ.DAT",
      Listed::ArchiveDirPkpak, "pkpak.exe v "},
     {"zoo.exe", "ZOO", "zoo.exe x ARCH", "zoo.exe ahP ARCH FILE", Listed::FoundPath, " l "},
@@ -46,9 +45,15 @@ std::string FoundPath(const std::string& searched) {
 std::string AssociationLine(const KnownArchiver& archiver, const std::string& found_path) {
   std::string program;
   switch (archiver.listed) {
-    case Listed::FoundPath: program = found_path; break;
-    case Listed::ExpandedPath: program = dos::ExpandPath(found_path); break;
-    case Listed::ArchiveDirPkpak: program = State.ArchiveDir; break;
+    case Listed::FoundPath:
+      program = found_path;
+      break;
+    case Listed::ExpandedPath:
+      program = dos::ExpandPath(found_path);
+      break;
+    case Listed::ArchiveDirPkpak:
+      program = State.ArchiveDir;
+      break;
   }
   return Cut255(archiver.code + program + archiver.list_options + kWaitMarker);
 }

@@ -8,10 +8,10 @@ namespace install {
 
 // One of the six archivers the installer looks for.
 struct KnownArchiver {
-  const char* searched;      // program name, as searched and as written
-  const char* code;          // extension in the table and in VIQ_VIEW.DAT
-  const char* extract;       // VIQ_ARCH.DAT line 1, after ArchiveDir
-  const char* create;        // VIQ_ARCH.DAT line 2, after ArchiveDir
+  const char* searched;  // program name, as searched and as written
+  const char* code;      // extension in the table and in VIQ_VIEW.DAT
+  const char* extract;   // VIQ_ARCH.DAT line 1, after ArchiveDir
+  const char* create;    // VIQ_ARCH.DAT line 2, after ArchiveDir
   enum class Listed { FoundPath, ExpandedPath, ArchiveDirPkpak } listed;
   const char* list_options;  // after the listed program in VIQ_VIEW.DAT, before WaitMarker
 };

@@ -6,7 +6,9 @@ namespace install {
 
 InstallerState State;
 
-void ResetState() { State = InstallerState{}; }
+void ResetState() {
+  State = InstallerState{};
+}
 
 std::string Cut255(std::string text) {
   if (text.size() > 255) text.resize(255);

@@ -3,6 +3,5 @@
 #include "platform/process.h"
 
 int main(int argc, char** argv) {
-  return platform::process::RunProgram(argc, argv, platform::process::Kind::Console,
-                                       install::Main);
+  return platform::process::RunProgram(argc, argv, platform::process::Kind::Console, install::Main);
 }

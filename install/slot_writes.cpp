@@ -17,9 +17,8 @@ constexpr uint16_t kFileNotOpen = 103;
 
 }  // namespace
 
-void WriteInstallerSlot(const std::string& file_name, uint32_t position,
-                        const std::string& image, const SlotFailureRules& rules,
-                        const std::source_location& where) {
+void WriteInstallerSlot(const std::string& file_name, uint32_t position, const std::string& image,
+                        const SlotFailureRules& rules, const std::source_location& where) {
   dos::File file;
   const std::string name = State.TargetDir + file_name;
   if (rules.open_failure_line.empty()) {

@@ -20,8 +20,8 @@ struct SlotFailureRules {
 // ("   Error writing NAME", one BEL) and the run goes on. The file gets
 // DistributionStamp before it is closed (a failure to set it goes unreported). A run-time
 // error names `where`, so that each slot's failure has its own program place.
-void WriteInstallerSlot(const std::string& file_name, uint32_t position,
-                        const std::string& image, const SlotFailureRules& rules,
+void WriteInstallerSlot(const std::string& file_name, uint32_t position, const std::string& image,
+                        const SlotFailureRules& rules,
                         const std::source_location& where = std::source_location::current());
 
 // The install-directory slot of VIQ.PRG: TargetDir and '%' at MarkerPosition + 64.

@@ -26,7 +26,9 @@ constexpr int kAnsiOfDos[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 int text_colour = -1;
 int background_colour = -1;
 
-bool OutputIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
+bool OutputIsTerminal() {
+  return isatty(STDOUT_FILENO) == 1;
+}
 
 // NO_COLOR counts when it is present and not empty (the convention of no-color.org).
 bool Coloured() {
@@ -35,14 +37,18 @@ bool Coloured() {
   return no_colour == nullptr || *no_colour == '\0';
 }
 
-void Put(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+void Put(const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+}
 
 std::string ForegroundCode(int colour) {
   int ansi = kAnsiOfDos[colour & 7];
   return std::to_string(colour >= 8 ? 90 + ansi : 30 + ansi);
 }
 
-std::string BackgroundCode(int colour) { return std::to_string(40 + kAnsiOfDos[colour & 7]); }
+std::string BackgroundCode(int colour) {
+  return std::to_string(40 + kAnsiOfDos[colour & 7]);
+}
 
 // Puts the colours the program has set into force again (after a reset of the
 // terminal's attributes, the terminal's own apply to what the program has not set).
@@ -81,14 +87,18 @@ void RestoreStartupColours() {
   if (Coloured()) Put("\x1b[0m");
 }
 
-void Write(const std::string& text) { Put(text); }
+void Write(const std::string& text) {
+  Put(text);
+}
 
 void WriteLine(const std::string& text) {
   Put(text);
   Put("\n");
 }
 
-void Bell() { Put("\a"); }
+void Bell() {
+  Put("\a");
+}
 
 std::string ReadLine() {
   std::fflush(stdout);

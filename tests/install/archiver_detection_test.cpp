@@ -39,11 +39,11 @@ std::vector<std::string> ArchLines(const std::string& dir, const std::vector<int
 
 struct Case {
   const char* name;
-  std::string archive_dir;             // as typed
-  std::vector<std::string> host_files; // below drive C:'s host directory
-  std::vector<std::string> view;       // expected VIQ_VIEW.DAT lines
+  std::string archive_dir;                       // as typed
+  std::vector<std::string> host_files;           // below drive C:'s host directory
+  std::vector<std::string> view;                 // expected VIQ_VIEW.DAT lines
   std::optional<std::vector<std::string>> arch;  // expected VIQ_ARCH.DAT lines; none: absent
-  std::string table;                   // expected extension table
+  std::string table;                             // expected extension table
 };
 
 class ArchiverDetectionTest : public InstallerTest {};
@@ -52,27 +52,46 @@ TEST_F(ArchiverDetectionTest, ListFilesAndTableForEachArchiveDirectory) {
   const std::vector<std::string> all_six = {"ARC/arj.exe", "ARC/pkunzip.exe", "ARC/lha.exe",
                                             "ARC/pak.exe", "ARC/pkunpak.exe", "ARC/zoo.exe"};
   const Case cases[] = {
-      {"all six", "C:\\ARC", all_six,
+      {"all six",
+       "C:\\ARC",
+       all_six,
        {"NOTHING", "ARJC:\\ARC\\arj.exe l " + W, "ZIPC:\\ARC\\pkunzip.exe -v " + W,
-        "LZHC:\\ARC\\LHA.EXE l " + W, "PAKC:\\ARC\\PAK.EXE v " + W,
-        "ARCC:\\ARC\\pkpak.exe v " + W, "ZOOC:\\ARC\\zoo.exe l " + W},
-       ArchLines("C:\\ARC\\", {0, 1, 2, 3, 4, 5}), "ARJZIPLZHPAKARCZOO" + std::string(42, '~')},
-      {"PAK and ARJ, small letters typed, capitals on disk", "c:\\tools\\",
+        "LZHC:\\ARC\\LHA.EXE l " + W, "PAKC:\\ARC\\PAK.EXE v " + W, "ARCC:\\ARC\\pkpak.exe v " + W,
+        "ZOOC:\\ARC\\zoo.exe l " + W},
+       ArchLines("C:\\ARC\\", {0, 1, 2, 3, 4, 5}),
+       "ARJZIPLZHPAKARCZOO" + std::string(42, '~')},
+      {"PAK and ARJ, small letters typed, capitals on disk",
+       "c:\\tools\\",
        {"TOOLS/PAK.EXE", "TOOLS/ARJ.EXE", "TOOLS/readme.txt"},
        {"NOTHING", "ARJc:\\tools\\arj.exe l " + W, "PAKC:\\TOOLS\\PAK.EXE v " + W},
-       ArchLines("c:\\tools\\", {0, 3}), "ARJPAK" + std::string(54, '~')},
-      {"a directory with none of them", "C:\\EMPTY", {"EMPTY/pkzip.exe", "EMPTY/arj.com"},
-       {"NOTHING"}, std::vector<std::string>{}, kDistributedTable},
-      {"a directory that does not exist", "C:\\NOPE", {}, {"NOTHING"},
-       std::vector<std::string>{}, kDistributedTable},
+       ArchLines("c:\\tools\\", {0, 3}),
+       "ARJPAK" + std::string(54, '~')},
+      {"a directory with none of them",
+       "C:\\EMPTY",
+       {"EMPTY/pkzip.exe", "EMPTY/arj.com"},
+       {"NOTHING"},
+       std::vector<std::string>{},
+       kDistributedTable},
+      {"a directory that does not exist",
+       "C:\\NOPE",
+       {},
+       {"NOTHING"},
+       std::vector<std::string>{},
+       kDistributedTable},
       {"no archive directory", "", all_six, {"NOTHING"}, std::nullopt, kDistributedTable},
-      {"archivers in the target itself are found there first", "C:\\ARC",
+      {"archivers in the target itself are found there first",
+       "C:\\ARC",
        {"VIQ/zoo.exe", "VIQ/lha.exe", "ARC/zoo.exe", "ARC/pkunpak.exe"},
        {"NOTHING", "LZHC:\\VIQ\\LHA.EXE l " + W, "ARCC:\\ARC\\pkpak.exe v " + W,
         "ZOOzoo.exe l " + W},
-       ArchLines("C:\\ARC\\", {2, 4, 5}), "LZHARCZOO" + std::string(51, '~')},
-      {"a directory that is not a file", "C:\\ARC", {"ARC/arj.exe/x"}, {"NOTHING"},
-       std::vector<std::string>{}, kDistributedTable},
+       ArchLines("C:\\ARC\\", {2, 4, 5}),
+       "LZHARCZOO" + std::string(51, '~')},
+      {"a directory that is not a file",
+       "C:\\ARC",
+       {"ARC/arj.exe/x"},
+       {"NOTHING"},
+       std::vector<std::string>{},
+       kDistributedTable},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -89,20 +108,20 @@ TEST_F(ArchiverDetectionTest, ListFilesAndTableForEachArchiveDirectory) {
 
     EXPECT_EQ(output, "") << "expected no console output, got " << Shown(output);
     const std::string view = ReadBytes(C() / "VIQ" / "VIQ_VIEW.DAT");
-    EXPECT_EQ(view, Lines(c.view)) << "expected " << Shown(Lines(c.view)) << ", got "
-                                   << Shown(view);
+    EXPECT_EQ(view, Lines(c.view))
+        << "expected " << Shown(Lines(c.view)) << ", got " << Shown(view);
     EXPECT_EQ(Modified(C() / "VIQ" / "VIQ_VIEW.DAT"), DistributionTime());
     EXPECT_EQ(fs::exists(C() / "VIQ" / "VIQ_ARCH.DAT"), c.arch.has_value());
     if (c.arch) {
       const std::string arch = ReadBytes(C() / "VIQ" / "VIQ_ARCH.DAT");
-      EXPECT_EQ(arch, Lines(*c.arch)) << "expected " << Shown(Lines(*c.arch)) << ", got "
-                                      << Shown(arch);
+      EXPECT_EQ(arch, Lines(*c.arch))
+          << "expected " << Shown(Lines(*c.arch)) << ", got " << Shown(arch);
       EXPECT_EQ(Modified(C() / "VIQ" / "VIQ_ARCH.DAT"), DistributionTime());
     }
     const std::string prg = ReadBytes(C() / "VIQ" / "VIQ.PRG");
     EXPECT_TRUE(prg == PrgBytes(c.table))
-        << "expected the table " << c.table << ", got "
-        << Shown(prg.substr(kMarker, 60)) << " (or other bytes changed)";
+        << "expected the table " << c.table << ", got " << Shown(prg.substr(kMarker, 60))
+        << " (or other bytes changed)";
     const bool table_written = c.table != kDistributedTable;
     EXPECT_EQ(Modified(C() / "VIQ" / "VIQ.PRG") == DistributionTime(), table_written)
         << "VIQ.PRG gets the distribution's date exactly when its table is written";

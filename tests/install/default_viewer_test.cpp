@@ -17,8 +17,8 @@ const std::string kNotFound = "\f\n    Editor not found, try again     PRESS ENT
 struct Case {
   const char* name;
   std::string answers;
-  const char* comspec;  // nullptr: unset
-  std::string viewer;   // expected DefaultViewer
+  const char* comspec;                // nullptr: unset
+  std::string viewer;                 // expected DefaultViewer
   std::vector<std::string> refusals;  // in the order they come
 };
 
@@ -28,21 +28,35 @@ TEST_F(DefaultViewerTest, EachAnswerAndItsViewer) {
   const Case cases[] = {
       {"Enter alone", "\n", nullptr, "NOTHING", {}},
       {"end of input", "", nullptr, "NOTHING", {}},
-      {"4DOSLIST with 4DOS as COMSPEC", "4DOSLIST\r\n", "C:\\4DOS\\4DOS.COM",
-       "C:\\4DOS\\4DOS.COM /C LIST", {}},
-      {"4DOSLIST, 4dos only in small letters", "4DOSLIST\n\n\n", "c:\\4dos\\4dos.com", "NOTHING",
+      {"4DOSLIST with 4DOS as COMSPEC",
+       "4DOSLIST\r\n",
+       "C:\\4DOS\\4DOS.COM",
+       "C:\\4DOS\\4DOS.COM /C LIST",
+       {}},
+      {"4DOSLIST, 4dos only in small letters",
+       "4DOSLIST\n\n\n",
+       "c:\\4dos\\4dos.com",
+       "NOTHING",
        {kNoFourDos}},
       {"4DOSLIST without COMSPEC", "4DOSLIST\nx\n\n", nullptr, "NOTHING", {kNoFourDos}},
-      {"4doslist in small letters is a program name", "4doslist\n\n\n", "C:\\4DOS\\4DOS.COM",
-       "NOTHING", {kNotFound}},
-      {"a program in the target", "q.exe\n", nullptr, "C:\\VIQ\\Q.EXE", {}},
-      {"a program by its full path", "c:\\editor\\..\\editor\\list.com\n", nullptr,
-       "C:\\EDITOR\\LIST.COM", {}},
-      {"a program elsewhere without its path", "list.com\n\n\n", nullptr, "NOTHING",
+      {"4doslist in small letters is a program name",
+       "4doslist\n\n\n",
+       "C:\\4DOS\\4DOS.COM",
+       "NOTHING",
        {kNotFound}},
+      {"a program in the target", "q.exe\n", nullptr, "C:\\VIQ\\Q.EXE", {}},
+      {"a program by its full path",
+       "c:\\editor\\..\\editor\\list.com\n",
+       nullptr,
+       "C:\\EDITOR\\LIST.COM",
+       {}},
+      {"a program elsewhere without its path", "list.com\n\n\n", nullptr, "NOTHING", {kNotFound}},
       {"a directory", "c:\\editor\n\nq.exe\n", nullptr, "C:\\VIQ\\Q.EXE", {kNotFound}},
-      {"two refusals, then accepted", "nope.exe\n\n4DOSLIST\n\nq.exe\n", "C:\\CMD.COM",
-       "C:\\VIQ\\Q.EXE", {kNotFound, kNoFourDos}},
+      {"two refusals, then accepted",
+       "nope.exe\n\n4DOSLIST\n\nq.exe\n",
+       "C:\\CMD.COM",
+       "C:\\VIQ\\Q.EXE",
+       {kNotFound, kNoFourDos}},
   };
   InstalledTarget();
   WriteBytes(C() / "VIQ" / "Q.EXE", "editor");
@@ -70,8 +84,8 @@ TEST_F(DefaultViewerTest, EachAnswerAndItsViewer) {
         if (output.compare(line_end + 1, notice.size(), notice) == 0) refusals.push_back(notice);
       }
     }
-    EXPECT_EQ(pages, c.refusals.size() + 1) << "expected the page " << c.refusals.size() + 1
-                                            << " times, got " << pages;
+    EXPECT_EQ(pages, c.refusals.size() + 1)
+        << "expected the page " << c.refusals.size() + 1 << " times, got " << pages;
     EXPECT_EQ(refusals, c.refusals) << "got " << Shown(output);
     EXPECT_EQ(std::count(output.begin(), output.end(), '\a'), 2 * long(c.refusals.size()));
   }

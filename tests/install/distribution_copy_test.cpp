@@ -29,8 +29,8 @@ TEST_F(DistributionCopyTest, CopiesEveryFileByteForByteWithTheDistributionDate) 
   EXPECT_EQ(output, expected_output) << "expected the seven announcements, got " << Shown(output);
   for (const auto& [name, bytes] : DistributionFiles()) {
     const std::string copy = ReadBytes(C() / "VIQ" / name);
-    EXPECT_EQ(copy.size(), bytes.size()) << name << ": expected " << bytes.size()
-                                         << " bytes, got " << copy.size();
+    EXPECT_EQ(copy.size(), bytes.size())
+        << name << ": expected " << bytes.size() << " bytes, got " << copy.size();
     EXPECT_TRUE(copy == bytes) << name << ": the copy differs from the source";
     EXPECT_EQ(Modified(C() / "VIQ" / name), DistributionTime())
         << name << ": expected the date of the distribution's VIQ.COM";
@@ -47,8 +47,8 @@ TEST_F(DistributionCopyTest, FailuresAreReportedAndTheRunGoesOn) {
     bool target_left;  // whether a VIQ.COM (perhaps short) stands in the target
   };
   const Case cases[] = {
-      {"open:1", true, false},  {"create:1", true, false}, {"read:1", true, true},
-      {"write:1", true, true},  {"close:2", true, true},   {"setftime:1", false, true},
+      {"open:1", true, false}, {"create:1", true, false}, {"read:1", true, true},
+      {"write:1", true, true}, {"close:2", true, true},   {"setftime:1", false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fault);
@@ -63,8 +63,7 @@ TEST_F(DistributionCopyTest, FailuresAreReportedAndTheRunGoesOn) {
       install::CopyDistributionFile("VIQ.HLP");
     });
     const std::string report = c.reported ? "   Error copying VIQ.COM\a\n" : "";
-    const std::string expected =
-        "   Copying file VIQ.COM\n" + report + "   Copying file VIQ.HLP\n";
+    const std::string expected = "   Copying file VIQ.COM\n" + report + "   Copying file VIQ.HLP\n";
     EXPECT_EQ(output, expected) << "expected " << Shown(expected) << ", got " << Shown(output);
     EXPECT_EQ(install::State.Failures.size(), c.reported ? 1u : 0u);
     EXPECT_EQ(fs::exists(C() / "VIQ" / "VIQ.COM"), c.target_left);

@@ -54,7 +54,9 @@ inline time_t LocalTime(int year, int month, int day, int hour, int minute, int 
 
 // The date of the distribution's VIQ.COM: 2 January 1995, 10:20:30 (an even second, as
 // DOS keeps times in two-second steps), and the same in the DOS packed form.
-inline time_t DistributionTime() { return LocalTime(1995, 1, 2, 10, 20, 30); }
+inline time_t DistributionTime() {
+  return LocalTime(1995, 1, 2, 10, 20, 30);
+}
 inline constexpr uint32_t kDistributionStamp =
     (uint32_t{15u << 9 | 1u << 5 | 2u} << 16) | (10u << 11 | 20u << 5 | 15u);
 
@@ -111,8 +113,8 @@ inline std::map<std::string, std::string> DistributionFiles() {
 inline void WriteDistribution(const fs::path& dir) {
   for (const auto& [name, bytes] : DistributionFiles()) {
     WriteBytes(dir / name, bytes);
-    SetModified(dir / name, name == "VIQ.COM" ? DistributionTime()
-                                              : LocalTime(2001, 6, 7, 8, 9, 10));
+    SetModified(dir / name,
+                name == "VIQ.COM" ? DistributionTime() : LocalTime(2001, 6, 7, 8, 9, 10));
   }
 }
 

@@ -70,8 +70,8 @@ std::string OnTerminal(const std::function<void()>& body) {
 
 // Runs `body` with standard input from `input` and standard output into a file.
 std::string OnFile(const std::string& input, const std::function<void()>& body) {
-  const std::string dir = std::filesystem::temp_directory_path() /
-                          ("viq-console-" + std::to_string(getpid()));
+  const std::string dir =
+      std::filesystem::temp_directory_path() / ("viq-console-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   std::ofstream(dir + "/in", std::ios::binary) << input;
   std::fflush(stdout);
@@ -113,8 +113,8 @@ TEST_F(ConsoleTest, TextPaletteInDosOrderBecomesAnsiColours) {
       console::SetTextColour(static_cast<uint8_t>(colour));
     });
     const std::string expected = "\x1b[0m\x1b[0;" + std::to_string(foreground[colour]) + "m";
-    EXPECT_EQ(got, expected) << "colour " << colour << ": expected " << Shown(expected)
-                             << ", got " << Shown(got);
+    EXPECT_EQ(got, expected) << "colour " << colour << ": expected " << Shown(expected) << ", got "
+                             << Shown(got);
   }
   for (int colour = 0; colour < 8; ++colour) {
     const std::string got = OnTerminal([&] {

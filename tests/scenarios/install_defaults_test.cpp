@@ -33,8 +33,8 @@ TEST_F(InstallDefaultsTest, ArchiveDirectoryAnswers) {
        {"ARC/arj.exe", "ARC/pkunzip.exe", "ARC/lha.exe", "ARC/pak.exe", "ARC/pkunpak.exe",
         "ARC/zoo.exe"},
        {"NOTHING", "ARJC:\\ARC\\arj.exe l " + W, "ZIPC:\\ARC\\pkunzip.exe -v " + W,
-        "LZHC:\\ARC\\LHA.EXE l " + W, "PAKC:\\ARC\\PAK.EXE v " + W,
-        "ARCC:\\ARC\\pkpak.exe v " + W, "ZOOC:\\ARC\\zoo.exe l " + W},
+        "LZHC:\\ARC\\LHA.EXE l " + W, "PAKC:\\ARC\\PAK.EXE v " + W, "ARCC:\\ARC\\pkpak.exe v " + W,
+        "ZOOC:\\ARC\\zoo.exe l " + W},
        std::vector<std::string>{
            "C:\\ARC\\arj.exe x -v ARCH DEST", "C:\\ARC\\arj.exe a /r /e1 /jf ARCH !C:\\VIQ.DAT", "",
            "C:\\ARC\\pkunzip.exe -d ARCH DEST", "C:\\ARC\\pkzip.exe -r -P ARCH @C:\\VIQ.DAT", "",

@@ -28,8 +28,8 @@ const std::string kEnd = "\f\n" + kHint;
 
 std::string CopyLines() {
   std::string lines = "\n";
-  for (const char* name : {"VIQ.COM", "VIQ.PRG", "VIQCFG.PRG", "VIQ_UTIL.DAT", "VIQ.HLP",
-                           "WHATS.NEW", "ORDER.FRM"}) {
+  for (const char* name :
+       {"VIQ.COM", "VIQ.PRG", "VIQCFG.PRG", "VIQ_UTIL.DAT", "VIQ.HLP", "WHATS.NEW", "ORDER.FRM"}) {
     lines += std::string("   Copying file ") + name + "\n";
   }
   return lines;
@@ -136,8 +136,8 @@ TEST_F(InstallFlowTest, RefusedPathsBringTheirNoticeAndTheWelcomePageAgain) {
     WriteDistribution(C() / "DIST");
     InstallRun run = Install(c.typed + "\nwhatever\nc:\\viq\n\n\n");
     EXPECT_EQ(run.exit_code, 0) << run.err;
-    const std::string expected = kWelcome + c.typed + "\n" + c.notice + "whatever\n" + kWelcome +
-                                 "c:\\viq\n" + CopyLines();
+    const std::string expected =
+        kWelcome + c.typed + "\n" + c.notice + "whatever\n" + kWelcome + "c:\\viq\n" + CopyLines();
     EXPECT_EQ(run.out.substr(0, expected.size()), expected)
         << "got " << Shown(run.out.substr(0, expected.size()));
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\a'), 1) << "expected one bell";
