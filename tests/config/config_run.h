@@ -18,9 +18,15 @@
 #include <string>
 #include <vector>
 
+#include "config/main_menu.h"
+#include "config/program_state.h"
 #include "config/startup.h"
 #include "platform/graphics.h"
 #include "platform/process.h"
+#include "ui/palette.h"
+#include "ui/panel.h"
+#include "ui/pointer.h"
+#include "ui/toolkit_state.h"
 
 namespace config_test {
 
@@ -116,6 +122,47 @@ inline std::string Hex(unsigned value) {
   char text[8];
   std::snprintf(text, sizeof text, "0x%02x", value);
   return text;
+}
+
+// The menu as the program draws it after start-up, with the pointer shown.
+inline void ShowMenu(uint8_t display_flags, uint8_t behaviour_flags) {
+  platform::graphics::RegisterBuiltinDriver();
+  platform::graphics::DetectVga();
+  platform::graphics::EnterMode();
+  config::ResetProgram();
+  ui::ResetToolkit();
+  ui::ShowPointer();
+  ui::LoadPalette();
+  ui::Panel(0, 0, 639, 479, 4);
+  config::program.DisplayFlags = display_flags;
+  config::program.BehaviourFlags = behaviour_flags;
+  config::DrawMenu();
+  ui::ShowPointer();
+}
+
+struct Rect {
+  int x1, y1, x2, y2;
+  bool Holds(int x, int y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
+};
+inline constexpr Rect kNoRect = {0, 0, -1, -1};
+
+// Pixels that differ between two frames, inside or outside `rect`, with the first of them;
+// outside kNoRect is the whole screen.
+struct Difference {
+  int count = 0;
+  int x = -1, y = -1;
+};
+inline Difference Compare(const Frame& a, const Frame& b, const Rect& rect, bool inside) {
+  Difference difference;
+  for (int y = 0; y < platform::graphics::kHeight; ++y) {
+    for (int x = 0; x < platform::graphics::kWidth; ++x) {
+      if (rect.Holds(x, y) != inside) continue;
+      const int at = y * platform::graphics::kWidth + x;
+      if (a[at] == b[at]) continue;
+      if (difference.count++ == 0) difference.x = x, difference.y = y;
+    }
+  }
+  return difference;
 }
 
 }  // namespace config_test

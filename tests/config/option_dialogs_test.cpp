@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "config/explode_dialog.h"
 #include "config/main_menu.h"
 #include "config/option_dialogs.h"
 #include "config/program_state.h"
@@ -14,9 +15,6 @@
 #include "platform/graphics.h"
 #include "platform/heap.h"
 #include "platform/mouse.h"
-#include "ui/palette.h"
-#include "ui/panel.h"
-#include "ui/pointer.h"
 #include "ui/toolkit_state.h"
 
 namespace config_test {
@@ -146,44 +144,6 @@ TEST_F(OptionDialogs, QuitWithoutSaveLeavesTheBytesAsTheyWere) {
                         << " and BehaviourFlags " << Hex(BehaviourByte());
 }
 
-// The menu as the program draws it after start-up, with the pointer shown.
-void ShowMenu(uint8_t display_flags, uint8_t behaviour_flags) {
-  gfx::RegisterBuiltinDriver();
-  gfx::DetectVga();
-  gfx::EnterMode();
-  config::ResetProgram();
-  ui::ResetToolkit();
-  ui::ShowPointer();
-  ui::LoadPalette();
-  ui::Panel(0, 0, 639, 479, 4);
-  config::program.DisplayFlags = display_flags;
-  config::program.BehaviourFlags = behaviour_flags;
-  config::DrawMenu();
-  ui::ShowPointer();
-}
-
-struct Rect {
-  int x1, y1, x2, y2;
-  bool Holds(int x, int y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
-};
-
-// Pixels that differ between two frames, inside or outside `rect`, with the first of them.
-struct Difference {
-  int count = 0;
-  int x = -1, y = -1;
-};
-Difference Compare(const Frame& a, const Frame& b, const Rect& rect, bool inside) {
-  Difference difference;
-  for (int y = 0; y < gfx::kHeight; ++y) {
-    for (int x = 0; x < gfx::kWidth; ++x) {
-      if (rect.Holds(x, y) != inside) continue;
-      if (a[y * gfx::kWidth + x] == b[y * gfx::kWidth + x]) continue;
-      if (difference.count++ == 0) difference.x = x, difference.y = y;
-    }
-  }
-  return difference;
-}
-
 // After a dialog the menu is not drawn again: everything outside its cleared "Current : "
 // area is the frame from before the dialog, and that area holds what a freshly drawn menu
 // shows for the new value.
@@ -244,7 +204,8 @@ TEST_F(OptionDialogs, ClosedDialogLeavesTheMenuWithOnlyItsCurrentLineRewritten) 
 // The save-under is taken from the heap before the dialog draws anything; a heap that
 // cannot give it ends the program with run-time error 203, with nothing drawn.
 TEST_F(OptionDialogs, HeapTooSmallForTheSaveUnderStopsWithError203) {
-  for (void (*dialog)() : {config::ColumnsDialog, config::SortOrderDialog}) {
+  for (void (*dialog)() :
+       {config::ColumnsDialog, config::SortOrderDialog, config::ExplodeDialog}) {
     Frame before;
     const int exit_code = RunBody("", [&] {
       ShowMenu(0x21, 0x00);
@@ -254,7 +215,7 @@ TEST_F(OptionDialogs, HeapTooSmallForTheSaveUnderStopsWithError203) {
     });
     platform::heap::FailGetMem(0);
     EXPECT_EQ(exit_code, 203) << "expected run-time error 203, got exit code " << exit_code;
-    EXPECT_EQ(Compare(before, frame_, {0, 0, -1, -1}, false).count, 0)
+    EXPECT_EQ(Compare(before, frame_, kNoRect, false).count, 0)
         << "expected nothing drawn before the stop";
   }
 }
