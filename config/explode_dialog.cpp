@@ -19,6 +19,7 @@ namespace {
 
 // The first stage is a member of the option dialog family: "No" on the left clears the
 // bit, "Yes" on the right sets it.
+// clang-format off
 const OptionRow kExplodeRow = {
     40, 250, 550, 350, 60,
     {{{265, "If you want the windows in VIQ to explode to your screen"},
@@ -27,10 +28,12 @@ const OptionRow kExplodeRow = {
     310, 335, "No Explod", "Yes Explod",
     &ProgramState::BehaviourFlags, product::kExplodingWindowsBit, OptionSide::Right,
     7, 90, 376, 300, 384};
+// clang-format on
 
 // The explanation stays on the screen, unsaved, until the menu is drawn anew.
 constexpr int kExplainX1 = 150, kExplainY1 = 80, kExplainX2 = 500, kExplainY2 = 185;
 constexpr int kExplainTextX = 175;
+// clang-format off
 constexpr OptionText kExplainLines[] = {
     {95, "Exploding windows uses a delay that"},
     {106, "depends on the speed of your machine."},
@@ -40,6 +43,7 @@ constexpr OptionText kExplainLines[] = {
     {150, "Other processortypes and speeds will"},
     {161, "have to experiment with this."},
 };
+// clang-format on
 
 constexpr int kEntryX = 100, kEntryY = 190, kEntryWidth = 350;
 constexpr char kEntryPrompt[] = "Enter value (between 0 and 255) :";
@@ -58,7 +62,9 @@ constexpr int kTestTextX = 130, kTestTextY = 171;
 
 constexpr unsigned kDelayMax = 255;
 
-bool Within(uint16_t value, int low, int high) { return value >= low && value <= high; }
+bool Within(uint16_t value, int low, int high) {
+  return value >= low && value <= high;
+}
 
 bool Hits(const DialogButton& button) {
   const ui::PointerRecord& pointer = ui::toolkit.PointerState;

@@ -21,6 +21,7 @@ constexpr int kRightX1 = 180, kRightX2 = 280;
 
 // The four members of the family. Columns and the date-time window have the value of
 // the set bit on the left, the date format and the mouse jumps on the right.
+// clang-format off
 const OptionRow kColumnsRow = {
     50, 85, 590, 200, 65,
     {{{100, "Click on the number of columns to be on screen at startup."},
@@ -59,6 +60,7 @@ const OptionRow kMouseJumpRow = {
     360, 385, "No Jumps", "Yes Jumps",
     &ProgramState::BehaviourFlags, product::kMouseJumpsBit, OptionSide::Right,
     6, 90, 336, 300, 344};
+// clang-format on
 
 // The sort-order dialog lists the five orders as text rows; the row clicked is taken.
 constexpr int kSortX1 = 40, kSortY1 = 270, kSortX2 = 590, kSortY2 = 420;
@@ -84,7 +86,9 @@ constexpr SortText kSortTexts[] = {
 // The bands of y that pick a code are 12 pixels high and begin 2 pixels above their row.
 constexpr uint16_t kSortBandTop = 318, kSortBandHeight = 12;
 
-bool Within(uint16_t value, int low, int high) { return value >= low && value <= high; }
+bool Within(uint16_t value, int low, int high) {
+  return value >= low && value <= high;
+}
 
 void RewriteCurrentLine(int menu_row, int x, int y, int clear_x2, int clear_y2) {
   gfx::SetFillSolid(4);
@@ -151,10 +155,18 @@ void OptionDialog(const OptionRow& row) {
   CloseOptionDialog(row, saved);
 }
 
-void ColumnsDialog() { OptionDialog(kColumnsRow); }
-void DateFormatDialog() { OptionDialog(kDateFormatRow); }
-void DateTimeWindowDialog() { OptionDialog(kDateTimeWindowRow); }
-void MouseJumpDialog() { OptionDialog(kMouseJumpRow); }
+void ColumnsDialog() {
+  OptionDialog(kColumnsRow);
+}
+void DateFormatDialog() {
+  OptionDialog(kDateFormatRow);
+}
+void DateTimeWindowDialog() {
+  OptionDialog(kDateTimeWindowRow);
+}
+void MouseJumpDialog() {
+  OptionDialog(kMouseJumpRow);
+}
 
 void SortOrderDialog() {
   ui::HidePointer();

@@ -31,18 +31,18 @@ enum class OptionSide { Left, Right };
 // One member of the family. The left button spans x 65-165, the right one x 180-280,
 // both over the button row's y range, fill 11 and text colour 0.
 struct OptionRow {
-  int x1, y1, x2, y2;                 // the save-under and the Panel in colour 3
-  int text_x;                         // the text lines are drawn at (text_x, y) in colour 1
+  int x1, y1, x2, y2;  // the save-under and the Panel in colour 3
+  int text_x;          // the text lines are drawn at (text_x, y) in colour 1
   std::array<OptionText, 6> lines;
   int button_y1, button_y2;
   const char* left_label;
   const char* right_label;
-  uint8_t ProgramState::*flags;       // DisplayFlags or BehaviourFlags
+  uint8_t ProgramState::*flags;  // DisplayFlags or BehaviourFlags
   uint8_t bit;
-  OptionSide sets;                    // the button that sets the bit; the other clears it
-  int menu_row;                       // index into kMenuRows: whose "Current : " line
-  int current_x, current_y;           // where that line is written
-  int clear_x2, clear_y2;             // the bar (current_x, current_y)-(clear_x2, clear_y2)
+  OptionSide sets;           // the button that sets the bit; the other clears it
+  int menu_row;              // index into kMenuRows: whose "Current : " line
+  int current_x, current_y;  // where that line is written
+  int clear_x2, clear_y2;    // the bar (current_x, current_y)-(clear_x2, clear_y2)
 };
 
 // The whole dialog of one row: open, wait for one of the two buttons, set or clear the

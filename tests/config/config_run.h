@@ -70,11 +70,10 @@ class ConfigRun : public ::testing::Test {
 
   // The stand-in distribution in C:\VIQ\ with these settings bytes and delay.
   void MakeDistribution(uint8_t display_flags, uint8_t behaviour_flags, uint8_t delay_ms = 10) {
-    const std::string command = "'" + std::string(VIQ_BIN_DIR) + "/viq-mkdist' '" +
-                                (root_ / "VIQ").string() + "' --display-flags " +
-                                std::to_string(display_flags) + " --behaviour-flags " +
-                                std::to_string(behaviour_flags) + " --delay " +
-                                std::to_string(delay_ms) + " > /dev/null";
+    const std::string command =
+        "'" + std::string(VIQ_BIN_DIR) + "/viq-mkdist' '" + (root_ / "VIQ").string() +
+        "' --display-flags " + std::to_string(display_flags) + " --behaviour-flags " +
+        std::to_string(behaviour_flags) + " --delay " + std::to_string(delay_ms) + " > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0) << "expected viq-mkdist to succeed: " << command;
   }
 

@@ -2,6 +2,8 @@
 // delay, "Yes Explod" asks for the delay until the text is a number from 0 to 255 or the
 // entry is left empty, the test window alone explodes, and across visits only the last
 // outcome counts for what "Quit and Save" writes into the delay slot of VIQ.PRG.
+#include "config/explode_dialog.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "config/explode_dialog.h"
 #include "config/program_state.h"
 #include "config_run.h"
 #include "platform/mouse.h"
@@ -40,11 +41,11 @@ TEST(ParseDelay, AcceptsOnlyDecimalDigitsWithAValueUpTo255) {
       {"10", 10},
       {"255", 255},
       {"007", 7},
-      {"00000000255", 255},            // longer than 10 characters, judged whole
-      {"00000000000000000255", 255},   // 20 digits
-      {std::string(255, '0'), 0},      // as long as the entry can be
+      {"00000000255", 255},           // longer than 10 characters, judged whole
+      {"00000000000000000255", 255},  // 20 digits
+      {std::string(255, '0'), 0},     // as long as the entry can be
       {"256", std::nullopt},
-      {"65791", std::nullopt},         // would wrap round to 255 in 16 bits
+      {"65791", std::nullopt},  // would wrap round to 255 in 16 bits
       {"99999999999999999999", std::nullopt},
       {"-1", std::nullopt},
       {"1a", std::nullopt},
@@ -53,7 +54,7 @@ TEST(ParseDelay, AcceptsOnlyDecimalDigitsWithAValueUpTo255) {
       {" 5", std::nullopt},
       {"5 ", std::nullopt},
       {"", std::nullopt},
-      {"\xB3", std::nullopt},          // a byte above 127
+      {"\xB3", std::nullopt},  // a byte above 127
   };
   for (const Case& c : cases) {
     const std::optional<uint8_t> got = config::ParseDelay(c.text);
@@ -68,7 +69,7 @@ using ExplodeDialog = ConfigRun;
 struct VisitCase {
   const char* what;
   uint8_t behaviour;
-  std::string script;           // everything before "Quit and Save"
+  std::string script;  // everything before "Quit and Save"
   uint8_t want_behaviour;
   std::optional<uint8_t> want;  // the delay written, or none (VIQ.PRG untouched)
 };
@@ -89,13 +90,13 @@ TEST_F(ExplodeDialog, QuitAndSaveWritesTheLastAcceptedDelayOnly) {
       {"refused, then empty", 0x00, row + yes + Entry("300") + Entry(""), 0x02, std::nullopt},
       {"20, New value, empty", 0x00, row + yes + Entry("20") + kNewValue + Entry(""), 0x02,
        std::nullopt},
-      {"20, New value, 30, Ok", 0x00, row + yes + Entry("20") + kNewValue + Entry("30") + kOk,
-       0x02, 30},
+      {"20, New value, 30, Ok", 0x00, row + yes + Entry("20") + kNewValue + Entry("30") + kOk, 0x02,
+       30},
       {"20 and Test, then Ok", 0x00, row + yes + Entry("20") + kTest + kTest + kOk, 0x02, 20},
       {"20 accepted, a later visit leaves the entry empty", 0x00,
        row + yes + Entry("20") + kOk + row + yes + Entry(""), 0x02, std::nullopt},
-      {"20 accepted, a later visit says No", 0x02,
-       row + yes + Entry("20") + kOk + row + no, 0x00, 20},
+      {"20 accepted, a later visit says No", 0x02, row + yes + Entry("20") + kOk + row + no, 0x00,
+       20},
       {"empty first, 40 on a later visit", 0x00,
        row + yes + Entry("") + row + yes + Entry("40") + kOk, 0x02, 40},
       {"No only", 0xFF, row + no, 0xFD, std::nullopt},
@@ -103,11 +104,9 @@ TEST_F(ExplodeDialog, QuitAndSaveWritesTheLastAcceptedDelayOnly) {
       // A missed click taken as a choice would let the entry swallow the clicks after it,
       // and the run would not end at "Quit and Save".
       {"clicks beside the answers waited out, No at its corner", 0x02,
-       row + "click 290 320\nclick 170 320\nclick 180 309\nclick 165 335\n", 0x00,
-       std::nullopt},
+       row + "click 290 320\nclick 170 320\nclick 180 309\nclick 165 335\n", 0x00, std::nullopt},
       {"Yes at its top-left corner", 0x00, row + "click 180 310\n" + Entry("5") + kOk, 0x02, 5},
-      {"Yes at its bottom-right corner", 0x00, row + "click 280 335\n" + Entry("5") + kOk, 0x02,
-       5},
+      {"Yes at its bottom-right corner", 0x00, row + "click 280 335\n" + Entry("5") + kOk, 0x02, 5},
       {"clicks beside Test, Ok and New value waited out", 0x00,
        row + yes + Entry("20") + "click 499 250\nclick 540 226\nclick 581 290\n" + kNewValue +
            Entry("30") + kOk,
@@ -120,8 +119,7 @@ TEST_F(ExplodeDialog, QuitAndSaveWritesTheLastAcceptedDelayOnly) {
     const size_t delay_at = DelayPosition();
     ASSERT_EQ(Run(c.script + kQuitAndSave), 0) << "expected the run to end at Quit and Save";
     EXPECT_EQ(BehaviourByte(), c.want_behaviour)
-        << "expected BehaviourFlags " << Hex(c.want_behaviour) << ", got "
-        << Hex(BehaviourByte());
+        << "expected BehaviourFlags " << Hex(c.want_behaviour) << ", got " << Hex(BehaviourByte());
     EXPECT_EQ(DisplayByte(), 0x21) << "expected DisplayFlags 0x21, got " << Hex(DisplayByte());
     std::vector<uint8_t> want_prg = prg;
     if (c.want) want_prg.at(delay_at) = *c.want;
@@ -186,8 +184,8 @@ TEST_F(ExplodeDialogInProcess, NoRepairsTheMenuAndKeepsAPendingDelay) {
   const Rect line = {90, 376, 300, 384};
   const Difference outside = Compare(o.before, o.after, line, false);
   EXPECT_EQ(outside.count, 0) << "expected the screen outside the Current line as before, got "
-                              << outside.count << " pixels changed, first at (" << outside.x
-                              << ", " << outside.y << ")";
+                              << outside.count << " pixels changed, first at (" << outside.x << ", "
+                              << outside.y << ")";
   EXPECT_GT(Compare(o.before, o.after, line, true).count, 0)
       << "expected the Current line to read No now";
 }

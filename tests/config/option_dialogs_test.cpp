@@ -2,6 +2,8 @@
 // in memory, "Quit and Save" puts the bytes into VIQ.COM, clicks outside the buttons are
 // waited out, the sort bands follow the unsigned 16-bit arithmetic of the pointer, and a
 // closed dialog leaves the menu exactly as it was apart from its own "Current : " line.
+#include "config/option_dialogs.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,7 +11,6 @@
 
 #include "config/explode_dialog.h"
 #include "config/main_menu.h"
-#include "config/option_dialogs.h"
 #include "config/program_state.h"
 #include "config_run.h"
 #include "platform/graphics.h"
@@ -65,8 +66,7 @@ TEST_F(OptionDialogs, EachButtonSetsOrClearsOnlyItsOwnBit) {
     EXPECT_EQ(DisplayByte(), c.want_display)
         << "expected DisplayFlags " << Hex(c.want_display) << ", got " << Hex(DisplayByte());
     EXPECT_EQ(BehaviourByte(), c.want_behaviour)
-        << "expected BehaviourFlags " << Hex(c.want_behaviour) << ", got "
-        << Hex(BehaviourByte());
+        << "expected BehaviourFlags " << Hex(c.want_behaviour) << ", got " << Hex(BehaviourByte());
   }
 }
 
@@ -93,8 +93,7 @@ TEST_F(OptionDialogs, ClicksBesideTheButtonsAreWaitedOut) {
     EXPECT_EQ(DisplayByte(), c.want_display)
         << "expected DisplayFlags " << Hex(c.want_display) << ", got " << Hex(DisplayByte());
     EXPECT_EQ(BehaviourByte(), c.want_behaviour)
-        << "expected BehaviourFlags " << Hex(c.want_behaviour) << ", got "
-        << Hex(BehaviourByte());
+        << "expected BehaviourFlags " << Hex(c.want_behaviour) << ", got " << Hex(BehaviourByte());
   }
 }
 
@@ -128,8 +127,8 @@ TEST_F(OptionDialogs, SortBandsPickTheCodeByYAlone) {
     ASSERT_EQ(Run(script), 0) << "expected the dialog to close after one click";
     EXPECT_EQ(DisplayByte(), c.want)
         << "expected DisplayFlags " << Hex(c.want) << ", got " << Hex(DisplayByte());
-    EXPECT_EQ(BehaviourByte(), 0x00) << "expected BehaviourFlags 0x00, got "
-                                     << Hex(BehaviourByte());
+    EXPECT_EQ(BehaviourByte(), 0x00)
+        << "expected BehaviourFlags 0x00, got " << Hex(BehaviourByte());
   }
 }
 
@@ -155,6 +154,7 @@ TEST_F(OptionDialogs, ClosedDialogLeavesTheMenuWithOnlyItsCurrentLineRewritten) 
     const char* click;  // a choice that changes the value
     Rect cleared;
   };
+  // clang-format off
   const ScreenCase cases[] = {
       {"columns", config::ColumnsDialog, 0x21, 0x00, "click 230 170\n", {90, 136, 300, 144}},
       {"date format", config::DateFormatDialog, 0x21, 0x00, "click 230 220\n",
@@ -166,6 +166,7 @@ TEST_F(OptionDialogs, ClosedDialogLeavesTheMenuWithOnlyItsCurrentLineRewritten) 
       {"sort order", config::SortOrderDialog, 0x21, 0x00, "click 100 370\n",
        {90, 296, 350, 304}},
   };
+  // clang-format on
   for (const ScreenCase& c : cases) {
     SCOPED_TRACE(c.what);
     Frame before, after, fresh;
@@ -193,9 +194,8 @@ TEST_F(OptionDialogs, ClosedDialogLeavesTheMenuWithOnlyItsCurrentLineRewritten) 
                                 << outside.count << " pixels changed, first at (" << outside.x
                                 << ", " << outside.y << ")";
     const Difference line = Compare(fresh, after, c.cleared, true);
-    EXPECT_EQ(line.count, 0) << "expected the Current line as the menu draws it, got "
-                             << line.count << " pixels differing, first at (" << line.x << ", "
-                             << line.y << ")";
+    EXPECT_EQ(line.count, 0) << "expected the Current line as the menu draws it, got " << line.count
+                             << " pixels differing, first at (" << line.x << ", " << line.y << ")";
     EXPECT_GT(Compare(before, after, c.cleared, true).count, 0)
         << "expected the Current line to show the new value";
   }
@@ -204,8 +204,7 @@ TEST_F(OptionDialogs, ClosedDialogLeavesTheMenuWithOnlyItsCurrentLineRewritten) 
 // The save-under is taken from the heap before the dialog draws anything; a heap that
 // cannot give it ends the program with run-time error 203, with nothing drawn.
 TEST_F(OptionDialogs, HeapTooSmallForTheSaveUnderStopsWithError203) {
-  for (void (*dialog)() :
-       {config::ColumnsDialog, config::SortOrderDialog, config::ExplodeDialog}) {
+  for (void (*dialog)() : {config::ColumnsDialog, config::SortOrderDialog, config::ExplodeDialog}) {
     Frame before;
     const int exit_code = RunBody("", [&] {
       ShowMenu(0x21, 0x00);
