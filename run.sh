@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# The main job: installs what is missing, builds, makes a stand-in distribution of the
+# file manager, installs it with `install` into a sample drive under build/, and opens
+# VIQCFG on that installation through the stand-in loader, in a window. Without a
+# display it plays a short scripted tour headless and writes a PNG of each screen.
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/ensure_packages.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+ninja -C build VIQCFG viq_install_program viq-mkdist viq-loader
+
+top=$PWD
+sample=$top/build/sample
+rm -rf "$sample"
+mkdir -p "$sample/distribution" "$sample/drive_c/ARCHIVE"
+build/bin/viq-mkdist "$sample/distribution"
+# Stand-ins for archivers in the archive directory, so that the installer finds them.
+for archiver in ARJ.EXE PKZIP.EXE PKUNZIP.EXE LHA.EXE; do
+  printf 'stand-in archiver\r\n' >"$sample/drive_c/ARCHIVE/$archiver"
+done
+
+# The installer's answers: target directory, archive directory, default viewer.
+export VIQ_DRIVE_C=$sample/drive_c
+(cd "$sample/distribution" &&
+  printf 'C:\\VIQ\nC:\\ARCHIVE\nNOTHING\n' | VIQ_DRIVE_D="$PWD" "$top/build/bin/install" >"$sample/install.log")
+echo "Installed into $sample/drive_c/VIQ (drive C: is $sample/drive_c); installer log: $sample/install.log"
+
+has_display() {
+  [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] || return 1
+  [ -z "${DISPLAY:-}" ] || ! command -v xdpyinfo >/dev/null || xdpyinfo >/dev/null 2>&1
+}
+
+if has_display; then
+  echo "Opening VIQCFG in a window; quit with its buttons or by closing the window."
+  exec build/bin/viq-loader "$sample/drive_c/VIQ"
+fi
+
+tour=$top/build/tour
+rm -rf "$tour"
+mkdir -p "$tour"
+sed "s|@TOUR@|$tour|g" scripts/tour.txt >"$tour/tour.txt"
+VIQ_VIDEO=headless VIQ_SCRIPT="$tour/tour.txt" VIQ_SCREENSHOT="$tour/99-end.png" \
+  build/bin/viq-loader "$sample/drive_c/VIQ"
+echo "No display: played a scripted tour headless. Screens:"
+ls -1 "$tour"/*.png
