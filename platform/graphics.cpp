@@ -117,22 +117,8 @@ void Bar(int x1, int y1, int x2, int y2) {
 }
 
 void Line(int x1, int y1, int x2, int y2) {
-  const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
-  const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
-  int error = dx + dy;
-  for (;;) {
-    Plot(x1, y1, g.colour);
-    if (x1 == x2 && y1 == y2) break;
-    const int twice = 2 * error;
-    if (twice >= dy) {
-      error += dy;
-      x1 += sx;
-    }
-    if (twice <= dx) {
-      error += dx;
-      y1 += sy;
-    }
-  }
+  const uint8_t colour = g.colour;
+  text::PlotLine(x1, y1, x2, y2, [colour](int x, int y) { Plot(x, y, colour); });
   Changed();
 }
 

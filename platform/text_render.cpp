@@ -94,23 +94,5 @@ void RenderText(Font font, int size, int mx, int dx, int my, int dy, int x, int 
     RenderStroked(size, mx, dx, my, dy, x, y, text, plot);
 }
 
-void PlotLine(int x1, int y1, int x2, int y2, const std::function<void(int, int)>& plot) {
-  const int step_x = x1 < x2 ? 1 : -1, step_y = y1 < y2 ? 1 : -1;
-  const int64_t width = std::llabs(int64_t(x2) - x1), height = -std::llabs(int64_t(y2) - y1);
-  int64_t error = width + height;
-  for (;;) {
-    plot(x1, y1);
-    if (x1 == x2 && y1 == y2) return;
-    const int64_t twice = 2 * error;
-    if (twice >= height) {
-      error += height;
-      x1 += step_x;
-    }
-    if (twice <= width) {
-      error += width;
-      y1 += step_y;
-    }
-  }
-}
 
 }  // namespace platform::text

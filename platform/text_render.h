@@ -7,6 +7,7 @@
 // down. Sizes and scale factors below 1 count as 1.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -33,7 +34,27 @@ int TextPixelHeight(Font font, int size, int mx, int dx, int my, int dy);
 void RenderText(Font font, int size, int mx, int dx, int my, int dy, int x, int y,
                 const std::string& text, const std::function<void(int, int)>& plot);
 
-// A one-pixel line by plain Bresenham, both end points included.
-void PlotLine(int x1, int y1, int x2, int y2, const std::function<void(int, int)>& plot);
+// A one-pixel line by plain Bresenham, both end points included; `plot(x, y)` for each
+// pixel. A template, so that the frame's own lines pay no call per pixel.
+template <class Plot>
+void PlotLine(int x1, int y1, int x2, int y2, Plot&& plot) {
+  const int step_x = x1 < x2 ? 1 : -1, step_y = y1 < y2 ? 1 : -1;
+  const int64_t width = x2 > x1 ? int64_t(x2) - x1 : int64_t(x1) - x2;
+  const int64_t height = -(y2 > y1 ? int64_t(y2) - y1 : int64_t(y1) - y2);
+  int64_t error = width + height;
+  for (;;) {
+    plot(x1, y1);
+    if (x1 == x2 && y1 == y2) return;
+    const int64_t twice = 2 * error;
+    if (twice >= height) {
+      error += height;
+      x1 += step_x;
+    }
+    if (twice <= width) {
+      error += width;
+      y1 += step_y;
+    }
+  }
+}
 
 }  // namespace platform::text
