@@ -145,16 +145,20 @@ TEST_F(MainMenuTest, CurrentLinesShowTheSettingsBytes) {
   }
 }
 
+// "Quit without Save" pressed and held, then released: the program ends and its last
+// screen shows the button raised again.
 TEST_F(MainMenuTest, PressedButtonShowsWhileHeldAndRisesOnRelease) {
-  const Result run = RunConfig("move 50 80\ndown\nshot " + Shot("down.png") + "\nup\nshot " +
-                               Shot("up.png") + "\n" + kQuitWithoutSave);
+  const Result run = RunConfig("move 375 435\ndown\nshot " + Shot("down.png") + "\nup\n",
+                               {{"VIQ_SCREENSHOT", Shot("up.png")}});
   ASSERT_EQ(run.exit_code, 0) << run.err;
   const scenario::Picture down = scenario::ReadScreenshot(Shot("down.png"));
   const scenario::Picture up = scenario::ReadScreenshot(Shot("up.png"));
-  EXPECT_EQ(down.at(51, 81), 10) << "expected the inner shadow of the pressed button";
-  EXPECT_EQ(down.at(79, 109), 11) << "expected no dark bevel while pressed";
-  EXPECT_EQ(up.at(51, 81), 14);
-  EXPECT_EQ(up.at(79, 109), 10);
+  ASSERT_EQ(down.width, 640);
+  ASSERT_EQ(up.width, 640);
+  EXPECT_EQ(down.at(301, 421), 10) << "expected the inner shadow of the pressed button";
+  EXPECT_EQ(down.at(449, 449), 11) << "expected no dark bevel while pressed";
+  EXPECT_EQ(up.at(301, 421), 14);
+  EXPECT_EQ(up.at(449, 449), 10);
 }
 
 TEST_F(MainMenuTest, DamagedOrMissingFilesEndWithTheirReport) {
