@@ -115,6 +115,7 @@ bool PgUpShown() { return gfx::GetPixel(553, 90) == 11; }
 class AssociationEditorTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    saved_cwd_ = fs::current_path();
     std::random_device random;
     root_ = fs::temp_directory_path() /
             ("viq_assoc_" + std::to_string(random()) + "_" + std::to_string(random()));
@@ -128,7 +129,6 @@ class AssociationEditorTest : public ::testing::Test {
     Host("UTILS/DISPLAY.EXE", "x");
     Host("ARC/PKUNZIP.EXE", "x");
     Host("4DOS.EXE", "x");
-    saved_cwd_ = fs::current_path();
     fs::current_path(root_);
     setenv("VIQ_DRIVE_C", root_.c_str(), 1);
     setenv("VIQ_VIDEO", "headless", 1);
