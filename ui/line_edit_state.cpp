@@ -5,7 +5,7 @@
 //
 //  key         | condition            | state change               | display steps
 //  ------------+----------------------+----------------------------+-----------------------------
-//  Escape      |                      | text := "", done           |
+//  Escape      |                      | text := "", C,F := 1, done |
 //  Enter       |                      | done                       |
 //  Backspace   | F > 1                | C,F,L -1; delete at C      | erase Text col 0..col(C)-1;
 //              |                      |                            |   draw F..C-1 at col 0
@@ -301,6 +301,8 @@ std::vector<DisplayStep> ApplyKey(LineEditState& s, EditKey key) {
     switch (key.ascii) {
       case kEscape:
         s.text.clear();
+        s.C = s.F = 1;  // nothing more is drawn; the state stays a sound one
+        s.L = static_cast<uint16_t>(s.V);
         s.done = true;
         break;
       case kEnter:
