@@ -222,7 +222,8 @@ class Sdl final : public Backend {
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
-    if (registered_) SDL_Quit();
+    // SDL itself is left to the end of the process: quitting it unloads the host's GL
+    // driver, whose own allocations would then count as leaks of an unknown library.
   }
 
   bool Register() override {
@@ -468,7 +469,7 @@ class Sdl final : public Backend {
     beeper_.device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, 0);
   }
 
-  bool registered_ = false;
+  bool registered_ = false;  // SDL is initialised
   bool audio_ = false;
   int scale_ = 1;
   SDL_Window* window_ = nullptr;

@@ -11,6 +11,9 @@
 set -euo pipefail
 
 bin_dir=$(cd "${1:-build/bin}" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+# In a sanitizer build, leaks inside the host's libraries are not ours to report.
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$here/files/lsan_host_libraries.supp:print_suppressions=0}
 display=${VIQ_TEST_DISPLAY:-:99}
 work=$(mktemp -d "${TMPDIR:-/tmp}/viq-sdl-window-XXXXXX")
 xvfb_pid=
