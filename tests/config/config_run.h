@@ -1,4 +1,4 @@
-// Runs the configuration program in-process, headless, on a stand-in distribution in a
+// Runs the configuration program in-process, headless, on the file manager's files in a
 // fresh host directory mapped as drive C: (the file manager's directory is C:\VIQ\),
 // driven by an input script. Tests then read the files byte for byte and look at the
 // frame the program left behind.
@@ -48,6 +48,11 @@ inline std::vector<uint8_t> ReadHostFile(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+inline void WriteHostFile(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
 class ConfigRun : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -68,23 +73,34 @@ class ConfigRun : public ::testing::Test {
     std::filesystem::remove_all(root_);
   }
 
-  // The stand-in distribution in C:\VIQ\ with these settings bytes and delay.
+  // The two files of the file manager that VIQCFG reads, in C:\VIQ\: a VIQ.COM with
+  // these settings bytes at offsets 3 and 4, and a VIQ.PRG whose "~~" pair after byte
+  // 124000 is followed by the extension table, the gap, the install-directory field and
+  // later the delay marker (length byte 5, "&&&&&") with `delay_ms` after it.
   void MakeDistribution(uint8_t display_flags, uint8_t behaviour_flags, uint8_t delay_ms = 10) {
-    const std::string command =
-        "'" + std::string(VIQ_BIN_DIR) + "/viq-mkdist' '" + (root_ / "VIQ").string() +
-        "' --display-flags " + std::to_string(display_flags) + " --behaviour-flags " +
-        std::to_string(behaviour_flags) + " --delay " + std::to_string(delay_ms) + " > /dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0) << "expected viq-mkdist to succeed: " << command;
+    std::filesystem::create_directories(root_ / "VIQ");
+    std::string com(256, '\0');
+    com[0] = '\xC3';  // a RET, should anyone run it
+    com[3] = static_cast<char>(display_flags);
+    com[4] = static_cast<char>(behaviour_flags);
+    WriteHostFile(root_ / "VIQ" / "VIQ.COM", com);
+
+    std::string prg(130000, '\0');
+    const size_t at = 124000 + 50;
+    std::string slots = "~~";
+    slots += std::string("ARJZIP") + std::string(54, '~');  // the extension table
+    slots += std::string(4, '\0') + std::string(42, '%');   // gap, install directory
+    slots += std::string(12, '\0') + "\x05&&&&&";
+    slots += static_cast<char>(delay_ms);
+    prg.replace(at, slots.size(), slots);
+    WriteHostFile(root_ / "VIQ" / "VIQ.PRG", prg);
   }
 
   // Runs `body` as the program of a headless run driven by `script`; returns the exit
   // code. The frame the run leaves is in frame_ afterwards.
   int RunBody(const std::string& script, const std::function<void()>& body) {
     const std::filesystem::path script_path = root_ / "script.txt";
-    {
-      std::ofstream out(script_path, std::ios::binary | std::ios::trunc);
-      out << script;
-    }
+    WriteHostFile(script_path, script);
     setenv("VIQ_SCRIPT", script_path.c_str(), 1);
     std::string program = "VIQCFG", argument = kProgramDir;
     char* argv[] = {program.data(), argument.data(), nullptr};
