@@ -117,14 +117,14 @@ void AddAnExtension() {
   // and VIQ_ARCH.DAT as they were.
   std::string extract_command, create_command;
   DrawExtractPage(extension);
-  if (!EnterCommand(340, "Enter the program for extracting " + extension + "-files :",
-                    extract_command)) {
+  if (!EnterCommand(
+          340, "Enter the program for extracting " + extension + "-files :", extract_command)) {
     DrawArchiverEditor();
     return;
   }
   DrawCreatePage(extension);
-  if (!EnterCommand(411, "Enter the program for creating " + extension + "-files :",
-                    create_command)) {
+  if (!EnterCommand(411,
+                    "Enter the program for creating " + extension + "-files :", create_command)) {
     DrawArchiverEditor();
     return;
   }

@@ -35,12 +35,14 @@ constexpr int kListX = 100, kListY = 90, kRowStep = 12;
 // above its letters), within the width of three characters and one pixel.
 constexpr int kPickX1 = 100, kPickX2 = 124, kPickY = 88;
 
-bool Within(uint16_t value, int low, int high) { return value >= low && value <= high; }
+bool Within(uint16_t value, int low, int high) {
+  return value >= low && value <= high;
+}
 
 // The list, the buttons and the NOTE: what every change and every stray click leaves.
 void DrawArchiverList() {
-  archiver_table = product::ReadExtensionTable(ProgramFile(product::kProgramFileName),
-                                               program.MarkerPosition);
+  archiver_table =
+      product::ReadExtensionTable(ProgramFile(product::kProgramFileName), program.MarkerPosition);
   ui::HidePointer();
   gfx::SetFillSolid(3);
   gfx::Bar(95, 89, 130, 350);
