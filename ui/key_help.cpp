@@ -25,6 +25,7 @@ constexpr int kStrokedSize = 4;
 constexpr int kKeysLeft = 35, kFirstKeyTop = 42, kKeySpacing = 12;
 constexpr uint8_t kEscape = 27;
 
+// clang-format off
 constexpr const char* kKeyLines[] = {
     "ESCAPE   : Close window, do nothing",
     "ENTER    : Ok, Go, Do it, Execute",
@@ -39,6 +40,7 @@ constexpr const char* kKeyLines[] = {
     "INSERT   : Toggle Insert- and Overwrite-mode",
     "CTRL-END : Delete from cursor to end of line",
 };
+// clang-format on
 
 // The font has no arrows: a short line through the middle of each "<" and ">" of the
 // four cursor-movement lines gives it a shaft.

@@ -3,54 +3,58 @@
 // N is the length before the key; "col(C)" is the window column of C, C - F. "C,F,L -1"
 // means the three move together, so L = F + V - 1 holds throughout.
 //
-//  key         | condition            | state change               | display steps
-//  ------------+----------------------+----------------------------+-----------------------------
-//  Escape      |                      | text := "", C,F := 1, done |
-//  Enter       |                      | done                       |
-//  Backspace   | F > 1                | C,F,L -1; delete at C      | erase Text col 0..col(C)-1;
-//              |                      |                            |   draw F..C-1 at col 0
-//              | C = 1                | -                          |
-//              | else                 | C -1; delete at C          | erase Full from C; draw C..L;
-//              |                      |                            |   cursor
-//  Home        | F > 1                | C := 1; F := 1, L := V     | hide cursor; erase Full line;
-//              |                      |                            |   window; cursor
-//              | else                 | C := 1                     | hide cursor; cursor
-//  End         | N > V                | F := N-V+2, C,L := N+1     | erase Full line; draw F..N; cursor
-//              | else                 | C := N+1                   | hide cursor; cursor
-//  Left        | C <> F               | C -1                       | hide cursor; cursor
-//              | C = 1                | -                          |
-//              | else                 | C,F,L -1                   | erase Text line; window
-//  Right       | C = N+1              | -                          |
-//              | C <> L               | C +1                       | hide cursor; cursor
-//              | else                 | C,F,L +1                   | erase Text line; window
-//  Ins         |                      | insert mode toggled        | mode line
-//  Del         |                      | delete at C (if C <= N)    | erase Text from C; draw C..L
-//  Ctrl-Left   | F > 10               | C,F,L -10                  | erase Text line; window
-//              | F = 1                | C := max(C-10, 1)          | hide cursor; cursor
-//              | else                 | F := 1, L := V;            | erase Full line; window; cursor
-//              |                      |   C := max(C-10, 1)        |
-//  Ctrl-Right  | T = min(C+10, N+1)   |                            |
-//              | N <= V               | C := T                     | hide cursor; cursor
-//              | C+10 <= L            | C := T                     | hide cursor; cursor
-//              | N+1-L >= 10          | C,F,L +10                  | erase Text line; window
-//              | else                 | C := T; F += N+1-L,        | erase Full line; window; cursor
-//              |                      |   L := N+1                 |
-//  Ctrl-End    |                      | delete C..N                | erase Text from C
-//  F1          |                      | -                          | key help
-//  other ext.  |                      | -                          |
-//  character   | C = N+1, C < L       | append; C +1               | erase cell; draw ch; cursor
-//              | C = N+1, else        | append; C,F,L +1           | erase Full line; window; cursor
-//              | insert, C < L        | insert at C; C +1          | erase Full from C; draw C..L;
-//              |                      |                            |   cursor
-//              | insert, C = L        | insert at C; C,F,L +1      | erase Full line; window; cursor
-//              | overwrite, C < L     | replace at C; C +1         | erase cell; draw ch; cursor
-//              | overwrite, C = L     | replace at C; C,F,L +1     | erase Full line; window; cursor
+// clang-format off
+//  key        | condition          | state change             | display steps
+//  -----------+--------------------+--------------------------+--------------------------------
+//  Escape     |                    | text := "", C,F := 1,    |
+//             |                    |   done                   |
+//  Enter      |                    | done                     |
+//  Backspace  | F > 1              | C,F,L -1; delete at C    | erase Text col 0..col(C)-1;
+//             |                    |                          |   draw F..C-1 at col 0
+//             | C = 1              | -                        |
+//             | else               | C -1; delete at C        | erase Full from C; draw C..L;
+//             |                    |                          |   cursor
+//  Home       | F > 1              | C := 1; F := 1, L := V   | hide cursor; erase Full line;
+//             |                    |                          |   window; cursor
+//             | else               | C := 1                   | hide cursor; cursor
+//  End        | N > V              | F := N-V+2, C,L := N+1   | erase Full line; draw F..N;
+//             |                    |                          |   cursor
+//             | else               | C := N+1                 | hide cursor; cursor
+//  Left       | C <> F             | C -1                     | hide cursor; cursor
+//             | C = 1              | -                        |
+//             | else               | C,F,L -1                 | erase Text line; window
+//  Right      | C = N+1            | -                        |
+//             | C <> L             | C +1                     | hide cursor; cursor
+//             | else               | C,F,L +1                 | erase Text line; window
+//  Ins        |                    | insert mode toggled      | mode line
+//  Del        |                    | delete at C (if C <= N)  | erase Text from C; draw C..L
+//  Ctrl-Left  | F > 10             | C,F,L -10                | erase Text line; window
+//             | F = 1              | C := max(C-10, 1)        | hide cursor; cursor
+//             | else               | F := 1, L := V;          | erase Full line; window;
+//             |                    |   C := max(C-10, 1)      |   cursor
+//  Ctrl-Right | T = min(C+10, N+1) |                          |
+//             | N <= V             | C := T                   | hide cursor; cursor
+//             | C+10 <= L          | C := T                   | hide cursor; cursor
+//             | N+1-L >= 10        | C,F,L +10                | erase Text line; window
+//             | else               | C := T; F += N+1-L,      | erase Full line; window;
+//             |                    |   L := N+1               |   cursor
+//  Ctrl-End   |                    | delete C..N              | erase Text from C
+//  F1         |                    | -                        | key help
+//  other ext. |                    | -                        |
+//  character  | C = N+1, C < L     | append; C +1             | erase cell; draw ch; cursor
+//             | C = N+1, else      | append; C,F,L +1         | erase Full line; window; cursor
+//             | insert, C < L      | insert at C; C +1        | erase Full from C; draw C..L;
+//             |                    |                          |   cursor
+//             | insert, C = L      | insert at C; C,F,L +1    | erase Full line; window; cursor
+//             | overwrite, C < L   | replace at C; C +1       | erase cell; draw ch; cursor
+//             | overwrite, C = L   | replace at C; C,F,L +1   | erase Full line; window; cursor
+// clang-format on
 //
 // The 255-character cap: a character that would make the line longer than 255 is
 // ignored, whether it would be appended or inserted: nothing changes, nothing is drawn.
-// (The DOS editor dropped the last character of a full line to make room for an
-// insert; losing text the user cannot even see, far right of the window, is not kept.)
-// Overwriting inside a full line does not lengthen it and works as usual.
+// Making room for an insert by dropping the last character of a full line would lose
+// text that the user cannot even see, far right of the window; so a full line takes no
+// insert either. Overwriting inside a full line does not lengthen it and works as usual.
 #include "ui/line_edit_state.h"
 
 #include <algorithm>
@@ -100,7 +104,9 @@ class Steps {
   std::vector<DisplayStep> list_;
 };
 
-int Length(const LineEditState& s) { return static_cast<int>(s.text.size()); }
+int Length(const LineEditState& s) {
+  return static_cast<int>(s.text.size());
+}
 
 // C, F and L move together.
 void Shift(LineEditState& s, int by) {
@@ -188,7 +194,9 @@ void Delete(LineEditState& s, Steps& out) {
   out.Draw(s.C, s.L);
 }
 
-uint16_t TenLeft(uint16_t c) { return c <= kCtrlStep ? 1 : static_cast<uint16_t>(c - kCtrlStep); }
+uint16_t TenLeft(uint16_t c) {
+  return c <= kCtrlStep ? 1 : static_cast<uint16_t>(c - kCtrlStep);
+}
 
 void CtrlLeft(LineEditState& s, Steps& out) {
   if (s.F > kCtrlStep) {
@@ -274,7 +282,9 @@ void Character(LineEditState& s, uint8_t ch, Steps& out) {
 
 }  // namespace
 
-int WindowColumns(int width) { return (width - 28) / 8; }
+int WindowColumns(int width) {
+  return (width - 28) / 8;
+}
 
 LineEditState OpenLineEdit(const std::string& initial, int width, bool insert_mode) {
   LineEditState s;
@@ -318,20 +328,39 @@ std::vector<DisplayStep> ApplyKey(LineEditState& s, EditKey key) {
     return out.Take();
   }
   switch (key.scan) {
-    case scan::kHome: Home(s, out); break;
-    case scan::kEnd: End(s, out); break;
-    case scan::kLeft: Left(s, out); break;
-    case scan::kRight: Right(s, out); break;
+    case scan::kHome:
+      Home(s, out);
+      break;
+    case scan::kEnd:
+      End(s, out);
+      break;
+    case scan::kLeft:
+      Left(s, out);
+      break;
+    case scan::kRight:
+      Right(s, out);
+      break;
     case scan::kIns:
       s.insert_mode = !s.insert_mode;
       out.ModeLine();
       break;
-    case scan::kDel: Delete(s, out); break;
-    case scan::kCtrlLeft: CtrlLeft(s, out); break;
-    case scan::kCtrlRight: CtrlRight(s, out); break;
-    case scan::kCtrlEnd: CtrlEnd(s, out); break;
-    case scan::kF1: out.Help(); break;
-    default: break;  // any other extended key is ignored
+    case scan::kDel:
+      Delete(s, out);
+      break;
+    case scan::kCtrlLeft:
+      CtrlLeft(s, out);
+      break;
+    case scan::kCtrlRight:
+      CtrlRight(s, out);
+      break;
+    case scan::kCtrlEnd:
+      CtrlEnd(s, out);
+      break;
+    case scan::kF1:
+      out.Help();
+      break;
+    default:
+      break;  // any other extended key is ignored
   }
   return out.Take();
 }

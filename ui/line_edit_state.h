@@ -24,11 +24,11 @@ struct EditKey {
 // The line being edited and its window. Positions are 1-based; position N + 1 is the
 // place after the last character.
 struct LineEditState {
-  std::string text;        // the line, N = text.size() characters, never more than 255
-  uint16_t C = 1;          // cursor: the position under the cursor mark
-  uint16_t F = 1;          // position shown in the window's first column (column 0)
-  uint16_t L = 1;          // position shown in the window's last column (column V - 1)
-  int V = 1;               // columns of the window
+  std::string text;         // the line, N = text.size() characters, never more than 255
+  uint16_t C = 1;           // cursor: the position under the cursor mark
+  uint16_t F = 1;           // position shown in the window's first column (column 0)
+  uint16_t L = 1;           // position shown in the window's last column (column V - 1)
+  int V = 1;                // columns of the window
   bool insert_mode = true;  // typed characters are inserted (else they overwrite)
   bool done = false;        // Enter or Escape was handled
 };

@@ -34,15 +34,22 @@ struct Rows {
 };
 Rows BandRows(Band band) {
   switch (band) {
-    case Band::Text: return {kTextTop, 38};
-    case Band::Cursor: return {39, 42};
-    case Band::Full: break;
+    case Band::Text:
+      return {kTextTop, 38};
+    case Band::Cursor:
+      return {39, 42};
+    case Band::Full:
+      break;
   }
   return {kTextTop, 42};
 }
 
-int ColumnLeft(const LineEditorPanel& p, int column) { return p.x + kTextLeft + 8 * column; }
-int RightEnd(const LineEditorPanel& p) { return p.x + p.width - kRightMargin; }
+int ColumnLeft(const LineEditorPanel& p, int column) {
+  return p.x + kTextLeft + 8 * column;
+}
+int RightEnd(const LineEditorPanel& p) {
+  return p.x + p.width - kRightMargin;
+}
 
 void DrawModeLine(const LineEditorPanel& p) {
   gfx::SetColour(0);

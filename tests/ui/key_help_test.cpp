@@ -40,8 +40,8 @@ TEST_F(KeyHelpTest, ShowsTheKeysInItsPanelAndRestoresTheScreen) {
   struct Shaft {
     int x1, x2, y;
   };
-  for (const Shaft& s : {Shaft{35, 48, 96}, Shaft{36, 49, 108}, Shaft{66, 77, 120},
-                         Shaft{68, 80, 132}}) {
+  for (const Shaft& s :
+       {Shaft{35, 48, 96}, Shaft{36, 49, 108}, Shaft{66, 77, 120}, Shaft{68, 80, 132}}) {
     EXPECT_EQ(Count(help, s.x1, s.y, s.x2, s.y, 1), s.x2 - s.x1 + 1)
         << "expected the arrow shaft at y " << s.y << " drawn whole";
   }

@@ -52,8 +52,8 @@ class ShadowWindow {
                                ? static_cast<int>(chars_.size()) - 1
                                : step.last_column;
           if (step.column < 0 || step.column > last + 1 || last >= int(chars_.size())) {
-            return "erase of columns " + std::to_string(step.column) + ".." +
-                   std::to_string(last) + " outside the text area";
+            return "erase of columns " + std::to_string(step.column) + ".." + std::to_string(last) +
+                   " outside the text area";
           }
           for (int k = step.column; k <= last; ++k) {
             if (step.band != Band::Cursor) chars_[k] = '\0';
@@ -90,8 +90,7 @@ class ShadowWindow {
       }
       const bool mark = k == s.C - s.F;
       if (marks_[k] != mark) {
-        return "column " + std::to_string(k) + ": expected " + (mark ? "a" : "no") +
-               " cursor mark";
+        return "column " + std::to_string(k) + ": expected " + (mark ? "a" : "no") + " cursor mark";
       }
     }
     return "";
@@ -180,15 +179,14 @@ TEST(LineEditState, KeySequences) {
        t40.substr(0, 33) + "#" + t40.substr(34), 35, 2, 35},
       {"insert at the last column scrolls", 300, t40, true, Repeat("{right}", 33) + "#",
        t40.substr(0, 33) + "#" + t40.substr(33), 35, 2, 35},
-      {"control codes are typed like letters", 300, "", true, "\x01\x7f\xff", "\x01\x7f\xff", 4,
-       1, 34},
+      {"control codes are typed like letters", 300, "", true, "\x01\x7f\xff", "\x01\x7f\xff", 4, 1,
+       34},
       {"Ins toggles the mode", 300, "abc", true, "{ins}X{ins}Y", "XYbc", 3, 1, 34},
       {"other extended keys are ignored", 300, "abc", true, "{up}{f10}", "abc", 1, 1, 34},
       {"F1 changes nothing", 300, "abc", true, "{right}{f1}", "abc", 2, 1, 34},
       // Deleting.
       {"Backspace inside", 300, "abcd", true, "{right}{right}{bs}", "acd", 2, 1, 34},
-      {"Backspace in a scrolled window", 300, t40, true, "{end}{bs}", t40.substr(0, 39), 40, 7,
-       40},
+      {"Backspace in a scrolled window", 300, t40, true, "{end}{bs}", t40.substr(0, 39), 40, 7, 40},
       {"Del inside", 300, "abcd", true, "{right}{del}", "acd", 2, 1, 34},
       {"Ctrl-End", 300, "abcdef", true, "{right}{right}{ctrl-end}", "ab", 3, 1, 34},
       // Moving.
@@ -198,8 +196,8 @@ TEST(LineEditState, KeySequences) {
       {"Right at the last column scrolls", 300, t40, true, Repeat("{right}", 34), t40, 35, 2, 35},
       {"Left at the first column scrolls", 300, t40, true, "{end}" + Repeat("{left}", 34), t40, 7,
        7, 40},
-      {"Ctrl-Left from 7 of an unscrolled line", 300, t40, true, Repeat("{right}", 6) +
-       "{ctrl-left}", t40, 1, 1, 34},
+      {"Ctrl-Left from 7 of an unscrolled line", 300, t40, true,
+       Repeat("{right}", 6) + "{ctrl-left}", t40, 1, 1, 34},
       {"Ctrl-Left from a window at 25", 300, t57, true, "{end}{ctrl-left}", t57, 48, 15, 48},
       {"Ctrl-Left from a window at 2..10", 300, t40, true, "{end}{ctrl-left}", t40, 31, 1, 34},
       {"Ctrl-Right inside the window", 300, t40, true, "{ctrl-right}", t40, 11, 1, 34},
@@ -207,8 +205,8 @@ TEST(LineEditState, KeySequences) {
       {"Ctrl-Right at N + 1", 300, t40, true, "{end}{ctrl-right}", t40, 41, 8, 41},
       {"Ctrl-Right scrolls by ten", 300, t60, true, Repeat("{right}", 29) + "{ctrl-right}", t60, 40,
        11, 44},
-      {"Ctrl-Right ends the window at N + 1", 300, t40, true, Repeat("{right}", 29) +
-       "{ctrl-right}", t40, 40, 8, 41},
+      {"Ctrl-Right ends the window at N + 1", 300, t40, true,
+       Repeat("{right}", 29) + "{ctrl-right}", t40, 40, 8, 41},
       {"Ctrl-Right after deleting moves the window left", 300, t60, true,
        "{end}" + Repeat("{left}", 5) + "{ctrl-end}{ctrl-right}", t60.substr(0, 55), 56, 23, 56},
   };
@@ -253,8 +251,8 @@ TEST(LineEditState, AFullLineTakesNoMoreCharacters) {
 }
 
 TEST(LineEditState, RandomKeyStreamsKeepTheInvariants) {
-  const std::vector<EditKey> special = Keys(
-      "{bs}{home}{end}{left}{right}{ins}{del}{ctrl-left}{ctrl-right}{ctrl-end}{f1}{up}");
+  const std::vector<EditKey> special =
+      Keys("{bs}{home}{end}{left}{right}{ins}{del}{ctrl-left}{ctrl-right}{ctrl-end}{f1}{up}");
   std::mt19937 random(20261221);  // fixed: a failure can be replayed
   const int widths[] = {36, 60, 300, 350, 500};
   for (int round = 0; round < 200; ++round) {

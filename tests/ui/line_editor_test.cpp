@@ -83,8 +83,8 @@ TEST_F(LineEditorTest, TheScreenFollowsEveryKey) {
       {350, Letters(255), "{end}q{ins}q{home}q{ctrl-right}{ctrl-right}{ctrl-right}{ctrl-right}"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE("width " + std::to_string(c.width) + ", " +
-                 std::to_string(c.initial.size()) + " characters");
+    SCOPED_TRACE("width " + std::to_string(c.width) + ", " + std::to_string(c.initial.size()) +
+                 " characters");
     ui::LineEditorPanel p = ui::OpenLineEditor(60, 200, c.width, "Prompt", c.initial);
     ASSERT_EQ(LineShows(p), "") << "at the opening";
     TypeChecked(p, c.keys);
