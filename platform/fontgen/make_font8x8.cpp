@@ -1,7 +1,7 @@
 // Build-time tool: turns an 8 x 8 console font with a Unicode table (PSF1 or PSF2) into
 // the code page 437 table of the graphics service.
 //
-//   viq-make-font8x8 FONT.psf OUT.cpp
+//   viq-make-font8x8 FONT.psf OUT.cpp [FILL.psf]
 //
 // Each of the 256 code page 437 bytes is looked up through its Unicode character; bytes
 // 1-31 and 127 are the pictures (smiley, card suits, arrows, house) that the adapter's
@@ -123,10 +123,15 @@ uint32_t Le32(const std::vector<uint8_t>& data, size_t at) {
 struct ConsoleFont {
   std::vector<uint8_t> bitmaps;         // 8 bytes a glyph
   std::map<uint32_t, size_t> glyph_of;  // Unicode -> glyph index, the first that names it
+  // The characters that head their glyph's list: the glyph is drawn for them. A
+  // character named further down the list only borrows a look-alike (a console font
+  // without double lines shows the double-line box characters as single lines).
+  std::map<uint32_t, size_t> own_glyph_of;
 };
 
-void Name(ConsoleFont& font, uint32_t unicode, size_t glyph) {
+void Name(ConsoleFont& font, uint32_t unicode, size_t glyph, bool heads_list) {
   font.glyph_of.emplace(unicode, glyph);  // keeps the first glyph that names a character
+  if (heads_list) font.own_glyph_of.emplace(unicode, glyph);
 }
 
 // PSF1: 2 magic bytes 36 04, mode, bytes per glyph; 256 glyphs (512 with mode bit 0x01);
@@ -146,15 +151,18 @@ ConsoleFont ReadPsf1(const std::vector<uint8_t>& data) {
   size_t at = table;
   for (size_t glyph = 0; glyph < count; ++glyph) {
     bool in_sequences = false;
+    bool heads_list = true;
     for (;;) {
       if (at + 2 > data.size()) Fail("truncated PSF1 Unicode table");
       const uint32_t value = data[at] | data[at + 1] << 8;
       at += 2;
       if (value == 0xFFFF) break;
-      if (value == 0xFFFE)
+      if (value == 0xFFFE) {
         in_sequences = true;
-      else if (!in_sequences)
-        Name(font, value, glyph);
+      } else if (!in_sequences) {
+        Name(font, value, glyph, heads_list);
+        heads_list = false;
+      }
     }
   }
   return font;
@@ -177,6 +185,7 @@ ConsoleFont ReadPsf2(const std::vector<uint8_t>& data) {
   size_t at = table;
   for (size_t glyph = 0; glyph < count; ++glyph) {
     bool in_sequences = false;
+    bool heads_list = true;
     for (;;) {
       if (at >= data.size()) Fail("truncated PSF2 Unicode table");
       const uint8_t lead = data[at];
@@ -194,7 +203,10 @@ ConsoleFont ReadPsf2(const std::vector<uint8_t>& data) {
       uint32_t value = extra == 0 ? lead : lead & (0x3F >> extra);
       for (int k = 1; k <= extra; ++k) value = value << 6 | (data[at + k] & 0x3F);
       at += 1 + extra;
-      if (!in_sequences) Name(font, value, glyph);
+      if (!in_sequences) {
+        Name(font, value, glyph, heads_list);
+        heads_list = false;
+      }
     }
   }
   return font;
@@ -211,22 +223,27 @@ std::vector<uint8_t> Rows(const DrawnGlyph& drawn) {
   return rows;
 }
 
+ConsoleFont ReadFont(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) Fail(std::string("cannot read ") + path);
+  const std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
+  if (data.size() >= 2 && data[0] == 0x36 && data[1] == 0x04) return ReadPsf1(data);
+  if (data.size() >= 4 && data[0] == 0x72 && data[1] == 0xB5 && data[2] == 0x4A &&
+      data[3] == 0x86)
+    return ReadPsf2(data);
+  Fail(std::string(path) + " is not a PSF font");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) Fail("usage: viq-make-font8x8 FONT.psf OUT.cpp");
-  std::ifstream in(argv[1], std::ios::binary);
-  if (!in) Fail(std::string("cannot read ") + argv[1]);
-  const std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
-  ConsoleFont font;
-  if (data.size() >= 2 && data[0] == 0x36 && data[1] == 0x04)
-    font = ReadPsf1(data);
-  else if (data.size() >= 4 && data[0] == 0x72 && data[1] == 0xB5 && data[2] == 0x4A &&
-           data[3] == 0x86)
-    font = ReadPsf2(data);
-  else
-    Fail(std::string(argv[1]) + " is not a PSF font");
+  if (argc != 3 && argc != 4) Fail("usage: viq-make-font8x8 FONT.psf OUT.cpp [FILL.psf]");
+  const ConsoleFont font = ReadFont(argv[1]);
+  // The fill font gives its own glyphs for the characters that the main font only
+  // borrows a look-alike for (the double-line box characters, whose two codes 0xD5 and
+  // 0xD0 are the file manager's FILE and WAIT markers and must not look like others).
+  const ConsoleFont fill = argc == 4 ? ReadFont(argv[3]) : ConsoleFont{};
 
   uint8_t table[256][8] = {};
   std::string missing;
@@ -237,6 +254,14 @@ int main(int argc, char** argv) {
     std::vector<uint8_t> rows;
     for (const DrawnGlyph& drawn : kDrawn)
       if (drawn.unicode == unicode) rows = Rows(drawn);
+    if (rows.empty() && !font.own_glyph_of.contains(unicode)) {
+      {
+        if (auto own = fill.own_glyph_of.find(unicode); own != fill.own_glyph_of.end()) {
+          rows.assign(fill.bitmaps.begin() + own->second * 8,
+                      fill.bitmaps.begin() + own->second * 8 + 8);
+        }
+      }
+    }
     if (rows.empty()) {
       const auto glyph = font.glyph_of.find(unicode);
       if (glyph == font.glyph_of.end()) {

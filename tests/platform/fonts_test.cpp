@@ -141,6 +141,19 @@ TEST(Font8x8, FileAndWaitMarkersAreBoxDrawingGlyphs) {
   EXPECT_EQ(wait[7], 0) << "0xD0 bottom row: expected empty, got 0x" << std::hex << int(wait[7]);
   EXPECT_TRUE(std::any_of(wait, wait + 8, [](uint8_t row) { return (row & 0x81) == 0x81; }))
       << "0xD0: expected a stroke from edge to edge";
+  // The markers must not look like the single-line box characters beside them in a list.
+  for (auto [marker, single] : {std::pair{0xD5, 0xDA}, std::pair{0xD0, 0xC1}}) {
+    EXPECT_FALSE(std::equal(Glyph8x8(marker), Glyph8x8(marker) + 8, Glyph8x8(single)))
+        << "expected 0x" << std::hex << marker << " to differ from 0x" << single;
+  }
+  // Every double-line box character has its own glyph.
+  for (int code = 0xB5; code <= 0xD8; ++code) {
+    for (int other = 0xB0; other <= 0xDF; ++other) {
+      if (other == code) continue;
+      EXPECT_FALSE(std::equal(Glyph8x8(code), Glyph8x8(code) + 8, Glyph8x8(other)))
+          << "expected 0x" << std::hex << code << " and 0x" << other << " to differ";
+    }
+  }
 }
 
 TEST(Font8x8, TextIsCellsBlownUpBySize) {
