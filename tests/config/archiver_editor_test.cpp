@@ -5,11 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -135,7 +133,7 @@ class ArchiverEditorTest : public ConfigRun {
     // The archivers the tests name; a full stop in a directory name on purpose.
     for (const char* dir : {"ARCERS", "ARC.DIR"}) fs::create_directories(root_ / dir);
     for (const char* file : {"ARCERS/ARJ.EXE", "ARCERS/PKZIP.EXE", "ARC.DIR/ARJ.EXE"}) {
-      std::ofstream(root_ / file) << "x";
+      WriteHostFile(root_ / file, "x");
     }
   }
 
@@ -144,24 +142,22 @@ class ArchiverEditorTest : public ConfigRun {
     ConfigRun::TearDown();
   }
 
-  // A fresh distribution whose table holds `entries`, with VIQ_ARCH.DAT holding `list`
-  // (no VIQ_ARCH.DAT when `with_list` is false). Remembers VIQ.PRG and the marker position.
+  // The file manager's files with a table that holds `entries`, and VIQ_ARCH.DAT holding
+  // `list` (no VIQ_ARCH.DAT when `with_list` is false). Remembers VIQ.PRG and the marker
+  // position.
   void MakeArchivers(const std::string& entries, const std::string& list, bool with_list = true) {
     fs::remove_all(root_ / "VIQ");
-    std::string command =
-        "'" + std::string(VIQ_BIN_DIR) + "/viq-mkdist' '" + (root_ / "VIQ").string() + "'";
-    command += " --table '" + entries + "' > /dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0) << "expected viq-mkdist to succeed: " << command;
-    if (with_list) {
-      std::ofstream(root_ / "VIQ" / "VIQ_ARCH.DAT", std::ios::binary) << list;
-    }
-    original_prg_ = Prg();
+    MakeDistribution(0x01, 0x00);
+    std::vector<uint8_t> prg = Prg();
     const std::string pair = "~~";
-    auto at =
-        std::search(original_prg_.begin() + 124000, original_prg_.end(), pair.begin(), pair.end());
-    ASSERT_NE(at, original_prg_.end()) << "expected the marker pair in VIQ.PRG";
-    marker_ = static_cast<size_t>(at - original_prg_.begin()) + 2;
-    ASSERT_EQ(TableNow(), Table(entries)) << "expected viq-mkdist to write the table";
+    auto at = std::search(prg.begin() + 124000, prg.end(), pair.begin(), pair.end());
+    ASSERT_NE(at, prg.end()) << "expected the marker pair in VIQ.PRG";
+    marker_ = static_cast<size_t>(at - prg.begin()) + 2;
+    const std::string table = Table(entries);
+    std::copy(table.begin(), table.end(), prg.begin() + static_cast<std::ptrdiff_t>(marker_));
+    WriteHostFile(root_ / "VIQ" / "VIQ.PRG", std::string(prg.begin(), prg.end()));
+    if (with_list) WriteHostFile(root_ / "VIQ" / "VIQ_ARCH.DAT", list);
+    original_prg_ = Prg();
   }
 
   // The 60 table bytes of VIQ.PRG now; every other byte must be as viq-mkdist wrote it.
