@@ -103,17 +103,18 @@ struct DosKey {
 };
 
 // The DOS key of a host key press that brings no text: the control characters and the
-// extended keys (ascii 0 and the BIOS scan code). Printable characters come as text.
-std::optional<DosKey> KeyOfPress(const SDL_Keysym& key) {
+// extended keys (ascii 0 and the BIOS scan code). Printable characters come as text;
+// `brings_text` tells whether the host sends text for this press.
+std::optional<DosKey> KeyOfPress(const SDL_Keysym& key, bool brings_text) {
   using namespace keyboard::scan;
   const bool ctrl = (key.mod & KMOD_CTRL) != 0;
-  const bool num_lock = (key.mod & KMOD_NUM) != 0;
   switch (key.sym) {
     case SDLK_ESCAPE: return DosKey{27, 1};
     case SDLK_RETURN:
     case SDLK_KP_ENTER: return DosKey{13, 28};
     case SDLK_BACKSPACE: return DosKey{8, 14};
-    case SDLK_TAB: return DosKey{9, 15};
+    case SDLK_TAB:  // Shift-Tab is the extended key of the same scan code
+      return (key.mod & KMOD_SHIFT) != 0 ? DosKey{0, 15} : DosKey{9, 15};
     case SDLK_HOME: return DosKey{0, kHome};
     case SDLK_UP: return DosKey{0, kUp};
     case SDLK_PAGEUP: return DosKey{0, kPgUp};
@@ -132,8 +133,9 @@ std::optional<DosKey> KeyOfPress(const SDL_Keysym& key) {
     return DosKey{0, static_cast<uint8_t>(kF1 + (key.sym - SDLK_F1))};
   }
   // Without Num Lock the keypad is the cursor block, as on the PC keyboard; with it,
-  // its digits arrive as text.
-  if (!num_lock) {
+  // its digits arrive as text. Whether the host sends text decides, not the host's
+  // idea of the Num Lock state, which can be stale: a key is never delivered twice.
+  if (!brings_text) {
     switch (key.sym) {
       case SDLK_KP_7: return DosKey{0, kHome};
       case SDLK_KP_8: return DosKey{0, kUp};
@@ -266,12 +268,13 @@ class Sdl final : public Backend {
   }
 
   void Pump(bool wait) override {
+    if (!registered_) return;
     ShowIfDue();
     const bool scripted = script::Active();
     SDL_Event event;
     bool have = false;
     uint32_t timeout_ms = 0;
-    if (wait && !scripted && window_ != nullptr) {
+    if (wait && !scripted && texture_ != nullptr) {
       timeout_ms = kWaitMs;
       if (Changed()) {  // a frame is due soon: wake for it
         const uint64_t since = SDL_GetTicks64() - shown_at_ms_;
@@ -316,7 +319,7 @@ class Sdl final : public Backend {
       ShowIfDue();
       if (registered_) {
         SDL_PumpEvents();
-        if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) Halt(0);
+        if (SDL_HasEvent(SDL_QUIT)) Halt(0);
       }
       const uint64_t now_ms = SDL_GetTicks64();
       if (now_ms >= end_ms) return;
@@ -371,15 +374,26 @@ class Sdl final : public Backend {
       }
       case SDL_KEYDOWN:
         if (!scripted) {
-          if (auto key = KeyOfPress(event.key.keysym)) keyboard::Type(key->ascii, key->scan);
+          if (auto key = KeyOfPress(event.key.keysym, TextFollows())) {
+            keyboard::Type(key->ascii, key->scan);
+          }
         }
         return false;
       case SDL_TEXTINPUT:
-        if (!scripted) TypeText(event.text.text);
+        // Alt with a letter is an extended key on the PC, never the letter; the programs
+        // have none, so it types nothing. (AltGr, the right Alt, does type its text.)
+        if (!scripted && (SDL_GetModState() & KMOD_LALT) == 0) TypeText(event.text.text);
         return false;
       default:
         return false;
     }
+  }
+
+  // The host queues the text of a key press right after the press itself.
+  static bool TextFollows() {
+    SDL_Event next;
+    return SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0 &&
+           next.type == SDL_TEXTINPUT;
   }
 
   void MoveTo(int x, int y) {
@@ -392,6 +406,7 @@ class Sdl final : public Backend {
   PointerPicture Pointer() const {
     PointerPicture pointer;
     pointer.visible = mouse::Visible();
+    if (!pointer.visible) return pointer;  // a hidden pointer moves nothing on the screen
     const mouse::State state = script::Active() ? mouse::Last() : host_;
     pointer.x = state.x;
     pointer.y = state.y;
@@ -399,7 +414,7 @@ class Sdl final : public Backend {
   }
 
   bool Changed() const {
-    return window_ != nullptr &&
+    return texture_ != nullptr &&
            (must_show_ || graphics::FrameGeneration() != shown_generation_ ||
             !(Pointer() == shown_pointer_));
   }
