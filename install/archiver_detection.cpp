@@ -3,14 +3,14 @@
 #include "install/installer_state.h"
 #include "install/slot_writes.h"
 #include "platform/dos.h"
+#include "product/association_list.h"
+#include "product/list_rewrite.h"
 
 namespace install {
 
 namespace {
 
 namespace dos = platform::dos;
-
-constexpr char kWaitMarker = static_cast<char>(0xD0);
 
 using Listed = KnownArchiver::Listed;
 
@@ -55,12 +55,12 @@ std::string AssociationLine(const KnownArchiver& archiver, const std::string& fo
       program = State.ArchiveDir;
       break;
   }
-  return Cut255(archiver.code + program + archiver.list_options + kWaitMarker);
+  return Cut255(archiver.code + program + archiver.list_options + product::WaitMarker);
 }
 
 void WriteDefaults() {
   dos::File view = dos::Create(State.TargetDir + "VIQ_VIEW.DAT");
-  dos::WriteLine(view, State.DefaultViewer);
+  product::WriteListLine(view, State.DefaultViewer);
   if (State.ArchiveDir.empty()) {
     StampAndClose(view);
     return;
@@ -71,10 +71,10 @@ void WriteDefaults() {
   for (const KnownArchiver& archiver : kKnownArchivers) {
     const std::string found = FoundPath(archiver.searched);
     if (found.empty()) continue;
-    dos::WriteLine(arch, Cut255(State.ArchiveDir + archiver.extract));
-    dos::WriteLine(arch, Cut255(State.ArchiveDir + archiver.create));
-    dos::WriteLine(arch, "");
-    dos::WriteLine(view, AssociationLine(archiver, found));
+    product::WriteListLine(arch, State.ArchiveDir + archiver.extract);
+    product::WriteListLine(arch, State.ArchiveDir + archiver.create);
+    product::WriteListLine(arch, "");
+    product::WriteListLine(view, AssociationLine(archiver, found));
     extensions += archiver.code;
   }
   StampAndClose(arch);

@@ -6,6 +6,7 @@
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/process.h"
+#include "product/association_list.h"
 
 namespace install {
 
@@ -67,7 +68,7 @@ std::optional<std::string> ViewerOfAnswer(const std::string& answer) {
   if (answer.empty()) return "NOTHING";
   if (answer == "4DOSLIST") {
     std::string comspec = platform::process::GetEnv("COMSPEC").value_or("");
-    if (comspec.find("4DOS") != std::string::npos) return Cut255(comspec + " /C LIST");
+    if (comspec.find("4DOS") != std::string::npos) return product::FourDosViewer(comspec, false);
     RefuseViewer("    4DOS is not your command processor, try again    PRESS ENTER");
     return std::nullopt;
   }

@@ -5,9 +5,17 @@ namespace product {
 namespace dos = platform::dos;
 
 void WriteListLine(dos::File file, const std::string& text) {
+  // A CR or LF inside a line would split it into two lines for every reader, and a
+  // Ctrl-Z would end the whole file there, so that the next rewrite loses every line
+  // after it: none of the three can stand in a text line, and they are left out.
+  std::string line;
+  for (char c : text) {
+    if (c != '\r' && c != '\n' && c != '\x1A') line += c;
+  }
   // The file manager reads lines into 255-character strings; a longer line would be split
   // into two by its reader, so nothing longer is ever written.
-  dos::WriteLine(file, text.size() > kListLineCapacity ? text.substr(0, kListLineCapacity) : text);
+  if (line.size() > kListLineCapacity) line.resize(kListLineCapacity);
+  dos::WriteLine(file, line);
 }
 
 void RewriteList(const std::string& program_dir, const std::string& list_name,

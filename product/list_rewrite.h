@@ -21,7 +21,8 @@ namespace product {
 inline constexpr char kScratchName[] = "VIQ.TMP";
 inline constexpr size_t kListLineCapacity = 255;
 
-// Writes `text`, cut to its first 255 characters, and CR LF to the open list file `file`.
+// Writes `text` to the open list file `file` as one line: without CR, LF and Ctrl-Z,
+// cut to its first 255 characters, and CR LF.
 void WriteListLine(platform::dos::File file, const std::string& text);
 
 // What a rewrite does with the old list's lines, numbered from 1.

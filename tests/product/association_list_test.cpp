@@ -144,6 +144,16 @@ TEST_F(AssociationListFile, AppendLeavesEarlierLinesAndCutsTo255) {
       << "expected \"" << Shown(expected) << "\", got \"" << Shown(Get("VIQ_VIEW.DAT")) << "\"";
 }
 
+// A typed Ctrl-J or Ctrl-Z would split the line or end the file for every reader.
+TEST_F(AssociationListFile, LineEndsAndCtrlZCannotStandInsideALine) {
+  Put("VIQ_VIEW.DAT", DosText({"NOTHING", "ZIPz.exe"}));
+  product::AppendLine(kProgramDir, "TXTa\x1A.exe \n/x\r");
+  product::ReplaceLineOne(kProgramDir, "v\x1A.exe");
+  const std::string expected = DosText({"v.exe", "ZIPz.exe", "TXTa.exe /x"});
+  EXPECT_EQ(Get("VIQ_VIEW.DAT"), expected)
+      << "expected \"" << Shown(expected) << "\", got \"" << Shown(Get("VIQ_VIEW.DAT")) << "\"";
+}
+
 TEST_F(AssociationListFile, AppendToAMissingListIsARunTimeError) {
   EXPECT_EQ(StopNumber([] { product::AppendLine(kProgramDir, "PCXx.exe"); }), 2);
   EXPECT_FALSE(Exists("VIQ_VIEW.DAT")) << "expected no list made by an append";
