@@ -126,6 +126,46 @@ differing=$(compare -metric AE "$work/window_masked.png" "$work/end_masked.png" 
 [[ ${differing%% *} == 0 ]] ||
   fail "expected the window to show the frame as the screenshot has it, got $differing differing pixels"
 
+# Host keys reach the line editor as DOS keys. In the exploding-window dialog's delay
+# entry (which starts in overwrite mode) the keys below make "95", "195", "19", "129";
+# "Ok" and "Quit and Save" then write 129 into the delay slot of VIQ.PRG.
+VIQ_VIDEO=sdl SDL_AUDIODRIVER=dummy VIQ_DRIVE_D="$work/dist" \
+  "$bin_dir/VIQCFG" 'D:\' >"$work/viqcfg.log" 2>&1 &
+viqcfg_pid=$!
+window=$(timeout 10 xdotool search --sync --name "VIQ configuration" | head -1) ||
+  fail "expected the window for the key session, got none"
+sleep 0.5
+click() {
+  xdotool mousemove --window "$window" $(($1 * scale)) $(($2 * scale)) click 1
+  sleep 0.3
+}
+click 65 375   # row 8: exploding windows
+click 230 322  # "Yes Explod": the delay entry opens
+xdotool type --delay 20 '95'
+xdotool key --delay 20 Home Insert
+xdotool type --delay 20 '1'
+xdotool key --delay 20 End BackSpace Left
+xdotool type --delay 20 '2'
+xdotool key --delay 20 Return
+sleep 0.3
+click 540 252  # "Ok"
+click 175 435  # "Quit and Save"
+for _ in $(seq 100); do
+  kill -0 "$viqcfg_pid" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$viqcfg_pid" 2>/dev/null; then
+  fail "expected VIQCFG to end after the key session, it still runs"
+fi
+status=0
+wait "$viqcfg_pid" || status=$?
+viqcfg_pid=
+[[ $status -eq 0 ]] || fail "expected exit code 0 after the key session, got $status"
+marker=$(LC_ALL=C grep -obUaP '\x05&&&&&' "$work/dist/VIQ.PRG" | head -1 | cut -d: -f1)
+[[ -n $marker ]] || fail "expected the delay marker in VIQ.PRG, got none"
+delay=$(od -An -tu1 -j $((marker + 6)) -N1 "$work/dist/VIQ.PRG" | tr -d ' ')
+[[ $delay == 129 ]] || fail "expected the typed delay 129 in VIQ.PRG, got $delay"
+
 # Closing the window ends the program at once with exit code 0. There is no window
 # manager here, so a small Xlib helper sends the close request a window manager sends;
 # this part needs a C compiler and the X11 headers.
