@@ -590,6 +590,8 @@ TEST_F(ArchiverEditorTest, FailingWriteNeverLosesTheArchiverList) {
       break;
     }
     EXPECT_EQ(code, 101) << stderr_;
+    EXPECT_EQ(stderr_.rfind("Runtime error 101 at ", 0), 0u)
+        << "expected the run-time error report, got \"" << stderr_ << "\"";
     EXPECT_EQ(List(), old) << "expected VIQ_ARCH.DAT as it was";
     if (TableNow() == Table("ARJLZH")) ++list_phase_failures;
   }
