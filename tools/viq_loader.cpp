@@ -73,11 +73,12 @@ fs::path OwnDirectory() {
 // A fresh directory for the image, under $TMPDIR or /tmp.
 fs::path MakeTempDirectory() {
   const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") +
-                        "/viq-loader-XXXXXX";
+  std::string pattern =
+      std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/viq-loader-XXXXXX";
   std::vector<char> buffer(pattern.begin(), pattern.end());
   buffer.push_back('\0');
-  if (mkdtemp(buffer.data()) == nullptr) Fail("cannot make a temporary directory: " + std::string(std::strerror(errno)));
+  if (mkdtemp(buffer.data()) == nullptr)
+    Fail("cannot make a temporary directory: " + std::string(std::strerror(errno)));
   return fs::path(buffer.data());
 }
 
@@ -99,11 +100,13 @@ int Run(const std::string& program, const std::vector<std::string>& arguments,
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
   std::vector<char*> envp;
-  for (const std::string& variable : environment) envp.push_back(const_cast<char*>(variable.c_str()));
+  for (const std::string& variable : environment)
+    envp.push_back(const_cast<char*>(variable.c_str()));
   envp.push_back(nullptr);
 
   pid_t child = 0;
-  const int spawned = posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), envp.data());
+  const int spawned =
+      posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), envp.data());
   if (spawned != 0) Fail("cannot start " + program + ": " + std::strerror(spawned));
   int status = 0;
   while (waitpid(child, &status, 0) < 0) {
@@ -138,10 +141,12 @@ int main(int argc, char** argv) {
   const std::optional<fs::path> com = FindCom(directory);
   if (!com) Fail("no VIQ.COM in " + directory.string());
   const std::vector<uint8_t> com_bytes = ReadAll(*com);
-  if (com_bytes.size() > kSegmentSize - kComStart) Fail(com->string() + " does not fit into a segment");
+  if (com_bytes.size() > kSegmentSize - kComStart)
+    Fail(com->string() + " does not fit into a segment");
 
   std::string viqcfg = (OwnDirectory() / "VIQCFG").string();
-  if (const char* chosen = std::getenv("VIQCFG"); chosen != nullptr && *chosen != '\0') viqcfg = chosen;
+  if (const char* chosen = std::getenv("VIQCFG"); chosen != nullptr && *chosen != '\0')
+    viqcfg = chosen;
 
   // The loader's segment: the program segment prefix (starting, as DOS makes it, with
   // INT 20h) and the loaded VIQ.COM from 0x100.
@@ -160,7 +165,8 @@ int main(int argc, char** argv) {
   std::copy(com_bytes.begin(), com_bytes.end(), segment.begin() + kComStart);
   {
     std::ofstream out(image, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(segment.data()), static_cast<std::streamsize>(segment.size()));
+    out.write(reinterpret_cast<const char*>(segment.data()),
+              static_cast<std::streamsize>(segment.size()));
     out.close();
     if (!out) Fail("cannot write " + image.string());
   }
@@ -169,6 +175,7 @@ int main(int argc, char** argv) {
 
   const std::vector<uint8_t> after = ReadAll(image);
   if (after.size() < kComStart + 5) Fail("the parent image lost its bytes");
-  std::printf("settings bytes in memory: 0x%02x 0x%02x\n", after[kComStart + 3], after[kComStart + 4]);
+  std::printf("settings bytes in memory: 0x%02x 0x%02x\n", after[kComStart + 3],
+              after[kComStart + 4]);
   return exit_code;
 }

@@ -112,8 +112,7 @@ Options ParseArguments(int argc, char** argv) {
     // '~' and '&' would be taken for the markers; '%' is the install field's filler.
     if (static_cast<unsigned char>(c) <= ' ' || c == '~' || c == '&' || c == '%' ||
         static_cast<unsigned char>(c) >= 0x7F) {
-      Usage("--table may hold only printable characters other than ~ & %, got \"" + table +
-            "\"");
+      Usage("--table may hold only printable characters other than ~ & %, got \"" + table + "\"");
     }
   }
   return options;
@@ -130,14 +129,16 @@ std::vector<uint8_t> MakeCom(const Options& options) {
   image[2] = 0x90;
   image[3] = options.display_flags;
   image[4] = options.behaviour_flags;
-  Put(image, 8, "VIQ stand-in loader. Settings bytes at offsets 3 and 4; loader path field at 174.");
+  Put(image, 8,
+      "VIQ stand-in loader. Settings bytes at offsets 3 and 4; loader path field at 174.");
   // The loader path field stays zero until the installer writes it.
   return image;
 }
 
 std::vector<uint8_t> MakePrg(const Options& options) {
   std::vector<uint8_t> image(kPrgSize, 0);
-  Put(image, 0, "VIQ stand-in main program. It holds only the places that VIQCFG and install patch.\r\n");
+  Put(image, 0,
+      "VIQ stand-in main program. It holds only the places that VIQCFG and install patch.\r\n");
   size_t at = kPairAt;
   Put(image, at, "~~");
   at += 2;
@@ -156,7 +157,8 @@ std::vector<uint8_t> MakePrg(const Options& options) {
 
 void WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   out.close();
   if (!out) Fail("cannot write " + path.string());
 }
@@ -191,10 +193,11 @@ int main(int argc, char** argv) {
   WriteFile(dir / "VIQ.PRG", MakePrg(options));
   fs::copy_file(viqcfg, dir / "VIQCFG.PRG", fs::copy_options::overwrite_existing, error);
   if (error) Fail("cannot copy " + viqcfg.string() + ": " + error.message());
-  WriteText(dir / "VIQ_UTIL.DAT", {"VIQ stand-in utility data.",
-                                   "The installer copies this file; nothing reads it."});
-  WriteText(dir / "VIQ.HLP", {"VIQ stand-in help file.",
-                              "The real help text of the file manager is not part of this system."});
+  WriteText(dir / "VIQ_UTIL.DAT",
+            {"VIQ stand-in utility data.", "The installer copies this file; nothing reads it."});
+  WriteText(dir / "VIQ.HLP",
+            {"VIQ stand-in help file.",
+             "The real help text of the file manager is not part of this system."});
   WriteText(dir / "WHATS.NEW", {"VIQ stand-in release notes: nothing new in this stand-in."});
   WriteText(dir / "ORDER.FRM", {"VIQ stand-in order form.", "There is nothing to order."});
 

@@ -38,6 +38,7 @@ constexpr uint32_t kWaitMs = 20;
 // --- Key translation --------------------------------------------------------------
 
 // Code page 437 characters 128-255 as Unicode code points.
+// clang-format off
 constexpr std::array<uint16_t, 128> kCp437High = {
     0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
     0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
@@ -56,6 +57,7 @@ constexpr std::array<uint16_t, 128> kCp437High = {
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
+// clang-format on
 
 // The code page 437 character of a code point, or nothing where the code page has none.
 std::optional<uint8_t> ToCp437(char32_t code_point) {
@@ -102,54 +104,55 @@ struct DosKey {
   uint8_t scan;
 };
 
-// The DOS key of a host key press that brings no text: the control characters and the
-// extended keys (ascii 0 and the BIOS scan code). Printable characters come as text;
-// `brings_text` tells whether the host sends text for this press.
-std::optional<DosKey> KeyOfPress(const SDL_Keysym& key, bool brings_text) {
-  using namespace keyboard::scan;
+// Keys that bring no text, as the PC's BIOS gives them: the character code (0 for an
+// extended key), the scan code, and the scan code with Ctrl held where that differs.
+struct KeyRow {
+  SDL_Keycode sym;
+  uint8_t ascii;
+  uint8_t scan;
+  uint8_t ctrl_scan;
+};
+using namespace keyboard::scan;
+// clang-format off
+constexpr KeyRow kKeys[] = {
+    {SDLK_ESCAPE, 27, 1, 0},       {SDLK_RETURN, 13, 28, 0},     {SDLK_KP_ENTER, 13, 28, 0},
+    {SDLK_BACKSPACE, 8, 14, 0},    {SDLK_TAB, 9, 15, 0},
+    {SDLK_HOME, 0, kHome, 0},      {SDLK_UP, 0, kUp, 0},         {SDLK_PAGEUP, 0, kPgUp, 0},
+    {SDLK_LEFT, 0, kLeft, kCtrlLeft}, {SDLK_RIGHT, 0, kRight, kCtrlRight},
+    {SDLK_END, 0, kEnd, kCtrlEnd}, {SDLK_DOWN, 0, kDown, 0},     {SDLK_PAGEDOWN, 0, kPgDn, 0},
+    {SDLK_INSERT, 0, kIns, 0},     {SDLK_DELETE, 0, kDel, 0},
+    {SDLK_F11, 0, kF11, 0},        {SDLK_F12, 0, kF12, 0},
+};
+// The keypad without Num Lock: the cursor block, as on the PC keyboard.
+constexpr KeyRow kKeypad[] = {
+    {SDLK_KP_7, 0, kHome, 0},      {SDLK_KP_8, 0, kUp, 0},       {SDLK_KP_9, 0, kPgUp, 0},
+    {SDLK_KP_4, 0, kLeft, kCtrlLeft}, {SDLK_KP_6, 0, kRight, kCtrlRight},
+    {SDLK_KP_1, 0, kEnd, kCtrlEnd}, {SDLK_KP_2, 0, kDown, 0},    {SDLK_KP_3, 0, kPgDn, 0},
+    {SDLK_KP_0, 0, kIns, 0},       {SDLK_KP_PERIOD, 0, kDel, 0},
+};
+// clang-format on
+
+std::optional<DosKey> FindKey(const KeyRow* rows, size_t count, const SDL_Keysym& key) {
   const bool ctrl = (key.mod & KMOD_CTRL) != 0;
-  switch (key.sym) {
-    case SDLK_ESCAPE: return DosKey{27, 1};
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER: return DosKey{13, 28};
-    case SDLK_BACKSPACE: return DosKey{8, 14};
-    case SDLK_TAB:  // Shift-Tab is the extended key of the same scan code
-      return (key.mod & KMOD_SHIFT) != 0 ? DosKey{0, 15} : DosKey{9, 15};
-    case SDLK_HOME: return DosKey{0, kHome};
-    case SDLK_UP: return DosKey{0, kUp};
-    case SDLK_PAGEUP: return DosKey{0, kPgUp};
-    case SDLK_LEFT: return DosKey{0, ctrl ? kCtrlLeft : kLeft};
-    case SDLK_RIGHT: return DosKey{0, ctrl ? kCtrlRight : kRight};
-    case SDLK_END: return DosKey{0, ctrl ? kCtrlEnd : kEnd};
-    case SDLK_DOWN: return DosKey{0, kDown};
-    case SDLK_PAGEDOWN: return DosKey{0, kPgDn};
-    case SDLK_INSERT: return DosKey{0, kIns};
-    case SDLK_DELETE: return DosKey{0, kDel};
-    case SDLK_F11: return DosKey{0, kF11};
-    case SDLK_F12: return DosKey{0, kF12};
-    default: break;
+  for (size_t i = 0; i < count; ++i) {
+    const KeyRow& row = rows[i];
+    if (row.sym != key.sym) continue;
+    return DosKey{row.ascii, ctrl && row.ctrl_scan != 0 ? row.ctrl_scan : row.scan};
   }
+  return std::nullopt;
+}
+
+// The DOS key of a host key press that brings no text. Printable characters come as
+// text; `brings_text` tells whether the host sends text for this press. For the keypad
+// that decides, not the host's idea of the Num Lock state, which can be stale: so a
+// key is never delivered twice, once as a key and once as text.
+std::optional<DosKey> KeyOfPress(const SDL_Keysym& key, bool brings_text) {
+  if (key.sym == SDLK_TAB && (key.mod & KMOD_SHIFT) != 0) return DosKey{0, 15};  // Shift-Tab
   if (key.sym >= SDLK_F1 && key.sym <= SDLK_F10) {
     return DosKey{0, static_cast<uint8_t>(kF1 + (key.sym - SDLK_F1))};
   }
-  // Without Num Lock the keypad is the cursor block, as on the PC keyboard; with it,
-  // its digits arrive as text. Whether the host sends text decides, not the host's
-  // idea of the Num Lock state, which can be stale: a key is never delivered twice.
-  if (!brings_text) {
-    switch (key.sym) {
-      case SDLK_KP_7: return DosKey{0, kHome};
-      case SDLK_KP_8: return DosKey{0, kUp};
-      case SDLK_KP_9: return DosKey{0, kPgUp};
-      case SDLK_KP_4: return DosKey{0, ctrl ? kCtrlLeft : kLeft};
-      case SDLK_KP_6: return DosKey{0, ctrl ? kCtrlRight : kRight};
-      case SDLK_KP_1: return DosKey{0, ctrl ? kCtrlEnd : kEnd};
-      case SDLK_KP_2: return DosKey{0, kDown};
-      case SDLK_KP_3: return DosKey{0, kPgDn};
-      case SDLK_KP_0: return DosKey{0, kIns};
-      case SDLK_KP_PERIOD: return DosKey{0, kDel};
-      default: break;
-    }
-  }
+  if (auto found = FindKey(kKeys, std::size(kKeys), key)) return found;
+  if (!brings_text) return FindKey(kKeypad, std::size(kKeypad), key);
   return std::nullopt;
 }
 
@@ -159,25 +162,10 @@ std::optional<DosKey> KeyOfPress(const SDL_Keysym& key, bool brings_text) {
 constexpr int kArrowWidth = 11;
 constexpr int kArrowHeight = 19;
 constexpr const char* kArrow[kArrowHeight] = {
-    "X          ",
-    "XX         ",
-    "X.X        ",
-    "X..X       ",
-    "X...X      ",
-    "X....X     ",
-    "X.....X    ",
-    "X......X   ",
-    "X.......X  ",
-    "X........X ",
-    "X.....XXXXX",
-    "X..X..X    ",
-    "X.X X..X   ",
-    "XX  X..X   ",
-    "X    X..X  ",
-    "     X..X  ",
-    "      X..X ",
-    "      X..X ",
-    "       XX  ",
+    "X          ", "XX         ", "X.X        ", "X..X       ", "X...X      ",
+    "X....X     ", "X.....X    ", "X......X   ", "X.......X  ", "X........X ",
+    "X.....XXXXX", "X..X..X    ", "X.X X..X   ", "XX  X..X   ", "X    X..X  ",
+    "     X..X  ", "      X..X ", "      X..X ", "       XX  ",
 };
 
 // --- The beep -----------------------------------------------------------------------
@@ -246,8 +234,8 @@ class Sdl final : public Backend {
 
   std::string OpenScreen() override {
     scale_ = ChooseScale();
-    window_ = SDL_CreateWindow("VIQ configuration", SDL_WINDOWPOS_CENTERED,
-                               SDL_WINDOWPOS_CENTERED, kWidth * scale_, kHeight * scale_, 0);
+    window_ = SDL_CreateWindow("VIQ configuration", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               kWidth * scale_, kHeight * scale_, 0);
     if (window_ == nullptr) return SDL_GetError();
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (renderer_ == nullptr) return SDL_GetError();
@@ -257,8 +245,8 @@ class Sdl final : public Backend {
         SDL_RenderSetIntegerScale(renderer_, SDL_TRUE) != 0) {
       return SDL_GetError();
     }
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                 SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 kWidth, kHeight);
     if (texture_ == nullptr) return SDL_GetError();
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
@@ -360,10 +348,10 @@ class Sdl final : public Backend {
       case SDL_MOUSEBUTTONUP: {
         if (scripted) return false;
         MoveTo(event.button.x, event.button.y);
-        const uint16_t bit = event.button.button == SDL_BUTTON_LEFT    ? 1
-                             : event.button.button == SDL_BUTTON_RIGHT ? 2
+        const uint16_t bit = event.button.button == SDL_BUTTON_LEFT     ? 1
+                             : event.button.button == SDL_BUTTON_RIGHT  ? 2
                              : event.button.button == SDL_BUTTON_MIDDLE ? 4
-                                                                         : 0;
+                                                                        : 0;
         const uint16_t before = host_.buttons;
         if (event.type == SDL_MOUSEBUTTONDOWN) {
           host_.buttons |= bit;
@@ -414,9 +402,8 @@ class Sdl final : public Backend {
   }
 
   bool Changed() const {
-    return texture_ != nullptr &&
-           (must_show_ || graphics::FrameGeneration() != shown_generation_ ||
-            !(Pointer() == shown_pointer_));
+    return texture_ != nullptr && (must_show_ || graphics::FrameGeneration() != shown_generation_ ||
+                                   !(Pointer() == shown_pointer_));
   }
 
   // Shows the frame when it or the pointer changed and a display frame has passed.
@@ -447,8 +434,8 @@ class Sdl final : public Backend {
     }
     if (pointer.visible) {
       for (int dy = 0; dy < kArrowHeight && pointer.y + dy < kHeight; ++dy) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<uint8_t*>(pixels) +
-                                              (pointer.y + dy) * pitch);
+        auto* row =
+            reinterpret_cast<Uint32*>(static_cast<uint8_t*>(pixels) + (pointer.y + dy) * pitch);
         for (int dx = 0; dx < kArrowWidth && pointer.x + dx < kWidth; ++dx) {
           const char cell = kArrow[dy][dx];
           if (cell == 'X') row[pointer.x + dx] = 0xFF000000u;
@@ -500,6 +487,8 @@ class Sdl final : public Backend {
 
 }  // namespace
 
-std::unique_ptr<Backend> MakeSdl() { return std::make_unique<Sdl>(); }
+std::unique_ptr<Backend> MakeSdl() {
+  return std::make_unique<Sdl>();
+}
 
 }  // namespace platform::backend

@@ -47,8 +47,7 @@ class LoaderTest : public ::testing::Test {
   Result Shell(const std::string& command) {
     const fs::path out = root_ / "stdout.txt";
     const fs::path err = root_ / "stderr.txt";
-    const int status =
-        std::system((command + " > " + Quote(out) + " 2> " + Quote(err)).c_str());
+    const int status = std::system((command + " > " + Quote(out) + " 2> " + Quote(err)).c_str());
     Result result;
     result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     result.out = ReadText(out);
@@ -57,10 +56,10 @@ class LoaderTest : public ::testing::Test {
   }
 
   void MakeDistribution(const std::string& options) {
-    const Result made = Shell(Quote(fs::path(VIQ_BIN_DIR) / "viq-mkdist") + " " +
-                              Quote(dist_) + " " + options);
-    ASSERT_EQ(made.exit_code, 0) << "expected viq-mkdist to succeed, got " << made.exit_code
-                                 << ": " << made.err;
+    const Result made =
+        Shell(Quote(fs::path(VIQ_BIN_DIR) / "viq-mkdist") + " " + Quote(dist_) + " " + options);
+    ASSERT_EQ(made.exit_code, 0) << "expected viq-mkdist to succeed, got " << made.exit_code << ": "
+                                 << made.err;
   }
 
   // The loader on the distribution (as drive D:), VIQCFG headless on `script`.
@@ -101,10 +100,10 @@ TEST_F(LoaderTest, QuitButtonsDecideWhatReachesTheLoadersMemory) {
     fs::remove_all(dist_);
     MakeDistribution("--display-flags 0x21 --behaviour-flags 0x00");
     const Result result = Load(std::string(kChangeTwoSettings) + c.quit);
-    EXPECT_EQ(result.exit_code, 0) << "expected exit code 0, got " << result.exit_code << ": "
-                                   << result.err;
-    EXPECT_EQ(result.out, c.expected) << "expected \"" << c.expected << "\", got \""
-                                      << result.out << "\"";
+    EXPECT_EQ(result.exit_code, 0)
+        << "expected exit code 0, got " << result.exit_code << ": " << result.err;
+    EXPECT_EQ(result.out, c.expected)
+        << "expected \"" << c.expected << "\", got \"" << result.out << "\"";
     const std::vector<uint8_t> com = ComBytes();
     ASSERT_GE(com.size(), 5u);
     EXPECT_EQ(com[3], c.com3) << "expected VIQ.COM byte 3 " << int{c.com3} << ", got "
@@ -118,8 +117,8 @@ TEST_F(LoaderTest, PassesOnTheExitCodeOfVIQCFGAndStillReports) {
   MakeDistribution("--display-flags 0x3D --behaviour-flags 0x03");
   // A script that ends while VIQCFG waits for a click: VIQCFG ends with 120.
   const Result result = Load("move 10 10\n");
-  EXPECT_EQ(result.exit_code, 120) << "expected VIQCFG's exit code 120, got "
-                                   << result.exit_code << ": " << result.err;
+  EXPECT_EQ(result.exit_code, 120)
+      << "expected VIQCFG's exit code 120, got " << result.exit_code << ": " << result.err;
   EXPECT_EQ(result.out, "settings bytes in memory: 0x3d 0x03\n")
       << "expected the untouched loaded bytes, got \"" << result.out << "\"";
 }
@@ -127,15 +126,14 @@ TEST_F(LoaderTest, PassesOnTheExitCodeOfVIQCFGAndStillReports) {
 TEST_F(LoaderTest, RefusesWhatItCannotLoad) {
   const std::string loader = Quote(fs::path(VIQ_BIN_DIR) / "viq-loader");
   const Result no_argument = Shell(loader);
-  EXPECT_EQ(no_argument.exit_code, 2) << "expected 2 without a directory, got "
-                                      << no_argument.exit_code;
+  EXPECT_EQ(no_argument.exit_code, 2)
+      << "expected 2 without a directory, got " << no_argument.exit_code;
   fs::create_directories(root_ / "empty");
   const Result no_com = Shell(loader + " " + Quote(root_ / "empty"));
   EXPECT_EQ(no_com.exit_code, 1) << "expected 1 without VIQ.COM, got " << no_com.exit_code;
   EXPECT_NE(no_com.err.find("VIQ.COM"), std::string::npos)
       << "expected a message naming VIQ.COM, got \"" << no_com.err << "\"";
-  EXPECT_EQ(no_com.out, "") << "expected no report when nothing ran, got \"" << no_com.out
-                            << "\"";
+  EXPECT_EQ(no_com.out, "") << "expected no report when nothing ran, got \"" << no_com.out << "\"";
 }
 
 }  // namespace

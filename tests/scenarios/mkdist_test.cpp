@@ -90,16 +90,16 @@ TEST_F(MkdistTest, WritesEveryPatchPlaceAndNoStrayMarkerPair) {
     const fs::path dir = root_ / "dist";
     fs::remove_all(dir);
     const Result result = Mkdist("'" + dir.string() + "' " + c.options);
-    ASSERT_EQ(result.exit_code, 0) << "expected exit code 0, got " << result.exit_code
-                                   << ": " << result.output;
+    ASSERT_EQ(result.exit_code, 0)
+        << "expected exit code 0, got " << result.exit_code << ": " << result.output;
     EXPECT_EQ(result.output, "") << "expected no output on success, got: " << result.output;
 
     const std::vector<uint8_t> com = ReadBytes(dir / "VIQ.COM");
     ASSERT_GE(com.size(), 223u) << "expected VIQ.COM of at least 223 bytes, got " << com.size();
-    EXPECT_EQ(com[3], c.display_flags) << "expected display flags " << int{c.display_flags}
-                                       << ", got " << int{com[3]};
-    EXPECT_EQ(com[4], c.behaviour_flags) << "expected behaviour flags " << int{c.behaviour_flags}
-                                         << ", got " << int{com[4]};
+    EXPECT_EQ(com[3], c.display_flags)
+        << "expected display flags " << int{c.display_flags} << ", got " << int{com[3]};
+    EXPECT_EQ(com[4], c.behaviour_flags)
+        << "expected behaviour flags " << int{c.behaviour_flags} << ", got " << int{com[4]};
     for (size_t i = 174; i < 174 + 49; ++i) {
       EXPECT_EQ(com[i], 0) << "expected a zeroed loader path field, got " << int{com[i]}
                            << " at offset " << i;
@@ -118,8 +118,8 @@ TEST_F(MkdistTest, WritesEveryPatchPlaceAndNoStrayMarkerPair) {
     std::string expected_table = c.table;
     expected_table.resize(60, '~');
     const std::string table(prg.begin() + marker, prg.begin() + marker + 60);
-    EXPECT_EQ(table, expected_table) << "expected table \"" << expected_table << "\", got \""
-                                     << table << "\"";
+    EXPECT_EQ(table, expected_table)
+        << "expected table \"" << expected_table << "\", got \"" << table << "\"";
     const std::string directory(prg.begin() + marker + 64, prg.begin() + marker + 106);
     EXPECT_EQ(directory, std::string(42, '%'))
         << "expected an install-directory field of 42 '%', got \"" << directory << "\"";
@@ -134,8 +134,8 @@ TEST_F(MkdistTest, WritesEveryPatchPlaceAndNoStrayMarkerPair) {
                                 << int{prg[*amp - 1]};
     EXPECT_EQ(std::string(prg.begin() + *amp, prg.begin() + *amp + 5), "&&&&&")
         << "expected the delay marker \"&&&&&\"";
-    EXPECT_EQ(prg[*amp + 5], c.delay) << "expected delay " << int{c.delay} << ", got "
-                                      << int{prg[*amp + 5]};
+    EXPECT_EQ(prg[*amp + 5], c.delay)
+        << "expected delay " << int{c.delay} << ", got " << int{prg[*amp + 5]};
 
     // Outside the pair with its table, and the delay marker with its byte, the window
     // holds no '~' or '&' pair that a search could take for a marker.
@@ -155,8 +155,8 @@ TEST_F(MkdistTest, WritesEveryPatchPlaceAndNoStrayMarkerPair) {
     for (const char* name : {"VIQ_UTIL.DAT", "VIQ.HLP", "WHATS.NEW", "ORDER.FRM"}) {
       const std::vector<uint8_t> text = ReadBytes(dir / name);
       EXPECT_FALSE(text.empty()) << "expected a short text in " << name << ", got nothing";
-      EXPECT_LT(text.size(), 1000u) << "expected a short text in " << name << ", got "
-                                    << text.size() << " bytes";
+      EXPECT_LT(text.size(), 1000u)
+          << "expected a short text in " << name << ", got " << text.size() << " bytes";
     }
   }
 }
@@ -164,24 +164,24 @@ TEST_F(MkdistTest, WritesEveryPatchPlaceAndNoStrayMarkerPair) {
 TEST_F(MkdistTest, RefusesWrongUseWithExitCodeTwo) {
   const std::string dir = "'" + (root_ / "dist").string() + "'";
   const std::vector<std::string> wrong = {
-      "",                                  // no directory
-      dir + " --delay 256",                // more than a byte
+      "",                    // no directory
+      dir + " --delay 256",  // more than a byte
       dir + " --display-flags -1",
       dir + " --behaviour-flags x",
-      dir + " --delay",                    // option without its value
-      dir + " --table ARJZI",              // not whole extensions
-      dir + " --table ARJ~~~",             // would be taken for the marker
+      dir + " --delay",         // option without its value
+      dir + " --table ARJZI",   // not whole extensions
+      dir + " --table ARJ~~~",  // would be taken for the marker
       dir + " --table 'A&&'",
       dir + " --table " + std::string(63, 'A'),  // more than 20 extensions
       dir + " --colour 3",
-      dir + " " + dir + "2",               // two directories
+      dir + " " + dir + "2",  // two directories
   };
   for (const std::string& arguments : wrong) {
     const Result result = Mkdist(arguments);
-    EXPECT_EQ(result.exit_code, 2) << "arguments: " << arguments
-                                   << "; expected exit code 2, got " << result.exit_code;
-    EXPECT_FALSE(result.output.empty()) << "arguments: " << arguments
-                                        << "; expected a usage message, got none";
+    EXPECT_EQ(result.exit_code, 2)
+        << "arguments: " << arguments << "; expected exit code 2, got " << result.exit_code;
+    EXPECT_FALSE(result.output.empty())
+        << "arguments: " << arguments << "; expected a usage message, got none";
   }
   EXPECT_FALSE(fs::exists(root_ / "dist" / "VIQ.PRG"))
       << "expected no distribution written after wrong use";
