@@ -15,6 +15,7 @@
 #include "config_run.h"
 #include "platform/fonts.h"
 #include "platform/graphics.h"
+#include "platform/mouse.h"
 
 namespace config_test {
 namespace {
@@ -569,6 +570,44 @@ TEST_F(ArchiverEditorTest, EscapeOrEmptyEntryWritesNothing) {
   EXPECT_EQ(ScreenText(70, 70, 20, 15), "Current Extensions :");
   EXPECT_EQ(ScreenText(100, 90, 3) + ScreenText(100, 102, 3) + ScreenText(100, 114, 3),
             "ARJZIP   ");
+}
+
+// --- The pointer ---
+
+// Wherever the editor waits for a click the pointer is shown, and while a prompt waits
+// for keys it is hidden: every hide of a drawing step is matched by its show.
+TEST_F(ArchiverEditorTest, PointerIsShownExactlyWhileTheEditorWaitsForTheMouse) {
+  struct WaitCase {
+    const char* name;
+    std::string actions;
+    bool for_keys;  // a line editor waits: the pointer is hidden
+  };
+  const std::string extract = Entry(kArj + " x ARCH DEST");
+  const WaitCase cases[] = {
+      {"click loop", "", false},
+      {"click loop after a stray click", "click 200 200\n", false},
+      {"click loop after a delete", DeleteAt(110, 92), false},
+      {"click loop after a pick of nothing", DeleteAt(300, 300), false},
+      {"waiting for the pick", kDeleteButton, false},
+      {"extension prompt", kAddButton, true},
+      {"extension prompt after the notice", kAddButton + Entry("abcd"), true},
+      {"click loop after a cancelled extension", kAddButton + std::string("key esc\n"), false},
+      {"extract prompt", kAddButton + Entry("zo"), true},
+      {"ErrorBox of a refused command", kAddButton + Entry("zo") + Entry("arj"), false},
+      {"create prompt", kAddButton + Entry("zo") + extract, true},
+      {"click loop after a cancelled create prompt",
+       kAddButton + Entry("zo") + extract + "key esc\n", false},
+      {"click loop after an add", AddScript("zo", kArj + " x ARCH", kArj + " a ARCH FILE"), false},
+  };
+  for (const WaitCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeArchivers("ARJZIP", Dos(Groups(1, 2)));
+    ASSERT_EQ(RunScript(kOpen + c.actions), 120) << "expected the script to end at a wait";
+    const int want = c.for_keys ? -1 : 0;
+    EXPECT_EQ(platform::mouse::VisibilityCounter(), want)
+        << "expected the pointer's counter " << want << ", got "
+        << platform::mouse::VisibilityCounter();
+  }
 }
 
 // --- Failing file operations ---
