@@ -37,7 +37,7 @@ constexpr char kNoWrites[] = "write:1,create:1,rename:1,delete:1";
 
 const std::string kArj = "c:\\arcers\\arj.exe";
 
-std::string Entry(std::string text) {
+std::string Entry(const std::string& text) {
   return "type " + text + "\nkey enter\n";
 }
 
