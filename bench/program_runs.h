@@ -1,0 +1,52 @@
+// Runs of the built programs as a user starts them, timed from the start of the process
+// to its end on the monotonic clock.
+#pragma once
+
+#include <sys/types.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+struct Launch {
+  std::string program;                     // absolute path
+  std::vector<std::string> arguments;      // after the program's name
+  std::map<std::string, std::string> env;  // added to PATH, HOME and DISPLAY of ours
+  std::string cwd;                         // "" for ours
+  std::string input = "/dev/null";         // standard input
+  std::string output = "/dev/null";        // standard output and standard error
+};
+
+// The launch of `program` with `arguments` and everything else as above.
+Launch Command(std::string program, std::vector<std::string> arguments = {});
+
+struct Finished {
+  int exit_code = -1;    // 128 + signal when the program was killed
+  double elapsed_s = 0;  // from the spawn to the end of the wait
+};
+
+// Starts the program and waits for its end.
+Finished RunTimed(const Launch& launch);
+
+// A program left running, for the idle figure; killed and waited for by Stop.
+class Running {
+ public:
+  explicit Running(const Launch& launch);
+  ~Running();
+  Running(const Running&) = delete;
+  Running& operator=(const Running&) = delete;
+
+  bool Alive();               // false once the program has ended by itself
+  double CpuSeconds() const;  // CPU time used so far, from /proc/PID
+  int Stop();                 // SIGTERM, then the exit code as Finished counts it
+
+ private:
+  pid_t pid_ = -1;
+  int exit_code_ = -1;
+};
+
+std::string ReadText(const std::string& path);
+
+}  // namespace bench
