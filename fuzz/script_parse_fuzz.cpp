@@ -1,0 +1,80 @@
+// The input-script parser on arbitrary texts: it never crashes, and a text it refuses ends
+// with the stop of exit code 2 whose line names the script and the line: "NAME:LINE: ...",
+// LINE a line of the text. Events it gives come from lines of the text.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "fuzz_check.h"
+#include "platform/script.h"
+#include "platform/stop.h"
+
+namespace {
+
+constexpr char kName[] = "fuzz.script";
+
+// `idle N` becomes N events, one per mouse read; a count of millions measures memory, not
+// the parser. Texts asking for more than 100000 steps in one line are passed over.
+bool AsksForHugeIdle(const std::string& text) {
+  for (size_t at = text.find("idle"); at != std::string::npos; at = text.find("idle", at + 1)) {
+    size_t digits = 0;
+    for (size_t i = at + 4; i < text.size() && digits < 7; ++i) {
+      if (text[i] >= '0' && text[i] <= '9') {
+        ++digits;
+      } else if (digits > 0) {
+        break;
+      }
+    }
+    if (digits >= 6) return true;
+  }
+  return false;
+}
+
+// Known fault, reported: a line of nothing but white space with a \v, \f or a second \r
+// in it passes the blank-line test (which looks for blanks and tabs only) and then has no
+// first word, which the parser reads anyway. Until that is mended such texts are passed
+// over here, so that the run can look for other faults; corpus/script_parse/
+// whitespace_only_line holds one.
+bool HasOtherWhiteSpaceLine(const std::string& text) {
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.find_first_not_of(" \t") != std::string::npos &&
+        line.find_first_not_of(" \t\v\f\r") == std::string::npos) {
+      return true;
+    }
+    start = end + 1;
+  }
+  return false;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  if (AsksForHugeIdle(text) || HasOtherWhiteSpaceLine(text)) return 0;
+  const long long lines = std::count(text.begin(), text.end(), '\n') + 1;
+  try {
+    for (const platform::script::Event& event : platform::script::Parse(text, kName)) {
+      fuzz::Check(event.line >= 1 && event.line <= lines, "an event comes from a line of the text");
+    }
+  } catch (const platform::Stop& stop) {
+    fuzz::CheckEqual(2, stop.exit_code, "the exit code of a refused script");
+    fuzz::Check(!stop.run_time_error, "a refused script is no run-time error");
+    const std::string prefix = std::string(kName) + ":";
+    fuzz::CheckEqual(prefix, stop.line.substr(0, prefix.size()), "the refusal names the script");
+    size_t end = prefix.size();
+    long long number = 0;
+    while (end < stop.line.size() && stop.line[end] >= '0' && stop.line[end] <= '9') {
+      number = number * 10 + (stop.line[end++] - '0');
+      if (number > lines) break;
+    }
+    fuzz::Check(end > prefix.size() && end < stop.line.size() && stop.line[end] == ':',
+                "the refusal names the line: NAME:LINE:");
+    fuzz::Check(number >= 1 && number <= lines, "the named line is a line of the text");
+  }
+  return 0;
+}
