@@ -21,16 +21,18 @@ inline constexpr char kArchiverListName[] = "VIQ_ARCH.DAT";
 inline constexpr char kProgramFileName[] = "VIQ.PRG";
 
 // Adds an archiver: `extension` into slot n + 1 of `table` (the table as last read), the
-// table written to ProgramDir + "VIQ.PRG" at `marker_position`, then `extract_command`,
-// `create_command` and an empty line appended to ProgramDir + "VIQ_ARCH.DAT", which is
-// created when it does not exist. A full table (n = 20) writes nothing.
+// table written to ProgramDir + "VIQ.PRG" at `marker_position`, then ProgramDir +
+// "VIQ_ARCH.DAT" rewritten through VIQ.TMP as its lines 1 to 3n (missing ones empty, a
+// missing file read as empty) followed by `extract_command`, `create_command` and an empty
+// line. A full table (n = 20) writes nothing.
 void AddArchiver(const std::string& program_dir, uint32_t marker_position, ExtensionTable& table,
                  const std::string& extension, const std::string& extract_command,
                  const std::string& create_command);
 
 // Deletes archiver `r` (from 0, r < n of `table`): the entries move up and the table is
 // written, then VIQ_ARCH.DAT is rewritten through VIQ.TMP keeping lines 1 to 3r and 3r + 4
-// to 3n (missing ones written empty, lines after 3n dropped). r >= n writes nothing.
+// to 3n (missing ones written empty, a missing file read as empty, lines after 3n
+// dropped). r >= n writes nothing.
 void DeleteArchiver(const std::string& program_dir, uint32_t marker_position, ExtensionTable& table,
                     size_t r);
 

@@ -23,16 +23,19 @@ void RewriteList(const std::string& program_dir, const std::string& list_name,
   const std::string list_path = program_dir + list_name;
   const std::string scratch_path = program_dir + kScratchName;
 
-  dos::File list = dos::Open(list_path, dos::Access::Read);
+  const bool missing = plan.missing_reads_empty && !dos::FileExists(list_path);
+  dos::File list;
+  if (!missing) list = dos::Open(list_path, dos::Access::Read);
   dos::File scratch = dos::Create(scratch_path);
   size_t number = 0;
-  while (number < plan.lines_read || (plan.to_end && !dos::EndOfFile(list))) {
+  while (number < plan.lines_read || (plan.to_end && !missing && !dos::EndOfFile(list))) {
     ++number;
-    std::string line = dos::ReadLine(list);
+    std::string line = missing ? "" : dos::ReadLine(list);
     if (line.size() > kListLineCapacity) line.resize(kListLineCapacity);
     if (std::optional<std::string> out = plan.output(number, line)) WriteListLine(scratch, *out);
   }
-  dos::Close(list);
+  for (const std::string& line : plan.appended) WriteListLine(scratch, line);
+  if (!missing) dos::Close(list);
   dos::Close(scratch);
   // One atomic replacement instead of delete-then-rename: there is no moment at which the
   // file manager would find its list missing.

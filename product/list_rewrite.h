@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/dos.h"
 
@@ -33,6 +34,10 @@ struct RewritePlan {
   bool to_end = true;
   // The line to write for old line `number` (read as `line`), or nothing to leave it out.
   std::function<std::optional<std::string>(size_t number, const std::string& line)> output;
+  // Lines written after all the others.
+  std::vector<std::string> appended;
+  // A list that does not exist reads as a list without lines (else: run-time error 2).
+  bool missing_reads_empty = false;
 };
 
 // Rewrites ProgramDir + `list_name` through ProgramDir + "VIQ.TMP" by `plan`: opens the list

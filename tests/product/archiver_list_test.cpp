@@ -132,6 +132,22 @@ TEST_F(ArchiverList, FirstAddersMakeTheListWhenItIsMissing) {
                                           CreateOf("zip"), ""}));
 }
 
+// A table whose lines are missing (an installation without an archive directory keeps
+// the distribution's table but writes no VIQ_ARCH.DAT) keeps its pairing when changed.
+TEST_F(ArchiverList, MissingOrShortListStaysPairedWithTheTable) {
+  PutTable("ARJZIP" + Tildes(54));
+  Delete(0);
+  EXPECT_EQ(TableBytes(), "ZIP" + Tildes(57));
+  EXPECT_EQ(Get("VIQ_ARCH.DAT"), DosText({"", "", ""})) << "expected ZIP's group, empty";
+
+  PutTable("ARJZIP" + Tildes(54));
+  Put("VIQ_ARCH.DAT", DosText({ExtractOf("arj")}));  // shorter than its two groups
+  Add("lzh");
+  EXPECT_EQ(Get("VIQ_ARCH.DAT"),
+            DosText({ExtractOf("arj"), "", "", "", "", ""}) + GroupsOf({"lzh"}))
+      << "expected the new group at lines 7 to 9, beside entry 3";
+}
+
 TEST_F(ArchiverList, AddStoresShortExtensionsBlankFilledAndCommandsAsTyped) {
   PutTable("ARJ" + Tildes(57));
   Put("VIQ_ARCH.DAT", GroupsOf({"arj"}));
@@ -232,12 +248,23 @@ TEST_F(ArchiverList, TableFirstThenListWhateverFails) {
   }
   {
     product::ExtensionTable table = Table();
-    InjectFault("open:2");  // appending to VIQ_ARCH.DAT
+    InjectFault("open:2");  // opening VIQ_ARCH.DAT to copy its groups
     EXPECT_EQ(
         StopNumber([&] { product::AddArchiver(kProgramDir, kMarker, table, "lzh", "x", "y"); }), 2);
     ClearFault();
     EXPECT_EQ(TableBytes(), "ARJZIPLZH" + Tildes(51)) << "expected the table written first";
     EXPECT_EQ(Get("VIQ_ARCH.DAT"), groups);
+  }
+  PutTable("ARJZIP" + Tildes(54));
+  {
+    // The second of the three new lines fails: no group of one line is left behind.
+    product::ExtensionTable table = Table();
+    InjectFault("write:9");  // the table, six copied lines, the extract command, then this
+    EXPECT_EQ(
+        StopNumber([&] { product::AddArchiver(kProgramDir, kMarker, table, "lzh", "x", "y"); }),
+        101);
+    ClearFault();
+    EXPECT_EQ(Get("VIQ_ARCH.DAT"), groups) << "expected the list whole as it was";
   }
   PutTable("ARJZIP" + Tildes(54));
   {
