@@ -220,6 +220,15 @@ class Sdl final : public Backend {
     // A signal ends the program as a signal, not as a closed window.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+    // Without a display SDL falls back on drivers that show nothing; a program that
+    // nobody can see or reach would wait for ever. Only a driver chosen on purpose
+    // (SDL_VIDEODRIVER) may be one of those.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver != nullptr ? driver : "";
+    if ((name == "offscreen" || name == "dummy") && std::getenv("SDL_VIDEODRIVER") == nullptr) {
+      SDL_Quit();
+      return false;
+    }
     registered_ = true;
     audio_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;  // no sound is no reason to refuse
     return true;

@@ -17,11 +17,14 @@ export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$here/files/lsan_host_libraries
 display=${VIQ_TEST_DISPLAY:-:99}
 work=$(mktemp -d "${TMPDIR:-/tmp}/viq-sdl-window-XXXXXX")
 xvfb_pid=
+small_pid=
 viqcfg_pid=
 
 cleanup() {
   if [[ -n $viqcfg_pid ]] && kill -0 "$viqcfg_pid" 2>/dev/null; then kill "$viqcfg_pid"; fi
-  if [[ -n $xvfb_pid ]] && kill -0 "$xvfb_pid" 2>/dev/null; then kill "$xvfb_pid"; fi
+  for pid in "$xvfb_pid" "$small_pid"; do
+    if [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null; then kill "$pid"; fi
+  done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -51,6 +54,29 @@ done
 xdotool getdisplaygeometry >/dev/null 2>&1 || fail "display $display did not come up"
 
 "$bin_dir/viq-mkdist" "$work/dist" || fail "viq-mkdist failed"
+
+# The start-up refusals, each a line on standard output and exit code 0: no display at
+# all (SDL's invisible fallback drivers do not count), and a display smaller than VGA.
+refusal() {  # expected line, then the environment and command
+  local expected=$1 status=0
+  shift
+  timeout 10 env "$@" >"$work/refusal.out" 2>/dev/null || status=$?
+  [[ $status -eq 0 && $(cat "$work/refusal.out") == "$expected" ]] ||
+    fail "expected \"$expected\" and exit code 0, got \"$(cat "$work/refusal.out")\" and $status"
+}
+refusal "Error registering EGAVGA Driver" -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER \
+  VIQ_VIDEO=sdl VIQ_DRIVE_D="$work/dist" "$bin_dir/VIQCFG" 'D:\'
+small_display=":$((${display#:} + 1))"
+Xvfb "$small_display" -screen 0 320x240x24 -nolisten tcp >"$work/xvfb_small.log" 2>&1 &
+small_pid=$!
+for _ in $(seq 50); do
+  DISPLAY=$small_display xdotool getdisplaygeometry >/dev/null 2>&1 && break
+  sleep 0.1
+done
+refusal "VIQ doesn't take anything less than VGA" DISPLAY="$small_display" VIQ_VIDEO=sdl \
+  SDL_AUDIODRIVER=dummy VIQ_DRIVE_D="$work/dist" "$bin_dir/VIQCFG" 'D:\'
+kill "$small_pid"
+small_pid=
 
 # VIQCFG on its distribution, as drive D:. No sound device is needed.
 VIQ_VIDEO=sdl SDL_AUDIODRIVER=dummy VIQ_DRIVE_D="$work/dist" \
