@@ -14,10 +14,9 @@ namespace dos = platform::dos;
 
 using Listed = KnownArchiver::Listed;
 
-void StampAndClose(dos::File& file) {
-  // The date of a list file is a courtesy; a failure to set it goes unreported.
+// The date of a list file is a courtesy; a failure to set it goes unreported.
+void Stamp(dos::File file) {
   dos::Try([&] { dos::SetFileTime(file, State.DistributionStamp); });
-  dos::Close(file);
 }
 
 }  // namespace
@@ -62,7 +61,8 @@ void WriteDefaults() {
   dos::File view = dos::Create(State.TargetDir + "VIQ_VIEW.DAT");
   product::WriteListLine(view, State.DefaultViewer);
   if (State.ArchiveDir.empty()) {
-    StampAndClose(view);
+    Stamp(view);
+    dos::Close(view);
     return;
   }
   dos::File arch = dos::Create(State.TargetDir + "VIQ_ARCH.DAT");
@@ -77,8 +77,12 @@ void WriteDefaults() {
     product::WriteListLine(view, AssociationLine(archiver, found));
     extensions += archiver.code;
   }
-  StampAndClose(arch);
-  StampAndClose(view);
+  // Both lists carry the distribution's date before either is closed, so that a list
+  // that is complete on disk has its date even when closing the other one fails.
+  Stamp(arch);
+  Stamp(view);
+  dos::Close(arch);
+  dos::Close(view);
   if (!extensions.empty()) WriteExtensionTable(extensions);
 }
 

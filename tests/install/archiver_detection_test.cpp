@@ -158,5 +158,32 @@ TEST_F(ArchiverDetectionTest, ExtensionTableFailures) {
   EXPECT_EQ(ReadBytes(scratch_.path / "console-out.txt"), "error\n");
 }
 
+// A list that cannot be closed ends the run, but both lists were dated before either
+// was closed: the one that is complete on disk carries the distribution's date.
+TEST_F(ArchiverDetectionTest, BothListsAreDatedBeforeEitherIsClosed) {
+  for (const char* fault : {"close:1", "close:2"}) {  // VIQ_ARCH.DAT, then VIQ_VIEW.DAT
+    SCOPED_TRACE(fault);
+    fs::remove_all(C() / "VIQ");
+    InstalledTarget();
+    WriteBytes(C() / "ARC" / "zoo.exe", "program");
+    install::State.ArchiveDir = "C:\\ARC";
+    install::State.DefaultViewer = "NOTHING";
+    Fault(fault);
+    try {
+      Console("", [] { install::WriteDefaults(); });
+      ADD_FAILURE() << "expected run-time error 103, got none";
+    } catch (const platform::Stop& stop) {
+      EXPECT_EQ(stop.error_number, 103) << "expected 103, got " << stop.error_number;
+    }
+    for (const char* list : {"VIQ_VIEW.DAT", "VIQ_ARCH.DAT"}) {
+      EXPECT_EQ(Modified(C() / "VIQ" / list), DistributionTime())
+          << list << ": expected the distribution's date " << DistributionTime() << ", got "
+          << Modified(C() / "VIQ" / list);
+    }
+    EXPECT_TRUE(ReadBytes(C() / "VIQ" / "VIQ.PRG") == PrgBytes())
+        << "expected no table written after a failed close";
+  }
+}
+
 }  // namespace
 }  // namespace install_test
