@@ -30,7 +30,8 @@ using bench::Finished;
 using bench::Launch;
 
 bench::BenchFiles files;
-const std::string kBin = VIQ_BIN_DIR;
+// The programs measured: this build's, or another build's bin/ named by VIQ_BENCH_BIN.
+const std::string kBin = std::getenv("VIQ_BENCH_BIN") ? std::getenv("VIQ_BENCH_BIN") : VIQ_BIN_DIR;
 const std::string kOutput = std::string(VIQ_BENCH_DIR) + "/last_program_output.txt";
 
 // VIQCFG on C:\VIQ of `drive_c`, driven by `script` ("" for none).
