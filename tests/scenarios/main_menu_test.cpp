@@ -65,7 +65,9 @@ TEST_F(MainMenuTest, QuitButtonsReactExactlyOnTheirEdges) {
     if (c.exit_code == 101) {
       EXPECT_TRUE(run.err.starts_with("Runtime error 101 at ")) << run.err;
     }
-    if (c.exit_code == 120) EXPECT_EQ(run.err, "script ended while waiting for input\n");
+    if (c.exit_code == 120) {
+      EXPECT_EQ(run.err, "script ended while waiting for input\n");
+    }
   }
 }
 

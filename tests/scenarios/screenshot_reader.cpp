@@ -2,22 +2,42 @@
 
 #include <png.h>
 
-#include <cstdio>
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 
 namespace scenario {
 
+namespace {
+
+struct Source {
+  const std::vector<uint8_t>* bytes;
+  size_t at = 0;
+};
+
+void ReadFromMemory(png_structp png, png_bytep out, png_size_t count) {
+  Source* source = static_cast<Source*>(png_get_io_ptr(png));
+  if (source->at + count > source->bytes->size()) png_error(png, "truncated PNG");
+  std::copy_n(source->bytes->data() + source->at, count, out);
+  source->at += count;
+}
+
+}  // namespace
+
 Picture ReadScreenshot(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return Picture{};
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
+  Source source{&bytes};
   Picture picture;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return picture;
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(file);
     return Picture{};
   }
-  png_init_io(png, file);
+  png_set_read_fn(png, &source, ReadFromMemory);
   png_read_info(png, info);
   picture.width = static_cast<int>(png_get_image_width(png, info));
   picture.height = static_cast<int>(png_get_image_height(png, info));
@@ -35,7 +55,6 @@ Picture ReadScreenshot(const std::string& path) {
   for (int y = 0; y < picture.height; ++y) rows[y] = &picture.pixels[y * picture.width];
   if (picture.indexed && picture.bit_depth == 8) png_read_image(png, rows.data());
   png_destroy_read_struct(&png, &info, nullptr);
-  std::fclose(file);
   return picture;
 }
 
