@@ -91,15 +91,42 @@ TEST_F(DefaultViewerTest, EachAnswerAndItsViewer) {
   }
 }
 
+// The page word for word: 24 lines on a cleared screen and the prompt on the 25th, so
+// that it fills a 25-line screen without scrolling its first line away.
 TEST_F(DefaultViewerTest, ThePageHas24LinesAndThePromptOnThe25th) {
   InstalledTarget();
   const std::string output = Console("\n", [] { install::DefaultViewerPage(); });
-  ASSERT_FALSE(output.empty());
-  EXPECT_EQ(output.front(), '\f') << "expected the page to start on a cleared screen";
+  const std::string expected =
+      "\f\n"
+      "     VIQ gives you the possibility to associate a certain extension with\n"
+      "     a certain program (just like in MS-WINDOWS). All non-associated\n"
+      "     extensions will be associated with the program that you must enter\n"
+      "     below. The best thing to do is to enter the entire path of your editor\n"
+      "     here, or of a program to list text files (like Tiv Saldo's 'LIST', or\n"
+      "     the internal LIST command that comes with 4DOS).\n"
+      "     Specifying an EDITOR is preferred by me, the author, and many others\n"
+      "     because this way you can not only view text files, but edit them as well.\n"
+      "     Specifying an editor or viewer for TEXT FILES is highly recommended\n"
+      "     because text files come with many different extensions (e.g. .DOC, .TXT,\n"
+      "     .MAN, .ME, .1ST, .BAT, NOTHING, etc, etc). By specifying an editor or\n"
+      "     viewer here, you do not have to associate each possible extension of a\n"
+      "     plain text file with the same editor or viewer over and over again.\n"
+      "\n"
+      "     If you don't want to associate all non-associated extensions with an\n"
+      "     editor or viewer or other program, just press ENTER below.\n"
+      "     If you want to use the internal LIST command of 4DOS enter the word\n"
+      "     4DOSLIST (!!ALL CAPITALS!!) below.\n"
+      "     Otherwise enter the entire path of your editor or viewer,\n"
+      "     e.g. C:\\EDITOR\\Q.EXE   or    C:\\UTILS\\LIST.COM\n"
+      "\n"
+      "     !!! Do NOT specify a word processor here like WordPerfect or Word !!!\n"
+      "\n"
+      "     PATH : \n";
+  EXPECT_EQ(output, expected) << "expected " << Shown(expected) << ", got " << Shown(output);
   const size_t prompt = output.find("     PATH : ");
-  ASSERT_NE(prompt, std::string::npos);
-  EXPECT_EQ(std::count(output.begin(), output.begin() + prompt, '\n'), 24);
-  EXPECT_EQ(output.substr(prompt), "     PATH : \n") << "got " << Shown(output.substr(prompt));
+  EXPECT_EQ(std::count(output.begin(), output.begin() + prompt, '\n'), 24)
+      << "expected 24 lines above the prompt, got "
+      << std::count(output.begin(), output.begin() + prompt, '\n');
 }
 
 TEST_F(DefaultViewerTest, TheArchiveDirectoryIsKeptAsTyped) {
