@@ -1,5 +1,7 @@
 #include "install/distribution_copy.h"
 
+#include <optional>
+
 #include "install/installer_state.h"
 #include "platform/console.h"
 #include "platform/dos.h"
@@ -25,15 +27,25 @@ bool CopyBlocks(dos::File source, dos::File target) {
   }
 }
 
+// Whether the two names are one file: another spelling of the distribution directory
+// ("C:\DIST\."), or on the host a link inside the drive or a second drive letter that
+// leads to the distribution's directory.
+bool SameFile(const std::string& source_name, const std::string& target_name) {
+  if (dos::ExpandPath(source_name) == dos::ExpandPath(target_name)) return true;
+  const std::optional<std::string> source = dos::MapDosToHost(source_name);
+  const std::optional<std::string> target = dos::MapDosToHost(target_name);
+  return source && target && *source == *target;
+}
+
 }  // namespace
 
 void CopyDistributionFile(const std::string& name) {
   platform::console::WriteLine("   Copying file " + name);
   const std::string source_name = State.SourceDir + name;
   const std::string target_name = State.TargetDir + name;
-  // Another spelling of the distribution directory ("C:\DIST\.") names the very files
-  // being copied: emptying the target would destroy the source, and the file is in place.
-  if (dos::ExpandPath(source_name) == dos::ExpandPath(target_name)) return;
+  // Emptying a target that is the source itself would destroy the distribution's file,
+  // and the file is already in place.
+  if (SameFile(source_name, target_name)) return;
 
   const std::string failure = "   Error copying " + name;
   dos::File source;

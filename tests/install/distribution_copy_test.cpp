@@ -88,13 +88,25 @@ TEST_F(DistributionCopyTest, AMissingSourceLeavesNoEmptyFileAndKeepsAnOldOne) {
   EXPECT_EQ(ReadBytes(C() / "VIQ" / "ORDER.FRM"), "older order form");
 }
 
-// The distribution directory named another way would be emptied by its own copy.
+// The distribution directory reached under another name would be emptied by its own
+// copy: another spelling, a link inside the drive, a second drive letter for it.
 TEST_F(DistributionCopyTest, TheSourceUnderAnotherNameIsLeftIntact) {
-  install::State.TargetDir = "C:\\DIST\\.\\";
-  Console("", [] { install::CopyDistribution(); });
-  for (const auto& [name, bytes] : DistributionFiles()) {
-    EXPECT_TRUE(ReadBytes(C() / "DIST" / name) == bytes) << name << " was damaged";
+  fs::create_directory_symlink("DIST", C() / "LINK");
+  setenv("VIQ_DRIVE_D", (C() / "DIST").c_str(), 1);
+  platform::dos::Reset();
+  for (const char* target : {"C:\\DIST\\.\\", "C:\\LINK\\", "c:\\link\\", "D:\\"}) {
+    SCOPED_TRACE(target);
+    install::State.TargetDir = target;
+    install::State.Failures.clear();
+    Console("", [] { install::CopyDistribution(); });
+    EXPECT_TRUE(install::State.Failures.empty());
+    for (const auto& [name, bytes] : DistributionFiles()) {
+      const std::string got = ReadBytes(C() / "DIST" / name);
+      EXPECT_TRUE(got == bytes) << name << ": expected " << bytes.size()
+                                << " bytes as distributed, got " << got.size();
+    }
   }
+  unsetenv("VIQ_DRIVE_D");
 }
 
 TEST_F(DistributionCopyTest, AHeapWithoutRoomForTheBufferIsRunTimeError203) {
