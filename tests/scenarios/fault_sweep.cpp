@@ -201,9 +201,21 @@ Case Judge(const Flow& flow, const Sweep& sweep, const std::string& op, unsigned
   // The files: before or after in full.
   for (const Watched& watched : flow.watched) {
     const FileState& got = files.at(watched.path);
-    if (reported.count(BareName(watched.path))) continue;  // the user has been told
     const auto& before = sweep.before.at(watched.path).bytes;
     const auto& after = sweep.after.at(watched.path).bytes;
+    if (reported.count(BareName(watched.path))) {
+      // The user has been told. A source that could not be opened, or a target that could
+      // not be made, leaves no file; a copy cut short holds the first bytes of the file.
+      if ((op == "open" || op == "create") && got.bytes) {
+        return wrong(watched.path + " is left as " + Shown(got.bytes) + " by a copy never made");
+      }
+      if (watched.kind == Kind::Copy && got.bytes && after &&
+          (got.bytes->size() > after->size() ||
+           !std::equal(got.bytes->begin(), got.bytes->end(), after->begin()))) {
+        return wrong(watched.path + " holds other bytes than the start of its copy");
+      }
+      continue;
+    }
     if (got.bytes == before || got.bytes == after) continue;
     if (!got.bytes || !after) return wrong(watched.path + " is " + Shown(got.bytes));
     switch (watched.kind) {
