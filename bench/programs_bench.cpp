@@ -3,8 +3,8 @@
 //   session     VIQCFG through 1000 clicks of dialogs    as many clicks on empty menu space
 //   copying     install of a 50 MiB distribution          cp of the same seven files (and
 //                                                         a plain 64 KiB read/write loop)
-//   paging      the association editor, PgDn through     wc -l of the same list file
-//               a 100,000-line list
+//   paging      the association editor, PgDn through     a plain read loop over the same
+//               a 100,000-line list                      list file
 //   idle        VIQCFG on the sdl backend in its menu    (CPU seconds per wall second)
 // bench/run.sh turns the medians into ratios. Every run must end as a user's run ends;
 // one that does not stops its figure with an error instead of a time.
@@ -156,12 +156,29 @@ BENCHMARK(BM_CopyInstall)->UseManualTime()->Iterations(3)->Unit(benchmark::kMill
 
 // --- Paging through a long association list ---
 
-void BM_PagingWcL(benchmark::State& state) {
-  Launch wc = bench::Command("/usr/bin/wc", {"-l", files.long_list});
-  wc.output = kOutput;
-  TimeRuns(state, wc);
+// Reading the list once: a plain loop over 64 KiB blocks that counts its lines, inside
+// this process (nothing started), set against the paging alone (the paging run less the
+// run that only opens the editor and leaves it).
+void BM_PagingReadLoop(benchmark::State& state) {
+  std::vector<char> buffer(size_t(64) << 10);
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    const int list = open(files.long_list.c_str(), O_RDONLY);
+    size_t lines = 0;
+    ssize_t got = 0;
+    while ((got = read(list, buffer.data(), buffer.size())) > 0) {
+      for (ssize_t k = 0; k < got; ++k) lines += buffer[size_t(k)] == '\n';
+    }
+    close(list);
+    state.SetIterationTime(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    if (lines != size_t(bench::kLongListLines)) {
+      state.SkipWithError("the list has another number of lines");
+      break;
+    }
+  }
 }
-BENCHMARK(BM_PagingWcL)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PagingReadLoop)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 void BM_PagingEditorOnly(benchmark::State& state) {
   TimeRuns(state, Viqcfg(files.page_drive_c, files.editor_only_script));

@@ -3,9 +3,10 @@
 # medians, each as a ratio against its reference measured in the same run. Exit status 1
 # when a figure is outside its budget or could not be measured.
 #
-#   bench/run.sh                 everything (about three minutes)
-#   BENCH_REPETITIONS=3 bench/run.sh   fewer repetitions, for a quick look
-#   VIQ_BENCH_IDLE_S=3 bench/run.sh    a shorter idle wait than the 10 s of the figure
+#   bench/run.sh                        one run, 9 repetitions (under two minutes)
+#   BENCH_RUNS=3 bench/run.sh           three runs; the table takes the median over them
+#   BENCH_REPETITIONS=3 bench/run.sh    fewer repetitions, for a quick look
+#   VIQ_BENCH_IDLE_S=3 bench/run.sh     a shorter idle wait than the 10 s of the figure
 #
 # The idle figure needs Xvfb (apt-get install xvfb); without it that figure is missing.
 set -euo pipefail
@@ -13,6 +14,7 @@ cd "$(dirname "$0")/.."
 top=$PWD
 build=$top/build-bench
 repetitions=${BENCH_REPETITIONS:-9}
+runs=${BENCH_RUNS:-1}
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVIQ_BUILD_TESTS=OFF \
   -DVIQ_BUILD_BENCH=ON >/dev/null
@@ -21,23 +23,34 @@ ninja -C "$build" viq-bench-drawing viq-bench-programs >/dev/null
 out=$build/bench
 flags=(--benchmark_repetitions="$repetitions" --benchmark_enable_random_interleaving=true
        --benchmark_out_format=json)
-
-echo "Drawing (in process, $repetitions repetitions) ..."
-"$out/viq-bench-drawing" "${flags[@]}" --benchmark_out="$out/drawing.json" >"$out/drawing.log" 2>&1
-
-echo "Programs (whole processes, $repetitions repetitions; idle 3 x ${VIQ_BENCH_IDLE_S:-10} s) ..."
 if command -v xvfb-run >/dev/null && command -v Xvfb >/dev/null; then
   # A display of our own, so that the idle figure never depends on the user's desktop.
-  xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
-    "$out/viq-bench-programs" "${flags[@]}" --benchmark_out="$out/programs.json" >"$out/programs.log" 2>&1
+  on_display=(xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp")
 else
-  echo "  Xvfb not found: the idle figure is skipped (apt-get install xvfb)"
-  env -u DISPLAY "$out/viq-bench-programs" "${flags[@]}" --benchmark_out="$out/programs.json" \
-    >"$out/programs.log" 2>&1
+  echo "Xvfb not found: the idle figure is skipped (apt-get install xvfb)"
+  on_display=(env -u DISPLAY)
 fi
+
+failed() {
+  echo "A benchmark program failed; the end of $1:"
+  tail -n 20 "$1"
+  exit 1
+}
+
+results=()
+for run in $(seq "$runs"); do
+  echo "Run $run of $runs: drawing (in process), then the programs (whole processes;" \
+       "idle 3 x ${VIQ_BENCH_IDLE_S:-10} s), $repetitions repetitions each ..."
+  "$out/viq-bench-drawing" "${flags[@]}" --benchmark_out="$out/drawing-$run.json" \
+    >"$out/drawing-$run.log" 2>&1 || failed "$out/drawing-$run.log"
+  "${on_display[@]}" "$out/viq-bench-programs" "${flags[@]}" \
+    --benchmark_out="$out/programs-$run.json" >"$out/programs-$run.log" 2>&1 ||
+    failed "$out/programs-$run.log"
+  results+=("$out/drawing-$run.json" "$out/programs-$run.json")
+done
 
 echo
 status=0
-python3 "$top/bench/report.py" "$out/drawing.json" "$out/programs.json" "$out/results.md" || status=$?
-echo "Table also in $out/results.md; raw results in $out/drawing.json and $out/programs.json"
+python3 "$top/bench/report.py" --markdown "$out/results.md" "${results[@]}" || status=$?
+echo "Table also in $out/results.md; raw results in $out/drawing-N.json and $out/programs-N.json"
 exit "$status"
