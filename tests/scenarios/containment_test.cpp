@@ -1,0 +1,170 @@
+// DOS names never reach outside their drive, at the level of the programs: a ProgramDir or
+// an installation target that climbs with "..", names the host's own paths, another drive,
+// or a link out of the drive finds only what lies inside the drive, and writes nothing
+// outside it.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "scenario.h"
+#include "timed_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using scenario::TimedResult;
+
+constexpr char kOneColumnAndSave[] = "click 65 135\nclick 100 170\nclick 175 435\n";
+
+// The host directory `outer` holds the drive's directory `outer/drive` and, beside it, a
+// distribution of its own that no DOS name may reach.
+class ContainmentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(Drive());
+    scenario::MakeDistribution(Outside());
+    outside_before_ = Outside_Files();
+  }
+
+  fs::path Drive() const { return outer_.path() / "drive"; }
+  fs::path Outside() const { return outer_.path() / "outside"; }
+
+  // Every file below `outer` but not in the drive, with its bytes.
+  std::map<std::string, std::string> Outside_Files() const {
+    std::map<std::string, std::string> files;
+    for (auto it = fs::recursive_directory_iterator(outer_.path());
+         it != fs::recursive_directory_iterator(); ++it) {
+      if (it->path() == Drive()) {
+        it.disable_recursion_pending();
+        continue;
+      }
+      if (it->is_regular_file() && !it->is_symlink()) {
+        files[fs::relative(it->path(), outer_.path()).string()] =
+            scenario::ReadText(it->path());
+      }
+    }
+    return files;
+  }
+
+  void ExpectOutsideUntouched() const {
+    EXPECT_TRUE(Outside_Files() == outside_before_) << "expected nothing outside the drive "
+                                                       "written, made or changed";
+  }
+
+  TimedResult Config(const std::string& program_dir, const std::string& script) {
+    scenario::WriteText(outer_.path() / "script.txt", script);
+    outside_before_ = Outside_Files();
+    return scenario::RunTimed("VIQCFG", {program_dir},
+                              {{"VIQ_DRIVE_C", Drive().string()},
+                               {"VIQ_VIDEO", "headless"},
+                               {"VIQ_SCRIPT", (outer_.path() / "script.txt").string()}},
+                              Drive());
+  }
+
+  scenario::TempDir outer_;
+  std::map<std::string, std::string> outside_before_;
+};
+
+TEST_F(ContainmentTest, ProgramDirOutsideTheDriveFindsNothingThere) {
+  ASSERT_EQ(symlink(Outside().c_str(), (Drive() / "LINK").c_str()), 0);
+  const std::string outside_host = Outside().string() + "/";
+  const struct {
+    const char* name;
+    std::string program_dir;
+    int error;  // 2 missing file, 3 missing directory, 5 no access (a link out)
+  } cases[] = {
+      {"climbing above the root", "C:\\..\\..\\OUTSIDE\\", 3},
+      {"the host's absolute name", outside_host, 3},
+      {"an unmapped drive", "D:\\", 3},
+      {"a link out of the drive", "C:\\LINK\\", 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + ": " + c.program_dir);
+    const TimedResult run = Config(c.program_dir, kOneColumnAndSave);
+    EXPECT_EQ(run.exit_code, c.error) << "expected run-time error " << c.error << ", got "
+                                      << Describe(run);
+    EXPECT_TRUE(run.err.starts_with("Runtime error " + std::to_string(c.error) + " at "))
+        << Describe(run);
+    ExpectOutsideUntouched();
+  }
+}
+
+TEST_F(ContainmentTest, ClimbingAboveTheRootStaysAtTheDriveRoot) {
+  scenario::MakeDistribution(Drive());
+  scenario::MakeDistribution(Drive() / "VIQ");
+  const std::string root_com = scenario::ReadText(Drive() / "VIQ.COM");
+  for (const char* program_dir : {"C:\\..\\..\\", "C:\\VIQ\\..\\..\\..\\"}) {
+    SCOPED_TRACE(program_dir);
+    scenario::WriteText(Drive() / "VIQ.COM", root_com);
+    const TimedResult run = Config(program_dir, kOneColumnAndSave);
+    ASSERT_EQ(run.exit_code, 0) << Describe(run);
+    EXPECT_EQ(scenario::ReadText(Drive() / "VIQ.COM")[3], root_com[3] | 0x20)
+        << "expected the setting saved into the drive root's VIQ.COM";
+    ExpectOutsideUntouched();
+  }
+}
+
+// Links planted in ProgramDir that lead out of the drive are never followed: neither a
+// list file that is a link to a host file nor a VIQ.TMP that is one.
+TEST_F(ContainmentTest, LinksInProgramDirAreNotFollowedOut) {
+  scenario::MakeDistribution(Drive() / "VIQ");
+  const fs::path dir = Drive() / "VIQ";
+  const std::string list = "C:\\VIEW.EXE\r\nPCXc:\\p.exe\r\nZIPc:\\z.exe\r\n";
+  scenario::WriteText(Outside() / "victim.txt", "the host's own file\r\n");
+  // Delete line 2 in the association editor: a rewrite through VIQ.TMP.
+  const std::string delete_line_2 =
+      "click 65 95\nclick 320 300\nclick 300 40\nclick 40 98\nclick 540 40\nclick 375 435\n";
+
+  scenario::WriteText(dir / "VIQ_VIEW.DAT", list);
+  ASSERT_EQ(symlink((Outside() / "victim.txt").c_str(), (dir / "VIQ.TMP").c_str()), 0);
+  const TimedResult scratch_link = Config("C:\\VIQ\\", delete_line_2);
+  EXPECT_EQ(scratch_link.exit_code, 5) << "expected no access, got " << Describe(scratch_link);
+  EXPECT_EQ(scenario::ReadText(dir / "VIQ_VIEW.DAT"), list) << "expected the list kept whole";
+  ExpectOutsideUntouched();
+
+  fs::remove(dir / "VIQ.TMP");
+  fs::remove(dir / "VIQ_VIEW.DAT");
+  ASSERT_EQ(symlink((Outside() / "victim.txt").c_str(), (dir / "VIQ_VIEW.DAT").c_str()), 0);
+  const TimedResult list_link = Config("C:\\VIQ\\", delete_line_2);
+  EXPECT_EQ(list_link.exit_code, 5) << "expected no access, got " << Describe(list_link);
+  EXPECT_FALSE(fs::exists(dir / "VIQ.TMP"));
+  ExpectOutsideUntouched();
+}
+
+// The installer takes the target's drive from its first character, so a relative target
+// names no drive and is refused for want of free space; an absolute one that climbs above
+// the root installs into the drive's own directory of that name.
+TEST_F(ContainmentTest, InstallerTargetAboveTheRootStaysInsideTheDrive) {
+  scenario::MakeDistribution(Drive() / "DIST");
+  const struct {
+    const char* typed;
+    const char* host;  // below the drive's directory; nullptr: refused
+  } cases[] = {
+      {"..\\..\\X", nullptr},
+      {"C:\\..\\..\\Y", "Y"},
+      {"c:\\dist\\..\\..\\..\\z", "Z"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    outside_before_ = Outside_Files();
+    const TimedResult run =
+        scenario::RunTimed("install", {}, {{"VIQ_DRIVE_C", Drive().string()}}, Drive() / "DIST",
+                           std::string(c.typed) + "\n\n\n");
+    EXPECT_EQ(run.exit_code, 0) << Describe(run);
+    if (c.host) {
+      EXPECT_TRUE(fs::exists(Drive() / c.host / "VIQ.PRG"))
+          << "expected the files installed in the drive's " << c.host;
+    } else {
+      EXPECT_NE(run.out.find("Not enough disk space on target drive."), std::string::npos)
+          << "expected the refusal, got \"" << run.out << "\"";
+      EXPECT_EQ(std::distance(fs::directory_iterator(Drive()), fs::directory_iterator()), 1)
+          << "expected nothing but DIST in the drive";
+    }
+    for (const char* name : {"X", "Y", "Z"}) {
+      EXPECT_FALSE(fs::exists(outer_.path() / name)) << "expected no " << name << " beside the drive";
+    }
+    ExpectOutsideUntouched();
+  }
+}
+
+}  // namespace
