@@ -1,13 +1,15 @@
 // The list-file rewrites on arbitrary file bytes, through the real DOS file services on a
-// temporary directory mapped as drive C: (ProgramDir C:\VIQ\).
+// temporary directory mapped as drive C: (ProgramDir C:\VIQ\): ReplaceLineOne and
+// DeleteLine of the association list, DeleteArchiver and AddArchiver of the archiver list
+// (with the extension table in a VIQ.PRG of its own, at position 0).
 //
-// The first input byte chooses the operation, the next ones its argument; the rest is the
+// The first input byte chooses the operation, the next ones its arguments; the rest is the
 // list file as another tool may have left it: NUL bytes, Ctrl-Z, lines of any length, CR or
 // LF alone, no final line end. After each operation VIQ.TMP is gone, no line is longer than
 // 255 characters, and the list holds exactly what a reader of the old list by the DOS text
 // rules (lines end at CR LF, LF or CR; Ctrl-Z ends the text; a line is cut to 255) would
-// expect of the operation, written with CR LF. The new line of ReplaceLineOne may hold
-// any byte; CR, LF and Ctrl-Z in it never reach the file.
+// expect of the operation, written with CR LF. New lines may hold any byte; CR, LF and
+// Ctrl-Z in them never reach the file.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -127,7 +129,7 @@ void CheckAfter(const std::string& list_name, const std::string& expected, const
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ProgramDir();
   fuzz::Input input(data, size);
-  const uint8_t operation = input.Byte() % 3;
+  const uint8_t operation = input.Byte() % 4;
   const uint8_t argument = input.Byte();
 
   if (operation == 0) {  // a new DefaultViewer in place of line 1
@@ -147,6 +149,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<std::string> lines = Lines(old);
     if (k >= 1 && k <= lines.size()) lines.erase(lines.begin() + static_cast<long>(k - 1));
     CheckAfter("VIQ_VIEW.DAT", DosText(lines), "VIQ_VIEW.DAT after DeleteLine");
+  } else if (operation == 3) {  // add an archiver to a table of n entries
+    const size_t n = argument % 21;
+    const std::string extension = input.Bytes(input.Byte() % 4);
+    const std::string extract = input.Bytes(input.Byte());
+    const std::string create = input.Bytes(input.Byte());
+    const std::string old = input.Rest();
+    std::string extensions;
+    for (size_t i = 0; i < n; ++i) extensions += "A" + std::to_string(10 + i);
+    product::ExtensionTable table = product::MakeExtensionTable(extensions);
+    Put("VIQ.PRG", std::string(table.bytes.begin(), table.bytes.end()));
+    Put("VIQ_ARCH.DAT", old);
+    RunClean([&] { product::AddArchiver(kProgramDir, 0, table, extension, extract, create); },
+             "AddArchiver");
+    if (n == 20) {
+      fuzz::CheckEqual(old, Get("VIQ_ARCH.DAT"), "VIQ_ARCH.DAT after adding to a full table");
+      fuzz::Check(!fs::exists(ProgramDir() / "VIQ.TMP"), "no VIQ.TMP without a rewrite");
+    } else {
+      std::vector<std::string> lines = Lines(old);
+      lines.resize(3 * n);  // the new group follows the n groups of the table
+      lines.insert(lines.end(), {extract, create, ""});
+      CheckAfter("VIQ_ARCH.DAT", DosText(lines), "VIQ_ARCH.DAT after AddArchiver");
+      std::string expected_table = extensions + product::ExtensionField(extension);
+      expected_table.resize(60, '~');
+      fuzz::CheckEqual(expected_table, Get("VIQ.PRG"), "the table after AddArchiver");
+    }
   } else {  // delete archiver r of a table of n entries
     const size_t n = argument % 21;
     const size_t r = input.Byte() % 22;
