@@ -127,6 +127,12 @@ Flow InstallFlow() {
   flow.ignorable = {"setftime", "close", "chdir"};
   flow.prepare = [](const fs::path& drive) {
     scenario::MakeDistribution(drive / "DIST");
+    // The copy of the configuration program is as large as the build makes it (twice as
+    // large with sanitizers); a stand-in of four copy blocks, the last one short, takes
+    // every path of the copy loop in a sweep of the same size on every build.
+    std::string program(200000, '\0');
+    for (size_t i = 0; i < program.size(); ++i) program[i] = static_cast<char>(i * 7 % 251);
+    scenario::WriteText(drive / "DIST" / "VIQCFG.PRG", program);
     // A distribution date far from the day of the run, so that a date not set shows.
     const struct timespec times[2] = {{kDistributionTime, 0}, {kDistributionTime, 0}};
     ASSERT_EQ(utimensat(AT_FDCWD, (drive / "DIST" / "VIQ.COM").c_str(), times, 0), 0);
