@@ -4,8 +4,9 @@
 # from its kept corpus fuzz/corpus/<target>. Prints each target's executions.
 #   fuzz/run.sh [SECONDS] [TARGET...]
 # New inputs go to build-fuzz/corpus/<target>; a failing input to
-# build-fuzz/artifacts/<target>-crash-*. With KEEP=1, up to five small inputs (at most
-# 512 bytes) that add coverage beyond the kept corpus are copied into fuzz/corpus/<target>.
+# build-fuzz/artifacts/<target>-crash-*. With KEEP=1, up to five inputs of at most 512
+# bytes that add coverage beyond the kept corpus (the largest such first) are copied into
+# fuzz/corpus/<target>. SECONDS 0 only builds and, with KEEP=1, keeps from earlier runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -27,11 +28,12 @@ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   >/dev/null
 ninja -C build-fuzz "${targets[@]/#/fuzz_}"
 
+if [ "$seconds" -le 0 ]; then targets_to_run=(); else targets_to_run=("${targets[@]}"); fi
 mkdir -p build-fuzz/artifacts build-fuzz/logs
 # The list-file target writes a file per input: a memory file system where there is one.
 if [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 pids=()
-for target in "${targets[@]}"; do
+for target in "${targets_to_run[@]}"; do
   mkdir -p "build-fuzz/corpus/$target"
   VIQ_VIDEO=headless "build-fuzz/bin/fuzz_$target" -max_total_time="$seconds" -max_len=4096 \
     -print_final_stats=1 -artifact_prefix="build-fuzz/artifacts/$target-" \
@@ -39,8 +41,8 @@ for target in "${targets[@]}"; do
   pids+=($!)
 done
 status=0
-for i in "${!targets[@]}"; do
-  target=${targets[$i]}
+for i in "${!targets_to_run[@]}"; do
+  target=${targets_to_run[$i]}
   if wait "${pids[$i]}"; then result=ok; else result=FAILED; status=1; fi
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "build-fuzz/logs/$target.log")
   printf '%-16s %-6s %12s executions  (log build-fuzz/logs/%s.log)\n' \
@@ -62,7 +64,7 @@ if [ "${KEEP:-0}" = 1 ]; then
       cp "$file" "fuzz/corpus/$target/$name"
       kept=$((kept + 1))
       [ $kept -ge 5 ] && break
-    done < <(find "$fresh" -type f -size -513c -printf '%s %p\n' | sort -n | cut -d' ' -f2-)
+    done < <(find "$fresh" -type f -size -513c -printf '%s %p\n' | sort -rn | cut -d' ' -f2-)
     echo "$target: kept $kept new corpus files"
     rm -rf "$fresh"
   done
