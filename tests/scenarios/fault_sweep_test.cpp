@@ -320,6 +320,8 @@ struct FlowEntry {
   FlowCase (*make)();
 };
 
+void PrintTo(const FlowEntry& entry, std::ostream* out) { *out << entry.name; }
+
 class FaultSweep : public ::testing::TestWithParam<FlowEntry> {};
 
 TEST_P(FaultSweep, EveryFailingFileOperationStopsReportsOrIsIgnoredAsNamed) {
