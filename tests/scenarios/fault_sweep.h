@@ -16,7 +16,9 @@
 //   Wrong       anything else, with the reason.
 // Whatever the ending, every watched file must hold its content before or after in full
 // (a patched program file: each changed stretch before or after in full), unless the
-// installer has reported that very file.
+// installer has reported that very file. The one exception: a list file that the installer
+// makes anew and writes line by line holds the first whole lines of its new content when
+// a write stops the run on the way (counted apart, as "list cut short").
 #pragma once
 
 #include <cstdint>
