@@ -259,6 +259,7 @@ std::vector<HostileList> HostileViewLists() {
       {"LF line ends", a + "\n" + b + "\n" + c + "\n"},
       {"CR line ends", a + "\r" + b + "\r" + c + "\r"},
       {"100,000 lines", many},
+      {"an empty file", ""},
   };
 }
 
@@ -292,11 +293,12 @@ TEST_F(HostileListTest, AssociationEditorKeepsEveryLineAReaderSees) {
       {"browse", "key pgdn\nkey pgdn\nkey pgup\n", [](std::vector<std::string> l) { return l; }},
       {"delete line 2", "click 300 40\nclick 40 98\n",
        [](std::vector<std::string> l) {
-         l.erase(l.begin() + 1);
+         if (l.size() >= 2) l.erase(l.begin() + 1);  // a line 2 past the end: no change
          return l;
        }},
       {"delete the default", "click 300 40\nclick 45 85\nclick 115 150\n",
        [](std::vector<std::string> l) {
+         if (l.empty()) l.emplace_back();  // no line reads as an empty DefaultViewer
          l[0] = "NOTHING";
          return l;
        }},
@@ -309,8 +311,12 @@ TEST_F(HostileListTest, AssociationEditorKeepsEveryLineAReaderSees) {
   };
   for (const HostileList& list : HostileViewLists()) {
     for (const Operation& operation : operations) {
-      // Known fault, reported; its own test below is disabled until it is mended.
-      if (std::string(list.name) == "no final line end" && &operation == &operations[3]) continue;
+      // Known faults, reported; their own test below is disabled until they are mended.
+      const std::string name = list.name;
+      if ((name == "no final line end" || name == "an empty file") &&
+          &operation == &operations[3]) {
+        continue;
+      }
       SCOPED_TRACE(std::string(list.name) + ", " + operation.name);
       scenario::WriteText(Dir() / "VIQ_VIEW.DAT", list.bytes);
       const TimedResult run =
@@ -329,21 +335,34 @@ TEST_F(HostileListTest, AssociationEditorKeepsEveryLineAReaderSees) {
   }
 }
 
-// Known fault, reported to be mended: appending to a list whose last line has no line end
-// glues the new association onto that line, so the last association is damaged and the
-// new one is not there for the file manager. The sound behaviour: the new line stands on
-// its own, the old last line unchanged.
-TEST_F(HostileListTest, DISABLED_AddingToAListWithoutFinalLineEndKeepsTheLastLine) {
-  scenario::WriteText(Dir() / "VIQ_VIEW.DAT", "C:\\VIEW.EXE\r\nZIPc:\\z.exe");
-  const TimedResult run = Config(std::string(kAssociations) +
-                                 "click 100 40\ntype gif\nkey enter\n"
-                                 "type c:\\utils\\display.exe\nkey enter\n" +
-                                 kAssociationsBack + kQuitWithoutSave);
-  ASSERT_EQ(run.exit_code, 0) << Describe(run);
-  const std::vector<std::string> expected = {"C:\\VIEW.EXE", "ZIPc:\\z.exe",
-                                             "GIFc:\\utils\\display.exe"};
-  EXPECT_TRUE(Lines(View()) == expected)
-      << "expected three lines, got \"" << View() << "\"";
+// Known faults, reported to be mended: adding an association appends its line, so
+//   - to a list whose last line has no line end, the new line is glued onto that line:
+//     the last association is damaged and the new one is not there for the file manager;
+//   - to an empty list, the new association becomes line 1 and is taken for
+//     `DefaultViewer`.
+// The sound behaviour: the new line stands on its own after every line a reader saw, the
+// empty list's empty `DefaultViewer` kept as line 1.
+TEST_F(HostileListTest, DISABLED_AddingKeepsTheLinesAReaderSaw) {
+  const std::string add = std::string(kAssociations) +
+                          "click 100 40\ntype gif\nkey enter\n"
+                          "type c:\\utils\\display.exe\nkey enter\n" +
+                          kAssociationsBack + kQuitWithoutSave;
+  const std::string gif = "GIFc:\\utils\\display.exe";
+  const struct {
+    const char* name;
+    std::string list;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"no final line end", "C:\\VIEW.EXE\r\nZIPc:\\z.exe", {"C:\\VIEW.EXE", "ZIPc:\\z.exe", gif}},
+      {"an empty file", "", {"", gif}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    scenario::WriteText(Dir() / "VIQ_VIEW.DAT", c.list);
+    const TimedResult run = Config(add);
+    ASSERT_EQ(run.exit_code, 0) << Describe(run);
+    EXPECT_TRUE(Lines(View()) == c.expected) << "got \"" << View() << "\"";
+  }
 }
 
 // The archiver editor rewrites VIQ_ARCH.DAT when it deletes an archiver and appends to it
@@ -362,6 +381,8 @@ TEST_F(HostileListTest, ArchiverEditorKeepsTheGroupsAReaderSees) {
       {"LF line ends", x + "\n" + y + "\n\n" + x + "\n" + y + "\n\n"},
       {"CR line ends", x + "\r" + y + "\r\r" + x + "\r" + y + "\r\r"},
       {"more lines than groups", Dos(std::vector<std::string>(40, x))},
+      {"100,000 lines", Dos(std::vector<std::string>(100000, y))},
+      {"an empty file", ""},
   };
   struct Operation {
     const char* name;
