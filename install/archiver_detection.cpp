@@ -1,5 +1,7 @@
 #include "install/archiver_detection.h"
 
+#include <vector>
+
 #include "install/installer_state.h"
 #include "install/slot_writes.h"
 #include "platform/dos.h"
@@ -17,6 +19,19 @@ using Listed = KnownArchiver::Listed;
 // The date of a list file is a courtesy; a failure to set it goes unreported.
 void Stamp(dos::File file) {
   dos::Try([&] { dos::SetFileTime(file, State.DistributionStamp); });
+}
+
+// A list is written whole into VIQ.TMP and then renamed over its name in one step, so
+// that a failure part of the way never leaves a list cut short (on a second installation
+// the old list stays until the new one is complete). The scratch file carries the
+// distribution's date, which the rename keeps.
+void WriteWholeList(const std::string& name, const std::vector<std::string>& lines) {
+  const std::string scratch = State.TargetDir + product::kScratchName;
+  dos::File list = dos::Create(scratch);
+  for (const std::string& line : lines) product::WriteListLine(list, line);
+  Stamp(list);
+  dos::Close(list);
+  dos::Rename(scratch, State.TargetDir + name);
 }
 
 }  // namespace
@@ -58,31 +73,24 @@ std::string AssociationLine(const KnownArchiver& archiver, const std::string& fo
 }
 
 void WriteDefaults() {
-  dos::File view = dos::Create(State.TargetDir + "VIQ_VIEW.DAT");
-  product::WriteListLine(view, State.DefaultViewer);
+  std::vector<std::string> view = {State.DefaultViewer};
   if (State.ArchiveDir.empty()) {
-    Stamp(view);
-    dos::Close(view);
+    WriteWholeList("VIQ_VIEW.DAT", view);
     return;
   }
-  dos::File arch = dos::Create(State.TargetDir + "VIQ_ARCH.DAT");
   if (State.ArchiveDir.back() != '\\') State.ArchiveDir = Cut255(State.ArchiveDir + '\\');
+  std::vector<std::string> arch;
   std::string extensions;
   for (const KnownArchiver& archiver : kKnownArchivers) {
     const std::string found = FoundPath(archiver.searched);
     if (found.empty()) continue;
-    product::WriteListLine(arch, State.ArchiveDir + archiver.extract);
-    product::WriteListLine(arch, State.ArchiveDir + archiver.create);
-    product::WriteListLine(arch, "");
-    product::WriteListLine(view, AssociationLine(archiver, found));
+    arch.insert(arch.end(), {State.ArchiveDir + archiver.extract,
+                             State.ArchiveDir + archiver.create, ""});
+    view.push_back(AssociationLine(archiver, found));
     extensions += archiver.code;
   }
-  // Both lists carry the distribution's date before either is closed, so that a list
-  // that is complete on disk has its date even when closing the other one fails.
-  Stamp(arch);
-  Stamp(view);
-  dos::Close(arch);
-  dos::Close(view);
+  WriteWholeList("VIQ_VIEW.DAT", view);
+  WriteWholeList("VIQ_ARCH.DAT", arch);
   if (!extensions.empty()) WriteExtensionTable(extensions);
 }
 

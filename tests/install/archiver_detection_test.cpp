@@ -160,28 +160,35 @@ TEST_F(ArchiverDetectionTest, ExtensionTableFailures) {
 
 // A list that cannot be closed ends the run, but both lists were dated before either
 // was closed: the one that is complete on disk carries the distribution's date.
-TEST_F(ArchiverDetectionTest, BothListsAreDatedBeforeEitherIsClosed) {
-  for (const char* fault : {"close:1", "close:2"}) {  // VIQ_ARCH.DAT, then VIQ_VIEW.DAT
+// Each list is complete on disk or not changed at all: a second installation whose list
+// writing fails keeps the lists of the first.
+TEST_F(ArchiverDetectionTest, AListIsReplacedWholeOrNotAtAll) {
+  for (const char* fault : {"write:1", "close:1", "rename:1", "write:3", "close:2", "rename:2"}) {
     SCOPED_TRACE(fault);
     fs::remove_all(C() / "VIQ");
     InstalledTarget();
+    WriteBytes(C() / "VIQ" / "VIQ_VIEW.DAT", "OLD\r\n");
+    WriteBytes(C() / "VIQ" / "VIQ_ARCH.DAT", "old\r\nlist\r\n\r\n");
     WriteBytes(C() / "ARC" / "zoo.exe", "program");
     install::State.ArchiveDir = "C:\\ARC";
     install::State.DefaultViewer = "NOTHING";
     Fault(fault);
     try {
       Console("", [] { install::WriteDefaults(); });
-      ADD_FAILURE() << "expected run-time error 103, got none";
+      ADD_FAILURE() << "expected a run-time error, got none";
     } catch (const platform::Stop& stop) {
-      EXPECT_EQ(stop.error_number, 103) << "expected 103, got " << stop.error_number;
+      EXPECT_TRUE(stop.run_time_error) << stop.line;
     }
-    for (const char* list : {"VIQ_VIEW.DAT", "VIQ_ARCH.DAT"}) {
-      EXPECT_EQ(Modified(C() / "VIQ" / list), DistributionTime())
-          << list << ": expected the distribution's date " << DistributionTime() << ", got "
-          << Modified(C() / "VIQ" / list);
+    const std::string view = ReadBytes(C() / "VIQ" / "VIQ_VIEW.DAT");
+    const std::string arch = ReadBytes(C() / "VIQ" / "VIQ_ARCH.DAT");
+    EXPECT_TRUE(view == "OLD\r\n" || view.starts_with("NOTHING\r\nZOO")) << "got " << view;
+    EXPECT_TRUE(arch == "old\r\nlist\r\n\r\n" || arch.starts_with("C:\\ARC\\zoo.exe"))
+        << "got " << arch;
+    if (view != "OLD\r\n") {
+      EXPECT_EQ(Modified(C() / "VIQ" / "VIQ_VIEW.DAT"), DistributionTime());
     }
     EXPECT_TRUE(ReadBytes(C() / "VIQ" / "VIQ.PRG") == PrgBytes())
-        << "expected no table written after a failed close";
+        << "expected no table written after a failed list";
   }
 }
 
