@@ -75,9 +75,17 @@ std::string DisplayedProgram(const std::string& line) {
 }
 
 void AppendLine(const std::string& program_dir, const std::string& line) {
-  dos::File list = dos::Append(program_dir + kAssociationListName);
-  WriteListLine(list, line);
-  dos::Close(list);
+  // Through the rewrite rather than by appending to the file: a list whose last line has
+  // no line end would have the new line joined onto it, and an empty list would take the
+  // new association for its default viewer. The rewrite writes line 1 (empty when the list
+  // has none) and every line a reader sees, each with its line end, then the new one.
+  RewritePlan plan;
+  plan.lines_read = 1;
+  plan.output = [](size_t, const std::string& old) -> std::optional<std::string> {
+    return old;
+  };
+  plan.appended = {line};
+  RewriteList(program_dir, kAssociationListName, plan);
 }
 
 void ReplaceLineOne(const std::string& program_dir, const std::string& line) {

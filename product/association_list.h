@@ -45,8 +45,9 @@ std::string DisplayedExtension(const std::string& line);
 // ... and the rest of it up to and including its first blank (the whole rest without one).
 std::string DisplayedProgram(const std::string& line);
 
-// Appends `line` (cut to 255) as the new last line of ProgramDir + "VIQ_VIEW.DAT": open for
-// appending, write the line and CR LF, close. Lines 1 to n stay untouched.
+// Adds `line` (cut to 255) as the new last line of ProgramDir + "VIQ_VIEW.DAT", through
+// the rewrite: every line a reader sees stays as it was (line 1 written empty when the
+// list has no line), the new one follows. A missing list is run-time error 2.
 void AppendLine(const std::string& program_dir, const std::string& line);
 
 // Rewrites VIQ_VIEW.DAT with `line` in place of line 1 and every further line unchanged.

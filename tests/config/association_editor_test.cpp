@@ -469,7 +469,7 @@ TEST_F(AssociationEditorTest, FailingWriteLeavesTheListWhole) {
       {"rename:1", DeleteRow(2), 5, Dos(Without(lines, 3))},
       {"create:1", DeleteRow(2), 5, ""},
       {"write:2", DeleteRow(2), 101, "partial"},
-      {"write:1", add, 101, ""},
+      {"write:1", add, 101, "partial"},  // the add goes through VIQ.TMP too
       {"rename:1", std::string(kDeleteButton) + "click 45 90\nclick 150 160\n", 5,
        Dos({"NOTHING", NumberedLine(2), NumberedLine(3), NumberedLine(4), NumberedLine(5)})},
   };
