@@ -31,7 +31,13 @@ ninja -C build-fuzz "${targets[@]/#/fuzz_}"
 if [ "$seconds" -le 0 ]; then targets_to_run=(); else targets_to_run=("${targets[@]}"); fi
 mkdir -p build-fuzz/artifacts build-fuzz/logs
 # The list-file target writes a file per input: a memory file system where there is one.
-if [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
+# libFuzzer ends its runs without running the targets' clean-up, so their scratch
+# directories go into one folder of this run, removed at the end.
+scratch_parent=/tmp
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then scratch_parent=/dev/shm; fi
+TMPDIR=$(mktemp -d "$scratch_parent/viq-fuzz-run.XXXXXX")
+export TMPDIR
+trap 'rm -rf "$TMPDIR"' EXIT
 pids=()
 for target in "${targets_to_run[@]}"; do
   mkdir -p "build-fuzz/corpus/$target"
