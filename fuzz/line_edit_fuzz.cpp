@@ -157,17 +157,6 @@ ui::EditKey NextKey(fuzz::Input& input) {
   return {static_cast<uint8_t>(input.Byte()), 0};  // any character code, 8, 13, 27 too
 }
 
-// Known fault, reported: with the cursor just right of the window (C = L + 1 = N + 1, as
-// End on a text of exactly V characters and typing after it leave it), Ctrl-Left with
-// F > 10 moves C, F and L by 10 and keeps the cursor's column, so the cursor stands right
-// of the window on a character that is not shown (C = L + 1 <= N); a Right then takes it
-// to L + 2 and the mark is drawn outside the panel. Until the rule is mended the stream
-// ends before such a key, so that the run can look for other faults;
-// corpus/line_edit/ctrl_left_right_of_window leads there.
-bool KnownFault(const ui::LineEditState& s, ui::EditKey key) {
-  return key.ascii == 0 && key.scan == scan::kCtrlLeft && s.F > 10 && s.C == s.L + 1;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -195,7 +184,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   while (!input.Empty() && !state.done) {
     const ui::EditKey key = NextKey(input);
-    if (KnownFault(state, key)) break;
     if (trace) {
       std::fprintf(stderr, "key %d/%d  before C=%u F=%u L=%u N=%zu\n", key.ascii, key.scan,
                    state.C, state.F, state.L, state.text.size());

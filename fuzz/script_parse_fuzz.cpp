@@ -30,32 +30,11 @@ bool AsksForHugeIdle(const std::string& text) {
   return false;
 }
 
-// Known fault, reported: a line of nothing but white space with a \v, \f or a second \r
-// in it passes the blank-line test (which looks for blanks and tabs only) and then has no
-// first word, which the parser reads anyway. Until that is mended such texts are passed
-// over here, so that the run can look for other faults; corpus/script_parse/
-// whitespace_only_line holds one.
-bool HasOtherWhiteSpaceLine(const std::string& text) {
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.find_first_not_of(" \t") != std::string::npos &&
-        line.find_first_not_of(" \t\v\f\r") == std::string::npos) {
-      return true;
-    }
-    start = end + 1;
-  }
-  return false;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  if (AsksForHugeIdle(text) || HasOtherWhiteSpaceLine(text)) return 0;
+  if (AsksForHugeIdle(text)) return 0;
   const long long lines = std::count(text.begin(), text.end(), '\n') + 1;
   try {
     for (const platform::script::Event& event : platform::script::Parse(text, kName)) {

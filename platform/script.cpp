@@ -168,7 +168,9 @@ std::deque<Event> Parse(const std::string& text, const std::string& name) {
   for (std::string line; std::getline(in, line);) {
     ++line_number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    const size_t first = line.find_first_not_of(" \t");
+    // Blank is any white space that separates words, so that a line of form feeds or
+    // stray carriage returns holds no command.
+    const size_t first = line.find_first_not_of(" \t\r\v\f");
     if (first == std::string::npos || line[first] == '#') continue;
     // Leading blanks are dropped; the text of `type` keeps everything after "type ".
     const std::string command_line = line.substr(first);

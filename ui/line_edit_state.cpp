@@ -200,9 +200,20 @@ uint16_t TenLeft(uint16_t c) {
 
 void CtrlLeft(LineEditState& s, Steps& out) {
   if (s.F > kCtrlStep) {
+    // With the cursor just right of the window after the last character, moving cursor
+    // and window together would leave it right of the window with text after it, and
+    // every Right would then walk it further out over the panel's frame. The window then
+    // moves one place less, so that the cursor comes to stand in its last column.
+    const bool right_of_window = s.C == s.L + 1;
+    if (right_of_window) out.HideCursor();
     Shift(s, -kCtrlStep);
+    if (right_of_window) {
+      s.F = static_cast<uint16_t>(s.F + 1);
+      s.L = static_cast<uint16_t>(s.L + 1);
+    }
     out.EraseLine(Band::Text);
     out.ShowWindow();
+    if (right_of_window) out.ShowCursor();
   } else if (s.F == 1) {
     out.HideCursor();
     s.C = TenLeft(s.C);

@@ -253,7 +253,7 @@ std::vector<HostileList> HostileViewLists() {
   return {
       {"NUL bytes", a + "\r\nPCX\0c:\\d\0.exe\r\n"s + c + "\r\n"},
       {"Ctrl-Z after line 2", a + "\r\n" + b + "\r\n\x1A" + c + "\r\n"},
-      {"Ctrl-Z in line 2", a + "\r\nPCX\x1Ac:\\d.exe\r\n" + c + "\r\n"},
+      {"Ctrl-Z in line 2", a + "\r\nPCX\x1A" "c:\\d.exe\r\n" + c + "\r\n"},
       {"a line of 300 characters", a + "\r\nPCX" + std::string(297, 'x') + "\r\n" + c + "\r\n"},
       {"no final line end", a + "\r\n" + b + "\r\n" + c},
       {"LF line ends", a + "\n" + b + "\n" + c + "\n"},
@@ -305,18 +305,13 @@ TEST_F(HostileListTest, AssociationEditorKeepsEveryLineAReaderSees) {
       {"add an association", "click 100 40\ntype gif\nkey enter\ntype c:\\utils\\display.exe\n"
                              "key enter\n",
        [](std::vector<std::string> l) {
+         if (l.empty()) l.emplace_back();  // the empty DefaultViewer stays line 1
          l.push_back("GIFc:\\utils\\display.exe");
          return l;
        }},
   };
   for (const HostileList& list : HostileViewLists()) {
     for (const Operation& operation : operations) {
-      // Known faults, reported; their own test below is disabled until they are mended.
-      const std::string name = list.name;
-      if ((name == "no final line end" || name == "an empty file") &&
-          &operation == &operations[3]) {
-        continue;
-      }
       SCOPED_TRACE(std::string(list.name) + ", " + operation.name);
       scenario::WriteText(Dir() / "VIQ_VIEW.DAT", list.bytes);
       const TimedResult run =
@@ -335,14 +330,10 @@ TEST_F(HostileListTest, AssociationEditorKeepsEveryLineAReaderSees) {
   }
 }
 
-// Known faults, reported to be mended: adding an association appends its line, so
-//   - to a list whose last line has no line end, the new line is glued onto that line:
-//     the last association is damaged and the new one is not there for the file manager;
-//   - to an empty list, the new association becomes line 1 and is taken for
-//     `DefaultViewer`.
-// The sound behaviour: the new line stands on its own after every line a reader saw, the
-// empty list's empty `DefaultViewer` kept as line 1.
-TEST_F(HostileListTest, DISABLED_AddingKeepsTheLinesAReaderSaw) {
+// Adding an association to a list whose last line has no line end, or to an empty list:
+// the new line stands on its own after every line a reader saw, and an empty list keeps
+// its empty `DefaultViewer` as line 1.
+TEST_F(HostileListTest, AddingKeepsTheLinesAReaderSaw) {
   const std::string add = std::string(kAssociations) +
                           "click 100 40\ntype gif\nkey enter\n"
                           "type c:\\utils\\display.exe\nkey enter\n" +

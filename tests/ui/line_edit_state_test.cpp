@@ -200,6 +200,9 @@ TEST(LineEditState, KeySequences) {
        Repeat("{right}", 6) + "{ctrl-left}", t40, 1, 1, 34},
       {"Ctrl-Left from a window at 25", 300, t57, true, "{end}{ctrl-left}", t57, 48, 15, 48},
       {"Ctrl-Left from a window at 2..10", 300, t40, true, "{end}{ctrl-left}", t40, 31, 1, 34},
+      // Mended: the cursor just right of the window comes into its last column.
+      {"Ctrl-Left from just right of a window at 12", 300, Letters(34), true,
+       "{end}bbbbbbbbbbb{ctrl-left}{right}", Letters(34) + "bbbbbbbbbbb", 37, 4, 37},
       {"Ctrl-Right inside the window", 300, t40, true, "{ctrl-right}", t40, 11, 1, 34},
       {"Ctrl-Right on a text that fits", 300, "abcdef", true, "{ctrl-right}", "abcdef", 7, 1, 34},
       {"Ctrl-Right at N + 1", 300, t40, true, "{end}{ctrl-right}", t40, 41, 8, 41},
