@@ -41,6 +41,10 @@ TEST_F(ScriptTest, BadLinesAreNamedByLineBeforeAnythingRuns) {
   EXPECT_EQ(StopLineOf("down sideways\n"), "s.txt:1: unknown button 'sideways': down sideways");
 }
 
+TEST_F(ScriptTest, LinesOfWhiteSpaceAreBlank) {
+  EXPECT_EQ(script::Parse("move 1 2\n\f\n\r\r\n \v\t\nup\n", "s").size(), 2u);
+}
+
 TEST_F(ScriptTest, CommandsBecomeEventsInOrder) {
   const auto events = script::Parse("click 5 6\nidle 2\ntype a b\nkey ctrl-end\nbyte 213\n"
                                     "down right\r\nkey x\n",
