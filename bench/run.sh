@@ -8,13 +8,17 @@
 #   BENCH_REPETITIONS=3 bench/run.sh    fewer repetitions, for a quick look
 #   VIQ_BENCH_IDLE_S=3 bench/run.sh     a shorter idle wait than the 10 s of the figure
 #
-# The idle figure needs Xvfb (apt-get install xvfb); without it that figure is missing.
+# Missing Debian packages are installed first, as for the tests. The idle figure needs
+# Xvfb; where it cannot be had, that figure is reported missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$PWD
 build=$top/build-bench
 repetitions=${BENCH_REPETITIONS:-9}
 runs=${BENCH_RUNS:-1}
+
+scripts/ensure_packages.sh  # libbenchmark-dev and xvfb among them
+command -v python3 >/dev/null || { echo "bench/report.py needs python3: apt-get install python3"; exit 1; }
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVIQ_BUILD_TESTS=OFF \
   -DVIQ_BUILD_BENCH=ON >/dev/null
