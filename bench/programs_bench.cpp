@@ -148,7 +148,8 @@ void BM_CopyInstall(benchmark::State& state) {
   install.input = files.install_answers;
   install.output = kOutput;
   TimeRuns(state, install, [] { FreshDirectory(files.install_target); });
-  if (fs::file_size(files.install_target + "/VIQ.PRG") != bench::kBigPrgBytes) {
+  std::error_code missing;
+  if (fs::file_size(files.install_target + "/VIQ.PRG", missing) != bench::kBigPrgBytes) {
     state.SkipWithError("install left a VIQ.PRG of another size");
   }
 }
