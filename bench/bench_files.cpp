@@ -36,6 +36,8 @@ const std::vector<Visit> kVisits = {
     {"date-time window", {{65, 215}, {115, 322}}},
     {"sort order", {{65, 295}, {100, 322}}},
     {"mouse jumps", {{65, 335}, {230, 372}}},
+    // "No" of the first stage: the exploding-window dialog repairs the menu and returns.
+    {"exploding windows", {{65, 375}, {115, 322}}},
     // A stray click beside the buttons draws the list anew; then "Back to Main".
     {"archiver editor", {{65, 255}, {200, 200}, {440, 357}}},
     // The notice is closed with a click; PgDn, PgUp, "Back to Main".
