@@ -13,7 +13,7 @@ namespace bench {
 struct Launch {
   std::string program;                     // absolute path
   std::vector<std::string> arguments;      // after the program's name
-  std::map<std::string, std::string> env;  // added to PATH, HOME and DISPLAY of ours
+  std::map<std::string, std::string> env;  // beside our PATH, HOME, DISPLAY, XAUTHORITY, TZ
   std::string cwd;                         // "" for ours
   std::string input = "/dev/null";         // standard input
   std::string output = "/dev/null";        // standard output and standard error
