@@ -17,22 +17,22 @@ struct BenchFiles {
   // Start-up, the long session and idle: drive C: holds an installation in C:\VIQ with
   // a short association list (three pages).
   std::string drive_c;
-  std::string quit_script;     // quits at once with "Quit without Save"
-  std::string session_script;  // kSessionClicks clicks through the dialogs and editors
-  std::string menu_clicks_script;  // as many clicks on empty menu space, then the quit
+  std::string quit_script;             // quits at once with "Quit without Save"
+  std::string session_script;          // kSessionClicks clicks through the dialogs and editors
+  std::string menu_clicks_script;      // as many clicks on empty menu space, then the quit
   int session_association_visits = 0;  // how often the session opens the association editor
 
   // Copying: drive C: of its own, the distribution in C:\DIST with the big VIQ.PRG.
   std::string copy_drive_c;
-  std::string copy_source;       // host directory of C:\DIST
-  std::string install_target;    // host directory of C:\VIQ
-  std::string cp_target;         // host directory that cp copies into
-  std::string install_answers;   // standard input of the installer
+  std::string copy_source;      // host directory of C:\DIST
+  std::string install_target;   // host directory of C:\VIQ
+  std::string cp_target;        // host directory that cp copies into
+  std::string install_answers;  // standard input of the installer
 
   // Paging: drive C: with C:\VIQ whose VIQ_VIEW.DAT has kLongListLines lines.
   std::string page_drive_c;
-  std::string long_list;         // host path of that VIQ_VIEW.DAT
-  std::string paging_script;     // into the editor, PgDn to the last page, back, quit
+  std::string long_list;           // host path of that VIQ_VIEW.DAT
+  std::string paging_script;       // into the editor, PgDn to the last page, back, quit
   std::string editor_only_script;  // into the editor and back, no paging
   int page_downs = 0;
 };

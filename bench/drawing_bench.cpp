@@ -46,7 +46,9 @@ void FreshScreen() {
   platform::mouse::Show();
 }
 
-Frame Screen() { return Frame(gfx::Frame(), gfx::Frame() + kFrameBytes); }
+Frame Screen() {
+  return Frame(gfx::Frame(), gfx::Frame() + kFrameBytes);
+}
 
 // --- The references: the same pixels written straight into a frame of our own ---
 

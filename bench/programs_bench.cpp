@@ -103,13 +103,13 @@ void FreshDirectory(const std::string& dir) {
   }
 }
 
-constexpr const char* kDistributionFiles[] = {"VIQ.COM",      "VIQ.PRG", "VIQCFG.PRG",
-                                              "VIQ_UTIL.DAT", "VIQ.HLP", "WHATS.NEW",
-                                              "ORDER.FRM"};
+constexpr const char* kDistributionFiles[] = {"VIQ.COM", "VIQ.PRG",   "VIQCFG.PRG", "VIQ_UTIL.DAT",
+                                              "VIQ.HLP", "WHATS.NEW", "ORDER.FRM"};
 
 void BM_CopyCp(benchmark::State& state) {
   Launch cp = bench::Command("/bin/cp");
-  for (const char* name : kDistributionFiles) cp.arguments.push_back(files.copy_source + "/" + name);
+  for (const char* name : kDistributionFiles)
+    cp.arguments.push_back(files.copy_source + "/" + name);
   cp.arguments.push_back(files.cp_target + "/");
   cp.output = kOutput;
   TimeRuns(state, cp, [] { FreshDirectory(files.cp_target); });
@@ -126,8 +126,8 @@ void BM_CopyReadWrite(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     for (const char* name : kDistributionFiles) {
       const int source = open((files.copy_source + "/" + name).c_str(), O_RDONLY);
-      const int target = open((files.cp_target + "/" + name).c_str(),
-                              O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int target =
+          open((files.cp_target + "/" + name).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       ssize_t got = 0;
       while ((got = read(source, buffer.data(), buffer.size())) > 0) {
         if (write(target, buffer.data(), size_t(got)) != got) break;
@@ -213,10 +213,11 @@ void BM_IdleSdl(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(wait);
     const double cpu_after = viqcfg.CpuSeconds();
-    const double wall_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double wall_s =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (!viqcfg.Alive()) {
-      const std::string error = "VIQCFG ended before the measurement was over: " +
-                                bench::ReadText(kOutput);
+      const std::string error =
+          "VIQCFG ended before the measurement was over: " + bench::ReadText(kOutput);
       state.SkipWithError(error.c_str());
       break;
     }
@@ -226,7 +227,11 @@ void BM_IdleSdl(benchmark::State& state) {
     state.counters["cpu_percent"] = 100.0 * (cpu_after - cpu_before) / wall_s;
   }
 }
-BENCHMARK(BM_IdleSdl)->UseManualTime()->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdleSdl)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond);
 
 // Runs that must end as a user's run ends, checked once before anything is timed: the
 // session must reach its quit with every dialog closed (else its script runs dry, exit
