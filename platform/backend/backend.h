@@ -40,11 +40,18 @@ class Backend {
 // The backend of this run (headless until another is selected).
 Backend& Current();
 void Select(std::unique_ptr<Backend> backend);
-// VIQ_VIDEO: "sdl" (default where built) or "headless".
+
+// A program with a window (VIQCFG) registers its window backend before it runs; the
+// others never load one. `make` gives nullptr where no window backend was built.
+using BackendMaker = std::unique_ptr<Backend> (*)();
+void RegisterWindowBackend(BackendMaker make);
+// VIQ_VIDEO: "sdl" (the default where a window backend is registered and built) or
+// "headless".
 std::unique_ptr<Backend> FromEnvironment();
 
 std::unique_ptr<Backend> MakeHeadless();
 bool IsHeadless(const Backend& backend);
-std::unique_ptr<Backend> MakeSdl();  // nullptr where the sdl backend was not built
+// In the viq_window library: the sdl backend, or nullptr where it was not built.
+std::unique_ptr<Backend> MakeSdl();
 
 }  // namespace platform::backend
