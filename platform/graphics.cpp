@@ -53,6 +53,29 @@ inline void Plot(int x, int y, uint8_t colour) {
 
 void Changed() { ++g.generation; }
 
+// The 8 x 8 font at size 1, the text of every menu, dialog and editor: each glyph row
+// straight into the frame, clipped only where a cell leaves the screen.
+void DrawCells(int left, int top, const std::string& text, uint8_t colour) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const int x = left + 8 * static_cast<int>(i);
+    const uint8_t* glyph = fonts::Glyph8x8(static_cast<uint8_t>(text[i]));
+    const bool whole = x >= 0 && x + 7 < kWidth && top >= 0 && top + 7 < kHeight;
+    for (int row = 0; row < 8; ++row) {
+      const uint8_t bits = glyph[row];
+      if (bits == 0) continue;
+      uint8_t* line = whole ? &g.frame[(top + row) * kWidth + x] : nullptr;
+      for (int column = 0; column < 8; ++column) {
+        if (!(bits & (0x80 >> column))) continue;
+        if (whole) {
+          line[column] = colour;
+        } else {
+          Plot(x + column, top + row, colour);
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 
 // --- Start-up ---
@@ -117,8 +140,22 @@ void Bar(int x1, int y1, int x2, int y2) {
 }
 
 void Line(int x1, int y1, int x2, int y2) {
-  const uint8_t colour = g.colour;
-  text::PlotLine(x1, y1, x2, y2, [colour](int x, int y) { Plot(x, y, colour); });
+  // Nearly every line of the toolkit's frames and bevels is horizontal or vertical: those
+  // are one clipped run, the rest goes pixel by pixel.
+  if (y1 == y2) {
+    const int left = std::max(0, std::min(x1, x2)), right = std::min(kWidth - 1, std::max(x1, x2));
+    if (y1 >= 0 && y1 < kHeight && left <= right) {
+      std::memset(&g.frame[y1 * kWidth + left], g.colour, right - left + 1);
+    }
+  } else if (x1 == x2) {
+    const int top = std::max(0, std::min(y1, y2)), bottom = std::min(kHeight - 1, std::max(y1, y2));
+    if (x1 >= 0 && x1 < kWidth) {
+      for (int y = top; y <= bottom; ++y) g.frame[y * kWidth + x1] = g.colour;
+    }
+  } else {
+    const uint8_t colour = g.colour;
+    text::PlotLine(x1, y1, x2, y2, [colour](int x, int y) { Plot(x, y, colour); });
+  }
   Changed();
 }
 
@@ -147,16 +184,20 @@ void OutTextXY(int x, int y, const std::string& text) {
   if (g.vertical == Vertical::Centre) top = y - height / 2;
   if (g.vertical == Vertical::Bottom) top = y - height;
   const uint8_t colour = g.colour;
-  text::RenderText(g.font, g.size, g.mult_x, g.div_x, g.mult_y, g.div_y, left, top, text,
-                   [colour](int px, int py) { Plot(px, py, colour); });
+  if (g.font == Font::Default8x8 && g.size == 1) {
+    DrawCells(left, top, text, colour);
+  } else {
+    text::RenderText(g.font, g.size, g.mult_x, g.div_x, g.mult_y, g.div_y, left, top, text,
+                     [colour](int px, int py) { Plot(px, py, colour); });
+  }
   Changed();
 }
 
-// --- Images: a 4-byte header (width, height) and rows of two pixels a byte ---
+// --- Images: a 4-byte header (width, height), then one byte a pixel, row by row ---
 
 size_t ImageSize(int x1, int y1, int x2, int y2) {
   const size_t width = std::abs(x2 - x1) + 1, height = std::abs(y2 - y1) + 1;
-  return 6 + 4 * height * ((width + 7) / 8);
+  return 4 + width * height;
 }
 
 void GetImage(int x1, int y1, int x2, int y2, uint8_t* buffer) {
@@ -166,26 +207,29 @@ void GetImage(int x1, int y1, int x2, int y2, uint8_t* buffer) {
   buffer[1] = width >> 8;
   buffer[2] = height & 0xFF;
   buffer[3] = height >> 8;
-  const int row_bytes = (width + 1) / 2;
+  // Pixels off the screen are saved as 0; the rest row by row as they stand.
+  const int from = std::max(0, left), to = std::min(kWidth - 1, left + width - 1);
   uint8_t* out = buffer + 4;
-  for (int row = 0; row < height; ++row, out += row_bytes) {
-    std::memset(out, 0, row_bytes);
-    for (int column = 0; column < width; ++column) {
-      const uint8_t pixel = GetPixel(left + column, top + row);
-      out[column / 2] |= (column & 1) ? pixel : static_cast<uint8_t>(pixel << 4);
+  for (int row = 0; row < height; ++row, out += width) {
+    const int y = top + row;
+    if (y < 0 || y >= kHeight || from > to) {
+      std::memset(out, 0, width);
+      continue;
     }
+    if (from > left) std::memset(out, 0, from - left);
+    std::memcpy(out + (from - left), &g.frame[y * kWidth + from], to - from + 1);
+    if (to < left + width - 1) std::memset(out + (to - left + 1), 0, left + width - 1 - to);
   }
 }
 
 void PutImage(int x, int y, const uint8_t* buffer) {
   const int width = buffer[0] | (buffer[1] << 8), height = buffer[2] | (buffer[3] << 8);
-  const int row_bytes = (width + 1) / 2;
+  const int from = std::max(0, x), to = std::min(kWidth - 1, x + width - 1);
   const uint8_t* in = buffer + 4;
-  for (int row = 0; row < height; ++row, in += row_bytes) {
-    for (int column = 0; column < width; ++column) {
-      const uint8_t packed = in[column / 2];
-      Plot(x + column, y + row, (column & 1) ? (packed & 15) : (packed >> 4));
-    }
+  for (int row = 0; row < height; ++row, in += width) {
+    const int line = y + row;
+    if (line < 0 || line >= kHeight || from > to) continue;
+    std::memcpy(&g.frame[line * kWidth + from], in + (from - x), to - from + 1);
   }
   Changed();
 }

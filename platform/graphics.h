@@ -53,8 +53,8 @@ void PutPixel(int x, int y, uint8_t colour);
 uint8_t GetPixel(int x, int y);  // 0 outside the screen
 
 // --- Save and restore of rectangles ---
-// Bytes needed to save the rectangle, as the planar 16-colour adapter counts them:
-// 6 bytes of header plus 4 planes of (width + 7) / 8 bytes for each row.
+// Bytes needed to save the rectangle: 4 bytes of header (width, height) and one byte for
+// each pixel.
 size_t ImageSize(int x1, int y1, int x2, int y2);
 // Saves the rectangle (clipped to the screen) into `buffer` of ImageSize bytes.
 void GetImage(int x1, int y1, int x2, int y2, uint8_t* buffer);

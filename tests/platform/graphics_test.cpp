@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "platform/text_render.h"
+
 namespace gfx = platform::graphics;
 
 namespace {
@@ -99,6 +101,25 @@ TEST_F(GraphicsTest, TextIsPlacedByItsJustification) {
   EXPECT_EQ(gfx::TextHeight("x"), 8);
 }
 
+// The frame's own fast way of drawing the 8 x 8 font gives the font's pixels, also where
+// a cell leaves the screen.
+TEST_F(GraphicsTest, EightByEightTextIsTheFontsPixelsClippedToTheScreen) {
+  const std::string text = "Ab\xD5\xD0~";
+  for (auto [x, y] : {std::pair{100, 100}, std::pair{-3, 476}, std::pair{620, -4}}) {
+    gfx::Reset();
+    gfx::SetColour(9);
+    gfx::OutTextXY(x, y, text);
+    std::vector<uint8_t> expected(gfx::kWidth * gfx::kHeight, 0);
+    platform::text::RenderText(gfx::Font::Default8x8, 1, 1, 1, 1, 1, x, y, text,
+                               [&](int px, int py) {
+                                 if (px >= 0 && px < gfx::kWidth && py >= 0 && py < gfx::kHeight)
+                                   expected[py * gfx::kWidth + px] = 9;
+                               });
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), gfx::Frame()))
+        << "expected the font's pixels for text at " << x << "," << y;
+  }
+}
+
 TEST_F(GraphicsTest, SavedRectangleComesBackExactlyEvenWhenPartlyOffScreen) {
   for (int y = 0; y < gfx::kHeight; ++y) {
     for (int x = 0; x < gfx::kWidth; ++x) gfx::PutPixel(x, y, (x * 7 + y * 3) % 16);
@@ -120,10 +141,10 @@ TEST_F(GraphicsTest, SavedRectangleComesBackExactlyEvenWhenPartlyOffScreen) {
   }
 }
 
-TEST_F(GraphicsTest, ImageSizeCountsFourPlanesOfWholeBytesPerRow) {
-  EXPECT_EQ(gfx::ImageSize(0, 0, 639, 479), 6u + 4u * 480u * 80u);
-  EXPECT_EQ(gfx::ImageSize(10, 10, 10, 10), 6u + 4u);
-  EXPECT_EQ(gfx::ImageSize(0, 0, 8, 0), 6u + 8u);
+TEST_F(GraphicsTest, ImageSizeIsTheHeaderAndAByteAPixel) {
+  EXPECT_EQ(gfx::ImageSize(0, 0, 639, 479), 4u + 640u * 480u);
+  EXPECT_EQ(gfx::ImageSize(10, 10, 10, 10), 5u);
+  EXPECT_EQ(gfx::ImageSize(8, 3, 0, 0), 4u + 9u * 4u);
 }
 
 TEST_F(GraphicsTest, DisplayedColourGoesThroughPaletteRegisterAndColourRegister) {
