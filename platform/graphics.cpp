@@ -45,13 +45,17 @@ Rgb DefaultDac(int index) {
   return {level(2, 5), level(1, 4), level(0, 3)};
 }
 
-inline bool OnScreen(int x, int y) { return x >= 0 && x < kWidth && y >= 0 && y < kHeight; }
+inline bool OnScreen(int x, int y) {
+  return x >= 0 && x < kWidth && y >= 0 && y < kHeight;
+}
 
 inline void Plot(int x, int y, uint8_t colour) {
   if (OnScreen(x, y)) g.frame[y * kWidth + x] = colour & 15;
 }
 
-void Changed() { ++g.generation; }
+void Changed() {
+  ++g.generation;
+}
 
 // The 8 x 8 font at size 1, the text of every menu, dialog and editor: each glyph row
 // straight into the frame, clipped only where a cell leaves the screen.
@@ -80,8 +84,12 @@ void DrawCells(int left, int top, const std::string& text, uint8_t colour) {
 
 // --- Start-up ---
 
-bool RegisterBuiltinDriver() { return backend::Current().Register(); }
-bool DetectVga() { return backend::Current().DisplayIsVga(); }
+bool RegisterBuiltinDriver() {
+  return backend::Current().Register();
+}
+bool DetectVga() {
+  return backend::Current().DisplayIsVga();
+}
 std::string EnterMode() {
   std::string error = backend::Current().OpenScreen();
   if (error.empty()) Reset();
@@ -104,22 +112,38 @@ void Reset() {
 
 // --- Drawing state ---
 
-void SetColour(uint8_t colour) { g.colour = colour & 15; }
-uint8_t GetColour() { return g.colour; }
-void SetFillSolid(uint8_t colour) { g.fill_colour = colour & 15; }
-uint8_t GetFillColour() { return g.fill_colour; }
+void SetColour(uint8_t colour) {
+  g.colour = colour & 15;
+}
+uint8_t GetColour() {
+  return g.colour;
+}
+void SetFillSolid(uint8_t colour) {
+  g.fill_colour = colour & 15;
+}
+uint8_t GetFillColour() {
+  return g.fill_colour;
+}
 void SetTextJustify(Horizontal horizontal, Vertical vertical) {
   g.horizontal = horizontal;
   g.vertical = vertical;
 }
-Horizontal GetHorizontalJustify() { return g.horizontal; }
-Vertical GetVerticalJustify() { return g.vertical; }
+Horizontal GetHorizontalJustify() {
+  return g.horizontal;
+}
+Vertical GetVerticalJustify() {
+  return g.vertical;
+}
 void SetTextStyle(Font font, int size) {
   g.font = font;
   g.size = std::max(1, size);
 }
-Font GetFont() { return g.font; }
-int GetTextSize() { return g.size; }
+Font GetFont() {
+  return g.font;
+}
+int GetTextSize() {
+  return g.size;
+}
 void SetUserCharSize(int mult_x, int div_x, int mult_y, int div_y) {
   g.mult_x = std::max(1, mult_x);
   g.div_x = std::max(1, div_x);
@@ -133,8 +157,12 @@ void Bar(int x1, int y1, int x2, int y2) {
   const int left = std::max(0, std::min(x1, x2)), right = std::min(kWidth - 1, std::max(x1, x2));
   const int top = std::max(0, std::min(y1, y2)), bottom = std::min(kHeight - 1, std::max(y1, y2));
   if (left > right || top > bottom) return;
-  for (int y = top; y <= bottom; ++y) {
-    std::memset(&g.frame[y * kWidth + left], g.fill_colour, right - left + 1);
+  const uint8_t colour = g.fill_colour;
+  if (left == 0 && right == kWidth - 1) {  // whole rows lie one after another
+    std::memset(&g.frame[top * kWidth], colour, static_cast<size_t>(bottom - top + 1) * kWidth);
+  } else {
+    for (int y = top; y <= bottom; ++y)
+      std::memset(&g.frame[y * kWidth + left], colour, right - left + 1);
   }
   Changed();
 }
@@ -150,7 +178,9 @@ void Line(int x1, int y1, int x2, int y2) {
   } else if (x1 == x2) {
     const int top = std::max(0, std::min(y1, y2)), bottom = std::min(kHeight - 1, std::max(y1, y2));
     if (x1 >= 0 && x1 < kWidth) {
-      for (int y = top; y <= bottom; ++y) g.frame[y * kWidth + x1] = g.colour;
+      const uint8_t colour = g.colour;
+      uint8_t* pixel = &g.frame[top * kWidth + x1];
+      for (int y = top; y <= bottom; ++y, pixel += kWidth) *pixel = colour;
     }
   } else {
     const uint8_t colour = g.colour;
@@ -164,7 +194,9 @@ void PutPixel(int x, int y, uint8_t colour) {
   Changed();
 }
 
-uint8_t GetPixel(int x, int y) { return OnScreen(x, y) ? g.frame[y * kWidth + x] : 0; }
+uint8_t GetPixel(int x, int y) {
+  return OnScreen(x, y) ? g.frame[y * kWidth + x] : 0;
+}
 
 // --- Text ---
 
@@ -207,6 +239,10 @@ void GetImage(int x1, int y1, int x2, int y2, uint8_t* buffer) {
   buffer[1] = width >> 8;
   buffer[2] = height & 0xFF;
   buffer[3] = height >> 8;
+  if (left == 0 && width == kWidth && top >= 0 && top + height <= kHeight) {
+    std::memcpy(buffer + 4, &g.frame[top * kWidth], static_cast<size_t>(width) * height);
+    return;  // whole rows lie one after another
+  }
   // Pixels off the screen are saved as 0; the rest row by row as they stand.
   const int from = std::max(0, left), to = std::min(kWidth - 1, left + width - 1);
   uint8_t* out = buffer + 4;
@@ -224,6 +260,11 @@ void GetImage(int x1, int y1, int x2, int y2, uint8_t* buffer) {
 
 void PutImage(int x, int y, const uint8_t* buffer) {
   const int width = buffer[0] | (buffer[1] << 8), height = buffer[2] | (buffer[3] << 8);
+  if (x == 0 && width == kWidth && y >= 0 && y + height <= kHeight) {
+    std::memcpy(&g.frame[y * kWidth], buffer + 4, static_cast<size_t>(width) * height);
+    Changed();
+    return;
+  }
   const int from = std::max(0, x), to = std::min(kWidth - 1, x + width - 1);
   const uint8_t* in = buffer + 4;
   for (int row = 0; row < height; ++row, in += width) {
@@ -241,7 +282,9 @@ void SetPaletteRegister(int index, uint8_t value) {
   Changed();
 }
 
-uint8_t GetPaletteRegister(int index) { return g.palette[index & 15]; }
+uint8_t GetPaletteRegister(int index) {
+  return g.palette[index & 15];
+}
 
 void SetColourRegisters(int first, int count, const uint8_t* rgb) {
   for (int i = 0; i < count && first + i < 256; ++i) {
@@ -252,7 +295,9 @@ void SetColourRegisters(int first, int count, const uint8_t* rgb) {
   Changed();
 }
 
-Rgb GetColourRegister(int index) { return g.dac[index & 255]; }
+Rgb GetColourRegister(int index) {
+  return g.dac[index & 255];
+}
 
 Rgb DisplayedColour(uint8_t colour) {
   const Rgb six = g.dac[g.palette[colour & 15]];
@@ -260,7 +305,11 @@ Rgb DisplayedColour(uint8_t colour) {
   return {widen(six.r), widen(six.g), widen(six.b)};
 }
 
-const uint8_t* Frame() { return g.frame.data(); }
-uint64_t FrameGeneration() { return g.generation; }
+const uint8_t* Frame() {
+  return g.frame.data();
+}
+uint64_t FrameGeneration() {
+  return g.generation;
+}
 
 }  // namespace platform::graphics
