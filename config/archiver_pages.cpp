@@ -1,5 +1,6 @@
 #include "config/archiver_pages.h"
 
+#include "config/text_lines.h"
 #include "platform/graphics.h"
 #include "ui/panel.h"
 #include "ui/pointer.h"
@@ -10,16 +11,11 @@ namespace gfx = platform::graphics;
 
 namespace {
 
-struct HelpLine {
-  int y;
-  const char* text;
-};
-
 constexpr int kHelpX = 75;
 
 // The help texts promise what the file manager does with a stored command: it puts the
 // archive's name for ARCH and the chosen destination for DEST.
-constexpr HelpLine kExtractLines[] = {
+constexpr TextLine kExtractLines[] = {
     {85, "You must enter the full drive and path of the archiver plus"},
     {98, "the extension. What you must enter looks the same as when you"},
     {111, "type the command at the DOS prompt with the exception that the"},
@@ -42,7 +38,7 @@ constexpr HelpLine kExtractLines[] = {
 
 // For a create command the file manager writes the marked files' names into C:\VIQ.DAT
 // and runs the command once, or runs it once per marked file with its name for FILE.
-constexpr HelpLine kCreateLines[] = {
+constexpr TextLine kCreateLines[] = {
     {72, "Same thing as before except that below you must enter the"},
     {98, "inside VIQ. Again the name of the archive file must be"},
     {111, "replaced by the word ARCH (!!All Capitals!!)."},
@@ -69,11 +65,6 @@ constexpr HelpLine kCreateLines[] = {
     {389, "       above option with the TEXTFILE"},
 };
 
-template <size_t N>
-void DrawLines(const HelpLine (&lines)[N]) {
-  for (const HelpLine& line : lines) gfx::OutTextXY(kHelpX, line.y, line.text);
-}
-
 }  // namespace
 
 void DrawExtractPage(const std::string& extension) {
@@ -82,7 +73,7 @@ void DrawExtractPage(const std::string& extension) {
   gfx::SetColour(1);
   gfx::OutTextXY(kHelpX, 72,
                  "Below you must specify the command for extracting a " + extension + "-file.");
-  DrawLines(kExtractLines);
+  DrawTextLines(kHelpX, kExtractLines);
   ui::ShowPointer();
 }
 
@@ -90,7 +81,7 @@ void DrawCreatePage(const std::string& extension) {
   ui::HidePointer();
   ui::Panel(60, 60, 580, 410, 6);
   gfx::SetColour(1);
-  DrawLines(kCreateLines);
+  DrawTextLines(kHelpX, kCreateLines);
   gfx::OutTextXY(kHelpX, 85,
                  "line to create a " + extension + "-file containing the files you mark");
   ui::ShowPointer();

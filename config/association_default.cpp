@@ -5,6 +5,7 @@
 #include "config/association_pages.h"
 #include "config/association_prompt.h"
 #include "config/program_state.h"
+#include "config/text_lines.h"
 #include "platform/graphics.h"
 #include "product/association_list.h"
 #include "ui/button.h"
@@ -17,11 +18,6 @@ namespace config {
 namespace gfx = platform::graphics;
 
 namespace {
-
-struct TextLine {
-  int y;
-  const char* text;
-};
 
 constexpr int kQuestionTextX = 115;
 constexpr TextLine kQuestion[] = {
@@ -47,15 +43,11 @@ struct ChoiceButton {
 constexpr ChoiceButton kDelete = {115, 150, 220, 170, "Delete"};
 constexpr ChoiceButton kChange = {230, 150, 335, 170, "Change"};
 
-void DrawLines(int x, const TextLine* lines, size_t count) {
-  gfx::SetColour(1);
-  for (size_t i = 0; i < count; ++i) gfx::OutTextXY(x, lines[i].y, lines[i].text);
-}
-
 void DrawQuestion() {
   ui::HidePointer();
   ui::Panel(100, 100, 350, 180, 13);
-  DrawLines(kQuestionTextX, kQuestion, std::size(kQuestion));
+  gfx::SetColour(1);
+  DrawTextLines(kQuestionTextX, kQuestion);
   ui::Button(kDelete.x1, kDelete.y1, kDelete.x2, kDelete.y2, kDelete.label, 11, 0);
   ui::Button(kChange.x1, kChange.y1, kChange.x2, kChange.y2, kChange.label, 11, 0);
   ui::ShowPointer();
@@ -68,7 +60,8 @@ void PressChoice(const ChoiceButton& button) {
 void ShowFourDosHint() {
   ui::HidePointer();
   ui::Panel(100, 200, 400, 300, 6);
-  DrawLines(115, kFourDosHint, std::size(kFourDosHint));
+  gfx::SetColour(1);
+  DrawTextLines(115, kFourDosHint);
   gfx::OutTextXY(185, 280, "Press any button");
   ui::ShowPointer();
   ui::WaitForPress();

@@ -5,6 +5,7 @@
 
 #include "config/association_pages.h"
 #include "config/program_state.h"
+#include "config/text_lines.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/process.h"
@@ -21,14 +22,9 @@ namespace gfx = platform::graphics;
 
 namespace {
 
-struct HelpLine {
-  int y;
-  const char* text;
-};
-
 // What the file manager does with a stored command, told in the user's words: the file's
 // name goes last unless FILE marks its place, and WAIT keeps the program's output on screen.
-constexpr HelpLine kHelpLines[] = {
+constexpr TextLine kHelpLines[] = {
     {45, "Below you must enter the entire path of the program you want to"},
     {57, "associate with the new extension."},
     {69, "If the program needs parameters then you must specify these as"},
@@ -67,7 +63,7 @@ void DrawHelpPanel() {
   ui::HidePointer();
   ui::Panel(40, 30, 600, 402, 6);
   gfx::SetColour(1);
-  for (const HelpLine& line : kHelpLines) gfx::OutTextXY(55, line.y, line.text);
+  DrawTextLines(55, kHelpLines);
   ui::ShowPointer();
 }
 
