@@ -17,6 +17,11 @@ build=$top/build-bench
 repetitions=${BENCH_REPETITIONS:-9}
 runs=${BENCH_RUNS:-1}
 
+# One run at a time: two would share the build and the results, and slow each other down.
+mkdir -p "$build"
+exec 9>"$build/bench.lock"
+flock -n 9 || { echo "Waiting for another bench/run.sh to finish ..."; flock 9; }
+
 scripts/ensure_packages.sh  # libbenchmark-dev and xvfb among them
 command -v python3 >/dev/null || { echo "bench/report.py needs python3: apt-get install python3"; exit 1; }
 
