@@ -3,7 +3,6 @@
 // or a link out of the drive finds only what lies inside the drive, and writes nothing
 // outside it.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include "scenario.h"
@@ -39,8 +38,7 @@ class ContainmentTest : public ::testing::Test {
         continue;
       }
       if (it->is_regular_file() && !it->is_symlink()) {
-        files[fs::relative(it->path(), outer_.path()).string()] =
-            scenario::ReadText(it->path());
+        files[fs::relative(it->path(), outer_.path()).string()] = scenario::ReadText(it->path());
       }
     }
     return files;
@@ -54,11 +52,11 @@ class ContainmentTest : public ::testing::Test {
   TimedResult Config(const std::string& program_dir, const std::string& script) {
     scenario::WriteText(outer_.path() / "script.txt", script);
     outside_before_ = Outside_Files();
-    return scenario::RunTimed("VIQCFG", {program_dir},
-                              {{"VIQ_DRIVE_C", Drive().string()},
-                               {"VIQ_VIDEO", "headless"},
-                               {"VIQ_SCRIPT", (outer_.path() / "script.txt").string()}},
-                              Drive());
+    return scenario::Run("VIQCFG", {program_dir},
+                         {{"VIQ_DRIVE_C", Drive().string()},
+                          {"VIQ_VIDEO", "headless"},
+                          {"VIQ_SCRIPT", (outer_.path() / "script.txt").string()}},
+                         Drive());
   }
 
   scenario::TempDir outer_;
@@ -81,8 +79,8 @@ TEST_F(ContainmentTest, ProgramDirOutsideTheDriveFindsNothingThere) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.name) + ": " + c.program_dir);
     const TimedResult run = Config(c.program_dir, kOneColumnAndSave);
-    EXPECT_EQ(run.exit_code, c.error) << "expected run-time error " << c.error << ", got "
-                                      << Describe(run);
+    EXPECT_EQ(run.exit_code, c.error)
+        << "expected run-time error " << c.error << ", got " << Describe(run);
     EXPECT_TRUE(run.err.starts_with("Runtime error " + std::to_string(c.error) + " at "))
         << Describe(run);
     ExpectOutsideUntouched();
@@ -147,9 +145,8 @@ TEST_F(ContainmentTest, InstallerTargetAboveTheRootStaysInsideTheDrive) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     outside_before_ = Outside_Files();
-    const TimedResult run =
-        scenario::RunTimed("install", {}, {{"VIQ_DRIVE_C", Drive().string()}}, Drive() / "DIST",
-                           std::string(c.typed) + "\n\n\n");
+    const TimedResult run = scenario::Run("install", {}, {{"VIQ_DRIVE_C", Drive().string()}},
+                                          Drive() / "DIST", std::string(c.typed) + "\n\n\n");
     EXPECT_EQ(run.exit_code, 0) << Describe(run);
     if (c.host) {
       EXPECT_TRUE(fs::exists(Drive() / c.host / "VIQ.PRG"))
@@ -161,7 +158,8 @@ TEST_F(ContainmentTest, InstallerTargetAboveTheRootStaysInsideTheDrive) {
           << "expected nothing but DIST in the drive";
     }
     for (const char* name : {"X", "Y", "Z"}) {
-      EXPECT_FALSE(fs::exists(outer_.path() / name)) << "expected no " << name << " beside the drive";
+      EXPECT_FALSE(fs::exists(outer_.path() / name))
+          << "expected no " << name << " beside the drive";
     }
     ExpectOutsideUntouched();
   }

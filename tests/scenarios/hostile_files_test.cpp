@@ -21,11 +21,13 @@ constexpr char kQuitWithoutSave[] = "click 375 435\n";
 constexpr char kDamaged[] = "VIQ.PRG is damaged: patch markers not found\n";
 
 bool IsRunTimeErrorLine(const std::string& err, int number) {
-  return std::regex_match(
-      err, std::regex("Runtime error " + std::to_string(number) + " at [0-9A-F]{4}:[0-9A-F]{4}\\.\n"));
+  return std::regex_match(err, std::regex("Runtime error " + std::to_string(number) +
+                                          " at [0-9A-F]{4}:[0-9A-F]{4}\\.\n"));
 }
 
-std::string Bytes(const fs::path& file) { return scenario::ReadText(file); }
+std::string Bytes(const fs::path& file) {
+  return scenario::ReadText(file);
+}
 
 // A VIQ.PRG of `size` bytes (zeros) with `pieces` put at positions of the search window
 // (index 0 is byte 124000).
@@ -38,8 +40,7 @@ std::string Prg(size_t size, const std::vector<std::pair<size_t, std::string>>& 
 // The slots after the "~~" pair as the file manager's files hold them: table, gap,
 // install-directory field.
 std::string Slots() {
-  return std::string("ARJZIP") + std::string(54, '~') + std::string(4, '\0') +
-         std::string(42, '%');
+  return std::string("ARJZIP") + std::string(54, '~') + std::string(4, '\0') + std::string(42, '%');
 }
 
 class HostileFilesTest : public ::testing::Test {
@@ -53,7 +54,7 @@ class HostileFilesTest : public ::testing::Test {
     env["VIQ_DRIVE_C"] = drive_.path().string();
     env["VIQ_VIDEO"] = "headless";
     env["VIQ_SCRIPT"] = (drive_.path() / "script.txt").string();
-    return scenario::RunTimed("VIQCFG", {"C:\\VIQ\\"}, env, drive_.path());
+    return scenario::Run("VIQCFG", {"C:\\VIQ\\"}, env, drive_.path());
   }
 
   scenario::TempDir drive_;
@@ -98,8 +99,8 @@ TEST_F(HostileFilesTest, ConfigurationFindsMarkersOnlyInsideItsWindow) {
       {"shorter than 124000 bytes", std::string(123999, '~'), false},
       {"ends where the window begins", std::string(124000, '~'), false},
       {"\"~~\" the window's last two bytes", Prg(124000 + 4000, {{3998, "~~"}}), false},
-      {"\"~~\" then \"&&\" as the window's last four bytes",
-       Prg(124000 + 4000, {{3996, "~~&&"}}), true},
+      {"\"~~\" then \"&&\" as the window's last four bytes", Prg(124000 + 4000, {{3996, "~~&&"}}),
+       true},
       {"the same with the file going on", Prg(130000, {{3996, "~~&&&&&\x0A"}}), true},
       {"a lone '~' the window's last byte, its partner the first byte after it",
        Prg(130000, {{100, "~x~y"}, {3999, "~~"}, {4100, delay}}), false},
@@ -137,18 +138,17 @@ TEST_F(HostileFilesTest, DelayIsWrittenAfterTheFirstAmpersandPairAfterTheTildePa
   };
   const Case cases[] = {
       {"\"&&\" before the pair",
-       Prg(130000, {{10, "\x05&&&&&\x07"}, {200, "~~" + Slots()}, {320, "\x05&&&&&\x0A"}}),
-       326},
+       Prg(130000, {{10, "\x05&&&&&\x07"}, {200, "~~" + Slots()}, {320, "\x05&&&&&\x0A"}}), 326},
       {"\"&&\" in the gap after the pair",
-       Prg(130000, {{200, "~~" + Slots().substr(0, 60) + "&&xy"}, {320, "\x05&&&&&\x0A"}}),
-       267},
+       Prg(130000, {{200, "~~" + Slots().substr(0, 60) + "&&xy"}, {320, "\x05&&&&&\x0A"}}), 267},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     scenario::WriteText(Dir() / "VIQ.PRG", c.prg);
     // Exploding windows: Yes, the delay 33, Ok; then Quit and Save.
     const TimedResult run = Config(std::string("click 65 375\nclick 230 320\ntype 33\n"
-                                               "key enter\nclick 540 250\n") + kQuitAndSave);
+                                               "key enter\nclick 540 250\n") +
+                                   kQuitAndSave);
     ASSERT_EQ(run.exit_code, 0) << Describe(run);
     std::string expected = c.prg;
     expected[124000 + c.delay] = 33;
@@ -168,8 +168,7 @@ class HostileInstallTest : public ::testing::Test {
   fs::path Dist() const { return drive_.path() / "DIST"; }
 
   TimedResult Install(const std::string& answers) {
-    return scenario::RunTimed("install", {}, {{"VIQ_DRIVE_C", drive_.path().string()}}, Dist(),
-                              answers);
+    return scenario::Run("install", {}, {{"VIQ_DRIVE_C", drive_.path().string()}}, Dist(), answers);
   }
 
   scenario::TempDir drive_;
@@ -253,7 +252,10 @@ std::vector<HostileList> HostileViewLists() {
   return {
       {"NUL bytes", a + "\r\nPCX\0c:\\d\0.exe\r\n"s + c + "\r\n"},
       {"Ctrl-Z after line 2", a + "\r\n" + b + "\r\n\x1A" + c + "\r\n"},
-      {"Ctrl-Z in line 2", a + "\r\nPCX\x1A" "c:\\d.exe\r\n" + c + "\r\n"},
+      {"Ctrl-Z in line 2", a +
+                               "\r\nPCX\x1A"
+                               "c:\\d.exe\r\n" +
+                               c + "\r\n"},
       {"a line of 300 characters", a + "\r\nPCX" + std::string(297, 'x') + "\r\n" + c + "\r\n"},
       {"no final line end", a + "\r\n" + b + "\r\n" + c},
       {"LF line ends", a + "\n" + b + "\n" + c + "\n"},
@@ -302,8 +304,9 @@ TEST_F(HostileListTest, AssociationEditorKeepsEveryLineAReaderSees) {
          l[0] = "NOTHING";
          return l;
        }},
-      {"add an association", "click 100 40\ntype gif\nkey enter\ntype c:\\utils\\display.exe\n"
-                             "key enter\n",
+      {"add an association",
+       "click 100 40\ntype gif\nkey enter\ntype c:\\utils\\display.exe\n"
+       "key enter\n",
        [](std::vector<std::string> l) {
          if (l.empty()) l.emplace_back();  // the empty DefaultViewer stays line 1
          l.push_back("GIFc:\\utils\\display.exe");
@@ -387,8 +390,9 @@ TEST_F(HostileListTest, ArchiverEditorKeepsTheGroupsAReaderSees) {
          l.erase(l.begin(), l.begin() + 3);
          return l;
        }},
-      {"add an archiver", "click 440 322\ntype zoo\nkey enter\ntype c:\\arcers\\arj.exe x ARCH\n"
-                          "key enter\ntype c:\\arcers\\arj.exe a ARCH FILE\nkey enter\n",
+      {"add an archiver",
+       "click 440 322\ntype zoo\nkey enter\ntype c:\\arcers\\arj.exe x ARCH\n"
+       "key enter\ntype c:\\arcers\\arj.exe a ARCH FILE\nkey enter\n",
        [](std::vector<std::string> l) {
          l.resize(9);  // the new group follows the three groups of the table
          l.insert(l.end(), {"c:\\arcers\\arj.exe x ARCH", "c:\\arcers\\arj.exe a ARCH FILE", ""});
@@ -425,7 +429,7 @@ TEST(HostileNamesTest, BlanksAndNonAsciiInHostDirectoriesWork) {
   scenario::MakeDistribution(dist);
 
   const TimedResult installed =
-      scenario::RunTimed("install", {}, {{"VIQ_DRIVE_C", drive.string()}}, dist, "c:\\viq\n\n\n");
+      scenario::Run("install", {}, {{"VIQ_DRIVE_C", drive.string()}}, dist, "c:\\viq\n\n\n");
   ASSERT_EQ(installed.exit_code, 0) << Describe(installed);
   EXPECT_EQ(Bytes(drive / "VIQ" / "VIQ.COM").substr(174, 14), "C:\\VIQ\\VIQ.PRG");
   EXPECT_NE(Bytes(drive / "VIQ" / "VIQ.PRG").find("C:\\VIQ\\" + std::string(35, '%')),
@@ -439,13 +443,15 @@ TEST(HostileNamesTest, BlanksAndNonAsciiInHostDirectoriesWork) {
                       "click 65 95\nclick 320 300\n"
                       "click 100 40\ntype gif\nkey enter\ntype c:\\utils\\display.exe\nkey enter\n"
                       "click 300 40\nclick 45 85\nclick 115 150\n"
-                      "click 540 40\n" + std::string(kQuitAndSave));
+                      "click 540 40\n" +
+                          std::string(kQuitAndSave));
   const std::string com_before = Bytes(drive / "VIQ" / "VIQ.COM");
-  const TimedResult configured = scenario::RunTimed(
-      "VIQCFG", {"C:\\VIQ\\"},
-      {{"VIQ_DRIVE_C", drive.string()}, {"VIQ_VIDEO", "headless"},
-       {"VIQ_SCRIPT", (scratch.path() / "script.txt").string()}},
-      drive);
+  const TimedResult configured =
+      scenario::Run("VIQCFG", {"C:\\VIQ\\"},
+                    {{"VIQ_DRIVE_C", drive.string()},
+                     {"VIQ_VIDEO", "headless"},
+                     {"VIQ_SCRIPT", (scratch.path() / "script.txt").string()}},
+                    drive);
   ASSERT_EQ(configured.exit_code, 0) << Describe(configured);
   EXPECT_EQ(Bytes(drive / "VIQ" / "VIQ.COM")[3], com_before[3] | 0x20) << "expected one column";
   EXPECT_EQ(Bytes(drive / "VIQ" / "VIQ_VIEW.DAT"), "NOTHING\r\nGIFc:\\utils\\display.exe\r\n");

@@ -1,7 +1,10 @@
 #include "scenario.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,7 +42,7 @@ std::string Slurp(const fs::path& file) {
 
 Result Run(const std::string& program, const std::vector<std::string>& arguments,
            const std::map<std::string, std::string>& env, const fs::path& cwd,
-           const std::string& input) {
+           const std::string& input, int limit_s) {
   TempDir io;
   WriteText(io.path() / "in", input);
   const std::string binary = std::string(VIQ_BIN_DIR) + "/" + program;
@@ -68,14 +71,27 @@ Result Run(const std::string& program, const std::vector<std::string>& arguments
                                    O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(),
-                                  envp.data());
+  const int spawned =
+      posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) throw std::runtime_error("cannot start " + binary);
+  Result result;
+  // The end of the child, or the time limit, whichever comes first.
+  const int process = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+  if (process >= 0) {
+    pollfd ended = {process, POLLIN, 0};
+    if (poll(&ended, 1, limit_s * 1000) == 0) {
+      kill(pid, SIGKILL);
+      result.timed_out = true;
+    }
+    close(process);
+  }
   int status = 0;
   waitpid(pid, &status, 0);
-  Result result;
-  result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  if (!result.timed_out) {
+    result.crashed = WIFSIGNALED(status);
+    result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
   result.out = Slurp(io.path() / "out");
   result.err = Slurp(io.path() / "err");
   return result;
@@ -94,7 +110,9 @@ std::vector<uint8_t> ReadBytes(const fs::path& file) {
   return std::vector<uint8_t>(text.begin(), text.end());
 }
 
-std::string ReadText(const fs::path& file) { return Slurp(file); }
+std::string ReadText(const fs::path& file) {
+  return Slurp(file);
+}
 
 void WriteText(const fs::path& file, const std::string& text) {
   std::ofstream out(file, std::ios::binary);

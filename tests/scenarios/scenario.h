@@ -27,16 +27,19 @@ class TempDir {
 
 struct Result {
   int exit_code = -1;
-  std::string out;  // standard output
-  std::string err;  // standard error
+  std::string out;         // standard output
+  std::string err;         // standard error
+  bool timed_out = false;  // killed at the time limit
+  bool crashed = false;    // ended by a signal
 };
 
 // Runs build/bin/`program` with `arguments`, the environment of the test plus `env`
 // (VIQ_* variables of the test's own environment are dropped first), standard input
-// `input`, in the directory `cwd`.
+// `input`, in the directory `cwd`. A program still running after `limit_s` seconds is
+// killed, so that a hang fails its test instead of stopping the whole run.
 Result Run(const std::string& program, const std::vector<std::string>& arguments,
            const std::map<std::string, std::string>& env, const fs::path& cwd,
-           const std::string& input = "");
+           const std::string& input = "", int limit_s = 120);
 
 // viq-mkdist `dir` with `options`.
 void MakeDistribution(const fs::path& dir, const std::vector<std::string>& options = {});
