@@ -15,6 +15,7 @@
 #include "config_run.h"
 #include "platform/fonts.h"
 #include "platform/graphics.h"
+#include "screen_text.h"
 #include "platform/mouse.h"
 
 namespace config_test {
@@ -81,28 +82,7 @@ std::string Table(const std::string& entries) {
   return entries + std::string(60 - entries.size(), '~');
 }
 
-// The text of `count` cells from (x, y) as the 8 x 8 font shows it in `colour`; a cell that
-// matches no glyph reads as '?'.
-std::string ScreenText(int x, int y, int count, uint8_t colour = 1) {
-  std::string text;
-  for (int cell = 0; cell < count; ++cell) {
-    uint8_t rows[8];
-    for (int r = 0; r < 8; ++r) {
-      rows[r] = 0;
-      for (int c = 0; c < 8; ++c) {
-        if (gfx::GetPixel(x + 8 * cell + c, y + r) == colour) rows[r] |= 0x80 >> c;
-      }
-    }
-    char found = '?';
-    for (int code = 32; code < 127 && found == '?'; ++code) {
-      if (std::equal(rows, rows + 8, platform::fonts::Glyph8x8(static_cast<uint8_t>(code)))) {
-        found = static_cast<char>(code);
-      }
-    }
-    text += found;
-  }
-  return text;
-}
+using config_test::ScreenText;
 
 // A line of `text` centred on `centre_x`, as the message box draws it.
 std::string CentredText(int centre_x, int y, const std::string& text, uint8_t colour = 1) {

@@ -17,6 +17,7 @@
 #include "config/startup.h"
 #include "platform/fonts.h"
 #include "platform/graphics.h"
+#include "screen_text.h"
 #include "platform/process.h"
 
 namespace {
@@ -66,34 +67,7 @@ std::string DeleteRow(int row, int x = 45) {
          std::to_string(85 + 13 * row + 5) + "\n";
 }
 
-// Text of `count` cells from (x, y) as the 8 x 8 font shows it in `colour`; a cell that
-// matches no glyph reads as '?'.
-std::string ScreenText(int x, int y, int count, uint8_t colour = 1) {
-  std::string text;
-  for (int cell = 0; cell < count; ++cell) {
-    uint8_t rows[8];
-    for (int r = 0; r < 8; ++r) {
-      rows[r] = 0;
-      for (int c = 0; c < 8; ++c) {
-        if (gfx::GetPixel(x + 8 * cell + c, y + r) == colour) rows[r] |= 0x80 >> c;
-      }
-    }
-    char found = '?';
-    // Printable ASCII first, so that the blank reads as ' ' and not as code 0 or 255.
-    for (int pass = 0; pass < 2 && found == '?'; ++pass) {
-      for (int code = 0; code < 256; ++code) {
-        const bool printable = code >= 32 && code < 127;
-        if (printable != (pass == 0)) continue;
-        if (std::equal(rows, rows + 8, platform::fonts::Glyph8x8(static_cast<uint8_t>(code)))) {
-          found = static_cast<char>(code);
-          break;
-        }
-      }
-    }
-    text += found;
-  }
-  return text;
-}
+using config_test::ScreenText;
 
 // Whether the cell at (x, y) shows exactly the 8 x 8 glyph of `code` in `colour`.
 bool CellShows(int x, int y, uint8_t code, uint8_t colour = 1) {
