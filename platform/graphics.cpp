@@ -57,6 +57,12 @@ void Changed() {
   ++g.generation;
 }
 
+// One run of pixels of a row. Kept out of line so that the library's memset does it: the
+// compiler's own inlined fill is slow to start, and bars are many short runs.
+[[gnu::noinline]] void FillRun(uint8_t* first, uint8_t colour, size_t count) {
+  std::memset(first, colour, count);
+}
+
 // The 8 x 8 font at size 1, the text of every menu, dialog and editor: each glyph row
 // straight into the frame, clipped only where a cell leaves the screen.
 void DrawCells(int left, int top, const std::string& text, uint8_t colour) {
@@ -162,7 +168,7 @@ void Bar(int x1, int y1, int x2, int y2) {
     std::memset(&g.frame[top * kWidth], colour, static_cast<size_t>(bottom - top + 1) * kWidth);
   } else {
     for (int y = top; y <= bottom; ++y)
-      std::memset(&g.frame[y * kWidth + left], colour, right - left + 1);
+      FillRun(&g.frame[y * kWidth + left], colour, right - left + 1);
   }
   Changed();
 }
