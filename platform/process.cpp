@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <new>
 
 #include "platform/backend/backend.h"
 #include "platform/dos.h"
@@ -19,6 +20,7 @@ namespace platform::process {
 namespace {
 
 constexpr size_t kSegmentSize = 0x10000;
+constexpr uint16_t kHeapOverflow = 203;
 std::vector<std::string> arguments;
 
 std::optional<std::string> ParentImagePath() { return GetEnv("VIQ_PARENT_IMAGE"); }
@@ -88,6 +90,12 @@ int RunProgram(int argc, char** argv, Kind kind, const std::function<void()>& bo
     std::fflush(stdout);
     if (!stop.line.empty()) std::cerr << stop.line << std::endl;
     exit_code = stop.exit_code;
+  } catch (const std::bad_alloc&) {
+    // Memory the host could not give outside the program's own heap blocks (a text or a
+    // table growing) is the heap overflow of DOS: the run-time error stop, not an abort.
+    std::fflush(stdout);
+    std::cerr << RunTimeErrorLine(kHeapOverflow, std::source_location::current()) << std::endl;
+    exit_code = kHeapOverflow;
   }
   std::fflush(stdout);
   if (kind == Kind::Graphics) {

@@ -204,7 +204,7 @@ Event Take() {
 
 void Clear() { current = ScriptState{}; }
 
-void BeforeRead() {
+void TakeShots() {
   while (!current.events.empty()) {
     const Event& next = current.events.front();
     if (next.kind == Event::Kind::Shot) {
@@ -216,7 +216,11 @@ void BeforeRead() {
     }
     current.events.pop_front();
   }
-  Halt(kScriptEnded, "script ended while waiting for input");
+}
+
+void BeforeRead() {
+  TakeShots();
+  if (current.events.empty()) Halt(kScriptEnded, "script ended while waiting for input");
 }
 
 }  // namespace platform::script

@@ -14,20 +14,21 @@ namespace {
 uint64_t elapsed_ms = 0;
 struct TraceFile {
   std::FILE* file = nullptr;
-  bool opened = false;
   ~TraceFile() {
     if (file) std::fclose(file);
   }
 } trace;
 
 // VIQ_TRACE: one line per speaker or clock call, so that a run's timing can be checked.
-void Trace(const char* format, unsigned value) {
-  if (!trace.opened) {
-    trace.opened = true;
-    if (std::optional<std::string> path = process::GetEnv("VIQ_TRACE")) {
-      trace.file = std::fopen(path->c_str(), "w");
-    }
+// The file is made when the run starts, so that a run without any such call leaves an
+// empty trace rather than none.
+void OpenTrace() {
+  if (std::optional<std::string> path = process::GetEnv("VIQ_TRACE")) {
+    trace.file = std::fopen(path->c_str(), "w");
   }
+}
+
+void Trace(const char* format, unsigned value) {
   if (!trace.file) return;
   std::fprintf(trace.file, format, value);
   std::fflush(trace.file);
@@ -57,7 +58,7 @@ void Reset() {
   elapsed_ms = 0;
   if (trace.file) std::fclose(trace.file);
   trace.file = nullptr;
-  trace.opened = false;
+  OpenTrace();
 }
 
 }  // namespace platform::speaker

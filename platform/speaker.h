@@ -14,6 +14,7 @@ void Delay(unsigned delay_ms);
 
 // Virtual milliseconds passed through Delay since start (headless and sdl alike).
 uint64_t ElapsedMs();
+// Virtual time back to 0; the trace (VIQ_TRACE, read afresh) starts again, empty.
 void Reset();
 
 }  // namespace platform::speaker

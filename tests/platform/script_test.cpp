@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/stop.h"
@@ -80,6 +82,21 @@ TEST_F(ScriptTest, KeyReadAppliesMouseEventsOnTheWayAndDeliversExtendedKeysInTwo
   EXPECT_EQ(keyboard::ReadKey(), keyboard::scan::kLeft);
   EXPECT_EQ(mouse::Last().x, 7);
   EXPECT_EQ(mouse::Last().buttons, 1);
+}
+
+TEST_F(ScriptTest, KeyReadFromTheBufferCarriesOutAShotThatStandsNextAndNeedsNoEvent) {
+  const std::filesystem::path shot =
+      std::filesystem::path(::testing::TempDir()) / "viq_script_buffered_shot.png";
+  std::filesystem::remove(shot);
+  script::Load("key a\nshot " + shot.string() + "\n", "s");
+  mouse::Read();  // types the key into the buffer
+  ASSERT_TRUE(keyboard::KeyAvailable());
+  EXPECT_FALSE(std::filesystem::exists(shot)) << "expected no shot before the key read";
+  EXPECT_EQ(keyboard::ReadKey(), 'a');
+  EXPECT_TRUE(std::filesystem::exists(shot))
+      << "expected the shot standing next to be taken at the key read, got no file";
+  EXPECT_TRUE(script::Empty()) << "expected the key read to end with the script used up";
+  std::filesystem::remove(shot);
 }
 
 TEST_F(ScriptTest, InsKeyTogglesTheInsertStateWhenTyped) {

@@ -27,4 +27,19 @@ TEST(Speaker, TraceHasOneLinePerCallAndTimeIsVirtual) {
   std::filesystem::remove(path);
 }
 
+TEST(Speaker, TraceIsMadeAtTheStartEvenWhenNothingIsCalled) {
+  const std::string path = (std::filesystem::temp_directory_path() / "viq-trace-empty.txt").string();
+  {
+    std::ofstream stale(path);
+    stale << "delay 5\n";  // left over from an earlier run
+  }
+  setenv("VIQ_TRACE", path.c_str(), 1);
+  platform::speaker::Reset();
+  unsetenv("VIQ_TRACE");
+  platform::speaker::Reset();
+  ASSERT_TRUE(std::filesystem::exists(path)) << "expected a trace file, got none";
+  EXPECT_EQ(std::filesystem::file_size(path), 0u) << "expected an empty trace";
+  std::filesystem::remove(path);
+}
+
 }  // namespace
