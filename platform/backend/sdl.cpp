@@ -372,7 +372,10 @@ class Sdl final : public Backend {
       case SDL_KEYDOWN:
         if (!scripted) {
           if (auto key = KeyOfPress(event.key.keysym, TextFollows())) {
-            keyboard::Type(key->ascii, key->scan);
+            // The PC keyboard's BIOS ignores a held Ins: only its press toggles the
+            // Insert state and types the key, its repeats do nothing.
+            const bool held_ins = key->ascii == 0 && key->scan == kIns && event.key.repeat != 0;
+            if (!held_ins) keyboard::Type(key->ascii, key->scan);
           }
         }
         return false;

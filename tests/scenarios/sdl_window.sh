@@ -154,7 +154,24 @@ differing=$(compare -metric AE "$work/window_masked.png" "$work/end_masked.png" 
 
 # Host keys reach the line editor as DOS keys. In the exploding-window dialog's delay
 # entry (which starts in overwrite mode) the keys below make "95", "195", "19", "129";
-# "Ok" and "Quit and Save" then write 129 into the delay slot of VIQ.PRG.
+# "Ok" and "Quit and Save" then write 129 into the delay slot of VIQ.PRG. Where a C compiler
+# and the X11 headers are at hand, Ins is held down long enough to repeat once: as on
+# the PC, only the press toggles the Insert state, its repeats do not.
+if command -v cc >/dev/null && [[ -f /usr/include/X11/XKBlib.h ]]; then
+  cat >"$work/key_repeat.c" <<'END_OF_C'
+#include <X11/XKBlib.h>
+#include <stdlib.h>
+int main(int argc, char** argv) {
+  Display* display = XOpenDisplay(NULL);
+  if (display == NULL || argc != 3) return 2;
+  XAutoRepeatOn(display);
+  if (!XkbSetAutoRepeatRate(display, XkbUseCoreKbd, atoi(argv[1]), atoi(argv[2]))) return 1;
+  XCloseDisplay(display);
+  return 0;
+}
+END_OF_C
+  cc -o "$work/key_repeat" "$work/key_repeat.c" -lX11 || fail "cannot build the key repeat helper"
+fi
 VIQ_VIDEO=sdl SDL_AUDIODRIVER=dummy VIQ_DRIVE_D="$work/dist" \
   "$bin_dir/VIQCFG" 'D:\' >"$work/viqcfg.log" 2>&1 &
 viqcfg_pid=$!
@@ -168,7 +185,15 @@ click() {
 click 65 375   # row 8: exploding windows
 click 230 322  # "Yes Explod": the delay entry opens
 xdotool type --delay 20 '95'
-xdotool key --delay 20 Home Insert
+xdotool key --delay 20 Home
+if [[ -x $work/key_repeat ]]; then
+  "$work/key_repeat" 100 500 || fail "cannot set the key repeat"  # repeats at 100, 600 ms
+  xdotool keydown Insert
+  sleep 0.35
+  xdotool keyup Insert
+else
+  xdotool key --delay 20 Insert
+fi
 xdotool type --delay 20 '1'
 xdotool key --delay 20 End BackSpace Left
 xdotool type --delay 20 '2'
