@@ -81,6 +81,12 @@ bool WriteParentByte(uint16_t offset, uint8_t value) {
   return std::fclose(file) == 0 && stored;
 }
 
+// The screen the graphics program leaves behind (VIQ_SCREENSHOT), however it ends.
+static void WriteClosingScreenshot(Kind kind) {
+  if (kind != Kind::Graphics) return;
+  if (std::optional<std::string> path = GetEnv("VIQ_SCREENSHOT")) screenshot::Write(*path);
+}
+
 int RunProgram(int argc, char** argv, Kind kind, const std::function<void()>& body) {
   int exit_code = 0;
   try {
@@ -96,11 +102,14 @@ int RunProgram(int argc, char** argv, Kind kind, const std::function<void()>& bo
     std::fflush(stdout);
     std::cerr << RunTimeErrorLine(kHeapOverflow, std::source_location::current()) << std::endl;
     exit_code = kHeapOverflow;
+  } catch (...) {
+    // A fault of the program itself still ends as a crash, but with its last screen.
+    std::fflush(stdout);
+    WriteClosingScreenshot(kind);
+    throw;
   }
   std::fflush(stdout);
-  if (kind == Kind::Graphics) {
-    if (std::optional<std::string> path = GetEnv("VIQ_SCREENSHOT")) screenshot::Write(*path);
-  }
+  WriteClosingScreenshot(kind);
   return exit_code;
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <new>
 #include <regex>
+#include <stdexcept>
 
 #include "platform/graphics.h"
 
@@ -35,6 +36,29 @@ TEST(RunProgram, HostOutOfMemoryIsRunTimeError203AndTheScreenshotIsStillWritten)
   EXPECT_TRUE(std::regex_match(err, std::regex("Runtime error 203 at [0-9A-F]{4}:[0-9A-F]{4}\\.\n")))
       << "expected the run-time error line, got \"" << err << "\"";
   EXPECT_TRUE(std::filesystem::exists(shot)) << "expected the screenshot, got none";
+  std::filesystem::remove(shot);
+}
+
+void RunFaultyProgram(const std::string& shot) {
+  setenv("VIQ_VIDEO", "headless", 1);
+  setenv("VIQ_SCREENSHOT", shot.c_str(), 1);
+  char name[] = "VIQCFG";
+  char* argv[] = {name, nullptr};
+  process::RunProgram(1, argv, process::Kind::Graphics,
+                      [] { throw std::logic_error("program fault"); });
+}
+
+// A fault of the program itself (an exception nobody expects) still ends the program as
+// a crash, but the screen it leaves behind is written first.
+TEST(RunProgram, AnUnexpectedExceptionGoesOnAfterTheScreenshotIsWritten) {
+  const std::filesystem::path shot =
+      std::filesystem::path(::testing::TempDir()) / "viq_process_crash.png";
+  std::filesystem::remove(shot);
+  EXPECT_THROW(RunFaultyProgram(shot.string()), std::logic_error)
+      << "expected the program's own fault to go on as a crash";
+  unsetenv("VIQ_SCREENSHOT");
+  unsetenv("VIQ_VIDEO");
+  EXPECT_TRUE(std::filesystem::exists(shot)) << "expected the screenshot before the crash, got none";
   std::filesystem::remove(shot);
 }
 
