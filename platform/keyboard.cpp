@@ -27,9 +27,6 @@ bool KeyAvailable() {
 }
 
 uint8_t ReadKey() {
-  // A `shot` that stands next is carried out at this read too, even when the key was
-  // typed before and waits in the buffer.
-  if (script::Active()) script::TakeShots();
   for (;;) {
     if (!keys.buffer.empty()) {
       const uint8_t byte = keys.buffer.front();

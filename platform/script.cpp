@@ -204,7 +204,7 @@ Event Take() {
 
 void Clear() { current = ScriptState{}; }
 
-void TakeShots() {
+void BeforeRead() {
   while (!current.events.empty()) {
     const Event& next = current.events.front();
     if (next.kind == Event::Kind::Shot) {
@@ -216,11 +216,7 @@ void TakeShots() {
     }
     current.events.pop_front();
   }
-}
-
-void BeforeRead() {
-  TakeShots();
-  if (current.events.empty()) Halt(kScriptEnded, "script ended while waiting for input");
+  Halt(kScriptEnded, "script ended while waiting for input");
 }
 
 }  // namespace platform::script

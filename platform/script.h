@@ -44,8 +44,5 @@ void Clear();                  // no script
 // when the script has no event left, ends the program with exit code 120 and
 // "script ended while waiting for input".
 void BeforeRead();
-// At an input read that needs no event (a key read served from the key buffer): carries
-// out the `shot` and `pause` events that stand next, and nothing else.
-void TakeShots();
 
 }  // namespace platform::script

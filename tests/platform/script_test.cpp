@@ -84,18 +84,20 @@ TEST_F(ScriptTest, KeyReadAppliesMouseEventsOnTheWayAndDeliversExtendedKeysInTwo
   EXPECT_EQ(mouse::Last().buttons, 1);
 }
 
-TEST_F(ScriptTest, KeyReadFromTheBufferCarriesOutAShotThatStandsNextAndNeedsNoEvent) {
+// A shot stands between two events, so it is taken at the read that would take the next
+// event, never in the middle of one key: after "key f1", the second byte of F1 comes from
+// the key buffer and the shot waits until the program, having seen the whole key, reads
+// input again (a tour's picture of the key help shows the help).
+TEST_F(ScriptTest, ShotAfterAnExtendedKeyWaitsForTheNextRead) {
   const std::filesystem::path shot =
-      std::filesystem::path(::testing::TempDir()) / "viq_script_buffered_shot.png";
+      std::filesystem::path(::testing::TempDir()) / "viq_script_shot_after_key.png";
   std::filesystem::remove(shot);
-  script::Load("key a\nshot " + shot.string() + "\n", "s");
-  mouse::Read();  // types the key into the buffer
-  ASSERT_TRUE(keyboard::KeyAvailable());
-  EXPECT_FALSE(std::filesystem::exists(shot)) << "expected no shot before the key read";
-  EXPECT_EQ(keyboard::ReadKey(), 'a');
-  EXPECT_TRUE(std::filesystem::exists(shot))
-      << "expected the shot standing next to be taken at the key read, got no file";
-  EXPECT_TRUE(script::Empty()) << "expected the key read to end with the script used up";
+  script::Load("key f1\nshot " + shot.string() + "\nmove 3 4\n", "s");
+  EXPECT_EQ(keyboard::ReadKey(), 0);
+  EXPECT_EQ(keyboard::ReadKey(), keyboard::scan::kF1);
+  EXPECT_FALSE(std::filesystem::exists(shot)) << "expected no shot in the middle of a key";
+  EXPECT_EQ(mouse::Read().x, 3);
+  EXPECT_TRUE(std::filesystem::exists(shot)) << "expected the shot at the next read, got none";
   std::filesystem::remove(shot);
 }
 
