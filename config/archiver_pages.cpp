@@ -38,8 +38,8 @@ constexpr TextLine kExtractLines[] = {
 
 // For a create command the file manager writes the marked files' names into C:\VIQ.DAT
 // and runs the command once, or runs it once per marked file with its name for FILE.
+// The page opens with two lines drawn before these, the second naming the extension.
 constexpr TextLine kCreateLines[] = {
-    {72, "Same thing as before except that below you must enter the"},
     {98, "inside VIQ. Again the name of the archive file must be"},
     {111, "replaced by the word ARCH (!!All Capitals!!)."},
     {124, "Most archivers have the possibility to create an archive file"},
@@ -81,9 +81,10 @@ void DrawCreatePage(const std::string& extension) {
   ui::HidePointer();
   ui::Panel(60, 60, 580, 410, 6);
   gfx::SetColour(1);
-  DrawTextLines(kHelpX, kCreateLines);
+  gfx::OutTextXY(kHelpX, 72, "Same thing as before except that below you must enter the");
   gfx::OutTextXY(kHelpX, 85,
                  "line to create a " + extension + "-file containing the files you mark");
+  DrawTextLines(kHelpX, kCreateLines);
   ui::ShowPointer();
 }
 
