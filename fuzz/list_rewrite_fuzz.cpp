@@ -26,6 +26,7 @@
 #include "product/archiver_list.h"
 #include "product/association_list.h"
 #include "product/extension_table.h"
+#include "tests/dos_text_reader.h"
 
 namespace {
 
@@ -68,23 +69,7 @@ std::string Get(const std::string& name) {
   return bytes.str();
 }
 
-// The lines of a DOS text file as a reader sees them.
-std::vector<std::string> Lines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  size_t i = 0;
-  while (i < bytes.size() && bytes[i] != '\x1A') {
-    const size_t start = i;
-    while (i < bytes.size() && bytes[i] != '\r' && bytes[i] != '\n' && bytes[i] != '\x1A') ++i;
-    lines.push_back(bytes.substr(start, std::min<size_t>(i - start, 255)));
-    if (i < bytes.size() && bytes[i] == '\r') {
-      ++i;
-      if (i < bytes.size() && bytes[i] == '\n') ++i;
-    } else if (i < bytes.size() && bytes[i] == '\n') {
-      ++i;
-    }
-  }
-  return lines;
-}
+using test_model::DosLines;
 
 // Lines as a list writer writes them: without CR, LF and Ctrl-Z (which would split the
 // line or end the file), cut to 255, each with CR LF.
@@ -137,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string old = input.Rest();
     Put("VIQ_VIEW.DAT", old);
     RunClean([&] { product::ReplaceLineOne(kProgramDir, line); }, "ReplaceLineOne");
-    std::vector<std::string> lines = Lines(old);
+    std::vector<std::string> lines = DosLines(old);
     const std::string replaced = DosText({line});
     lines.erase(lines.begin(), lines.begin() + std::min<size_t>(1, lines.size()));
     CheckAfter("VIQ_VIEW.DAT", replaced + DosText(lines), "VIQ_VIEW.DAT after ReplaceLineOne");
@@ -146,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string old = input.Rest();
     Put("VIQ_VIEW.DAT", old);
     RunClean([&] { product::DeleteLine(kProgramDir, k); }, "DeleteLine");
-    std::vector<std::string> lines = Lines(old);
+    std::vector<std::string> lines = DosLines(old);
     if (k >= 1 && k <= lines.size()) lines.erase(lines.begin() + static_cast<long>(k - 1));
     CheckAfter("VIQ_VIEW.DAT", DosText(lines), "VIQ_VIEW.DAT after DeleteLine");
   } else if (operation == 3) {  // add an archiver to a table of n entries
@@ -166,7 +151,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       fuzz::CheckEqual(old, Get("VIQ_ARCH.DAT"), "VIQ_ARCH.DAT after adding to a full table");
       fuzz::Check(!fs::exists(ProgramDir() / "VIQ.TMP"), "no VIQ.TMP without a rewrite");
     } else {
-      std::vector<std::string> lines = Lines(old);
+      std::vector<std::string> lines = DosLines(old);
       lines.resize(3 * n);  // the new group follows the n groups of the table
       lines.insert(lines.end(), {extract, create, ""});
       CheckAfter("VIQ_ARCH.DAT", DosText(lines), "VIQ_ARCH.DAT after AddArchiver");
@@ -189,7 +174,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       fuzz::CheckEqual(old, Get("VIQ_ARCH.DAT"), "VIQ_ARCH.DAT after deleting no entry");
       fuzz::Check(!fs::exists(ProgramDir() / "VIQ.TMP"), "no VIQ.TMP without a rewrite");
     } else {
-      std::vector<std::string> lines = Lines(old);
+      std::vector<std::string> lines = DosLines(old);
       lines.resize(3 * n);  // missing lines read empty, lines after 3n are dropped
       lines.erase(lines.begin() + static_cast<long>(3 * r),
                   lines.begin() + static_cast<long>(3 * r + 3));

@@ -9,6 +9,7 @@
 
 #include "scenario.h"
 #include "timed_run.h"
+#include "tests/dos_text_reader.h"
 
 namespace {
 
@@ -214,24 +215,7 @@ TEST_F(HostileInstallTest, InstallerFindsThePairOnlyInsideItsWindow) {
 
 // --- List files as other tools leave them ---
 
-// The lines of a DOS text file as every reader sees them: a line ends at CR LF, LF or CR,
-// a Ctrl-Z ends the text, a line holds at most 255 characters.
-std::vector<std::string> Lines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  size_t i = 0;
-  while (i < bytes.size() && bytes[i] != '\x1A') {
-    const size_t start = i;
-    while (i < bytes.size() && bytes[i] != '\r' && bytes[i] != '\n' && bytes[i] != '\x1A') ++i;
-    lines.push_back(bytes.substr(start, std::min<size_t>(i - start, 255)));
-    if (i < bytes.size() && bytes[i] == '\r') {
-      ++i;
-      if (i < bytes.size() && bytes[i] == '\n') ++i;
-    } else if (i < bytes.size() && bytes[i] == '\n') {
-      ++i;
-    }
-  }
-  return lines;
-}
+using test_model::DosLines;
 
 std::string Dos(const std::vector<std::string>& lines) {
   std::string text;
@@ -326,8 +310,8 @@ TEST_F(HostileListTest, AssociationEditorKeepsEveryLineAReaderSees) {
         EXPECT_TRUE(after == list.bytes) << "expected browsing to leave the bytes as they were";
         continue;
       }
-      const std::vector<std::string> expected = operation.expected(Lines(list.bytes));
-      EXPECT_TRUE(Lines(after) == expected) << "expected the lines a reader saw, changed only "
+      const std::vector<std::string> expected = operation.expected(DosLines(list.bytes));
+      EXPECT_TRUE(DosLines(after) == expected) << "expected the lines a reader saw, changed only "
                                                "by the operation";
     }
   }
@@ -355,7 +339,7 @@ TEST_F(HostileListTest, AddingKeepsTheLinesAReaderSaw) {
     scenario::WriteText(Dir() / "VIQ_VIEW.DAT", c.list);
     const TimedResult run = Config(add);
     ASSERT_EQ(run.exit_code, 0) << Describe(run);
-    EXPECT_TRUE(Lines(View()) == c.expected) << "got \"" << View() << "\"";
+    EXPECT_TRUE(DosLines(View()) == c.expected) << "got \"" << View() << "\"";
   }
 }
 
@@ -408,8 +392,8 @@ TEST_F(HostileListTest, ArchiverEditorKeepsTheGroupsAReaderSees) {
           Config(kArchivers + operation.actions + kArchiversBack + kQuitWithoutSave);
       ASSERT_EQ(run.exit_code, 0) << Describe(run);
       EXPECT_FALSE(ScratchLeft()) << "expected no VIQ.TMP left";
-      const std::vector<std::string> expected = operation.expected(Lines(list.bytes));
-      EXPECT_TRUE(Lines(Arch()) == expected) << "expected the groups a reader saw, changed only "
+      const std::vector<std::string> expected = operation.expected(DosLines(list.bytes));
+      EXPECT_TRUE(DosLines(Arch()) == expected) << "expected the groups a reader saw, changed only "
                                                 "by the operation";
     }
   }

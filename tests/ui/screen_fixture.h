@@ -18,6 +18,7 @@
 #include "platform/script.h"
 #include "platform/speaker.h"
 #include "platform/stop.h"
+#include "toolkit_fixture.h"
 #include "ui/toolkit_state.h"
 
 // The headless backend that also keeps a copy of the frame whenever an input read finds
@@ -44,19 +45,13 @@ class WatchingBackend final : public platform::backend::Backend {
   uint64_t generation_ = 0;
 };
 
-class ScreenTest : public ::testing::Test {
+class ScreenTest : public ToolkitTest {
  protected:
   using Frame = std::vector<uint8_t>;
 
   void SetUp() override {
     platform::backend::Select(std::make_unique<WatchingBackend>(seen_));
-    platform::graphics::Reset();
-    platform::mouse::Reset();
-    platform::keyboard::Reset();
-    platform::speaker::Reset();
-    platform::script::Clear();
-    ui::ResetToolkit();
-    platform::mouse::Show();
+    ToolkitTest::SetUp();
   }
   void TearDown() override {
     platform::script::Clear();
