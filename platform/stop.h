@@ -19,6 +19,9 @@ struct Stop {
   std::string line;             // written to standard error when not empty
   bool run_time_error = false;  // true for the run-time error report
   uint16_t error_number = 0;    // the DOS or run-time error number of a run-time error
+  // For people: what failed, on which DOS name, and what to do, in words; written on
+  // standard error after `line` when not empty. `line` stays exactly as it is.
+  std::string explanation;
 };
 
 // The report line of run-time error `number` at the program place `where`:
