@@ -1,9 +1,45 @@
 // VIQCFG: the graphical configuration program. One argument, ProgramDir.
 #include "config/startup.h"
 #include "platform/backend/backend.h"
+#include "platform/command_line.h"
 #include "platform/process.h"
 
+namespace {
+
+const platform::command_line::ProgramInfo kVIQCFG{
+    .name = "VIQCFG",
+    .usage = "VIQCFG [--desktop] PROGRAMDIR",
+    .help =
+        "Changes the file manager's start-up settings and edits its association list\n"
+        "(VIQ_VIEW.DAT) and archiver list (VIQ_ARCH.DAT), in a 640 x 480 window used with\n"
+        "the mouse. PROGRAMDIR is the file manager's directory as a DOS name ending in a\n"
+        "backslash, e.g. C:\\VIQ\\ (the file manager itself starts VIQCFG so).\n"
+        "\n"
+        "Options:\n"
+        "  --desktop   started from a desktop menu: a failure is shown in the window too\n"
+        "  --help      this text\n"
+        "  --version   the version\n"
+        "\n"
+        "Environment:\n"
+        "  VIQ_DRIVE_A .. VIQ_DRIVE_Z  host directory of a DOS drive (default: C: is /)\n"
+        "  VIQ_VIDEO        sdl (a window, the default) or headless\n"
+        "  VIQ_SCALE        window scale factor (default: the largest that fits)\n"
+        "  VIQ_SCRIPT       input script: mouse and keys come from it\n"
+        "  VIQ_SCREENSHOT   PNG of the screen written when VIQCFG ends\n"
+        "  VIQ_TRACE        text file of speaker and clock calls\n"
+        "  VIQ_PARENT_IMAGE the loader's memory image (set by viq-loader)\n"
+        "  VIQ_FAULT        fault injection: OP:K[:N],... (for tests)\n"
+        "\n"
+        "Exit codes: 0 after a normal run; N after \"Runtime error N at SSSS:OOOO.\" (2 file\n"
+        "not found, 3 path not found, 5 access denied, 100 read error, 101 write error or\n"
+        "disk full, 103 file not open, 203 out of memory); 1 for a damaged VIQ.PRG; 2 for a\n"
+        "wrong command line or script; 120 when a script ends while input is awaited.\n",
+    .flags = {"--desktop"}};
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (auto end = platform::command_line::AnswerStandardOptions(argc, argv, kVIQCFG)) return *end;
   platform::backend::RegisterWindowBackend(platform::backend::MakeSdl);
   return platform::process::RunProgram(argc, argv, platform::process::Kind::Graphics,
                                        config::Main);

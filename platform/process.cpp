@@ -1,5 +1,6 @@
 #include "platform/process.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -22,11 +23,17 @@ namespace {
 constexpr size_t kSegmentSize = 0x10000;
 constexpr uint16_t kHeapOverflow = 203;
 std::vector<std::string> arguments;
+std::vector<std::string> options;
 
 std::optional<std::string> ParentImagePath() { return GetEnv("VIQ_PARENT_IMAGE"); }
 
 void SetUp(int argc, char** argv, Kind kind) {
-  arguments.assign(argv + (argc > 0 ? 1 : 0), argv + argc);
+  arguments.clear();
+  options.clear();
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    (argument.starts_with('-') && argument != "-" ? options : arguments).push_back(argument);
+  }
   dos::Reset();
   mouse::Reset();
   keyboard::Reset();
@@ -46,6 +53,10 @@ void SetUp(int argc, char** argv, Kind kind) {
 }  // namespace
 
 const std::vector<std::string>& Arguments() { return arguments; }
+
+bool HasOption(const std::string& option) {
+  return std::find(options.begin(), options.end(), option) != options.end();
+}
 
 std::string ParamStr(int index) {
   if (index < 1 || static_cast<size_t>(index) > arguments.size()) return "";

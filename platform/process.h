@@ -11,9 +11,12 @@
 
 namespace platform::process {
 
-// The program's arguments (without the program name).
+// The program's arguments (without the program name and without its options: the
+// arguments that begin with '-', which platform/command_line.h has already checked).
 const std::vector<std::string>& Arguments();
 std::string ParamStr(int index);  // 1-based; "" when there is no such argument
+// Whether the option (e.g. "--desktop") stood on the command line.
+bool HasOption(const std::string& option);
 std::optional<std::string> GetEnv(const std::string& name);
 
 // The parent's memory segment (VIQ_PARENT_IMAGE): whether there is one to look at,

@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/command_line.h"
 #include "product/patch_points.h"
 
 namespace {
@@ -75,7 +76,31 @@ uint8_t ByteOption(const std::string& name, const std::string& text) {
   return static_cast<uint8_t>(value);
 }
 
+const platform::command_line::ProgramInfo kMkdist{
+    .name = "viq-mkdist",
+    .usage = "viq-mkdist DIR [--display-flags N] [--behaviour-flags N] [--table TEXT] "
+             "[--delay N] [--verbose]",
+    .help =
+        "Writes a stand-in distribution of the file manager into DIR (made when missing):\n"
+        "VIQ.COM and VIQ.PRG with the places the set-up programs patch, VIQCFG.PRG (a copy\n"
+        "of the VIQCFG beside this tool) and four short text files. It holds nothing of the\n"
+        "real file manager; it is for trying and testing install and VIQCFG.\n"
+        "\n"
+        "Options (numbers decimal or 0x hexadecimal, 0 to 255):\n"
+        "  --display-flags N    settings byte at offset 3 of VIQ.COM (default 0x21)\n"
+        "  --behaviour-flags N  settings byte at offset 4 of VIQ.COM (default 0x00)\n"
+        "  --table TEXT         starting archive extension table, three characters each\n"
+        "                       (default ARJZIP)\n"
+        "  --delay N            exploding-window delay byte (default 10)\n"
+        "  --verbose            name each file written\n"
+        "  --help, --version\n"
+        "\n"
+        "Exit codes: 0 done, 1 a file could not be written, 2 a wrong command line.\n",
+    .flags = {"--verbose"},
+    .valued_options = {"--display-flags", "--behaviour-flags", "--table", "--delay"}};
+
 Options ParseArguments(int argc, char** argv) {
+  if (auto end = platform::command_line::AnswerStandardOptions(argc, argv, kMkdist)) std::exit(*end);
   Options options;
   bool have_directory = false;
   for (int i = 1; i < argc; ++i) {
