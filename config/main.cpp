@@ -1,5 +1,5 @@
 // VIQCFG: the graphical configuration program. One argument, ProgramDir.
-#include "config/startup.h"
+#include "config/desktop_report.h"
 #include "platform/backend/backend.h"
 #include "platform/command_line.h"
 #include "platform/process.h"
@@ -42,5 +42,5 @@ int main(int argc, char** argv) {
   if (auto end = platform::command_line::AnswerStandardOptions(argc, argv, kVIQCFG)) return *end;
   platform::backend::RegisterWindowBackend(platform::backend::MakeSdl);
   return platform::process::RunProgram(argc, argv, platform::process::Kind::Graphics,
-                                       config::Main);
+                                       config::Run);
 }

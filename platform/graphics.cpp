@@ -28,6 +28,7 @@ struct GraphicsState {
   int mult_x = 1, div_x = 1, mult_y = 1, div_y = 1;
   std::array<uint8_t, 16> palette{};
   std::array<Rgb, 256> dac{};
+  bool screen_open = false;
 };
 
 GraphicsState g;
@@ -98,8 +99,14 @@ bool DetectVga() {
 }
 std::string EnterMode() {
   std::string error = backend::Current().OpenScreen();
-  if (error.empty()) Reset();
+  if (error.empty()) {
+    Reset();
+    g.screen_open = true;
+  }
   return error;
+}
+bool ScreenOpen() {
+  return g.screen_open;
 }
 
 void Reset() {
@@ -113,6 +120,7 @@ void Reset() {
   g.mult_x = g.div_x = g.mult_y = g.div_y = 1;
   g.palette = kDefaultPalette;
   for (int i = 0; i < 256; ++i) g.dac[i] = DefaultDac(i);
+  g.screen_open = false;
   Changed();
 }
 

@@ -24,6 +24,8 @@ enum class Font { Default8x8, SmallStroked };
 bool RegisterBuiltinDriver();   // false: the backend cannot be initialised
 bool DetectVga();               // false: no display able to show 640 x 480
 std::string EnterMode();        // "" on success, else the backend's error text
+// Whether the screen is open: EnterMode has succeeded since the last Reset.
+bool ScreenOpen();
 // Clears the frame, the drawing state and the registers to their power-on values.
 void Reset();
 

@@ -1,0 +1,129 @@
+// The failure box of a run started from the desktop: which stops it shows, and the text
+// it shows for them, broken into lines that fit the screen and the box's 128 characters.
+#include "config/desktop_report.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/backend/backend.h"
+#include "platform/graphics.h"
+#include "platform/script.h"
+#include "platform/stop.h"
+#include "ui/message_box.h"
+
+namespace {
+
+namespace gfx = platform::graphics;
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end = text.find('#');; end = text.find('#', start)) {
+    lines.push_back(text.substr(start, end == std::string::npos ? end : end - start));
+    if (end == std::string::npos) return lines;
+    start = end + 1;
+  }
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += (text.empty() ? "" : " ") + line;
+  return text;
+}
+
+platform::Stop Failure(const std::string& line, const std::string& explanation = "") {
+  return {.exit_code = 2, .line = line, .run_time_error = true, .error_number = 2,
+          .explanation = explanation};
+}
+
+// A stop that is no run-time error: a refusal, an ended script, a closed window.
+platform::Stop Ending(int exit_code, const std::string& line) {
+  platform::Stop stop;
+  stop.exit_code = exit_code;
+  stop.line = line;
+  return stop;
+}
+
+TEST(FailureText, ShowsTheExplanationWhereThereIsOneElseTheReportLine) {
+  const std::string line = "Runtime error 2 at 1A2B:0031.";
+  EXPECT_EQ(config::FailureText(Failure(line)), line);
+  EXPECT_EQ(config::FailureText(Failure(line, "C:\\VIQ\\VIQ.COM: file not found")),
+            "C:\\VIQ\\VIQ.COM: file not found");
+  EXPECT_EQ(config::FailureText(Ending(1, "VIQ.PRG is damaged: patch markers not found")),
+            "VIQ.PRG is damaged: patch markers not found");
+}
+
+TEST(FailureText, BreaksALongReasonAtBlanksIntoLinesThatFitTheScreen) {
+  const std::string reason =
+      "VIQCFG: C:\\GAMES\\VIQ\\VIQ.COM: file not found (is C:\\GAMES\\VIQ\\ the file "
+      "manager's directory? see VIQCFG --help)";
+  const std::vector<std::string> lines = Lines(config::FailureText(Failure("x", reason)));
+  ASSERT_GE(lines.size(), 2u) << "expected the " << reason.size() << " characters broken";
+  for (const std::string& line : lines) {
+    EXPECT_LE(line.size(), config::kFailureLineWidth) << line;
+    EXPECT_FALSE(line.starts_with(' ') || line.ends_with(' ')) << "\"" << line << "\"";
+  }
+  EXPECT_EQ(Joined(lines), reason);
+}
+
+TEST(FailureText, CutsAWordLongerThanALineAndEndsALineAtAHash) {
+  const std::string path(100, 'A');
+  const std::vector<std::string> cut = Lines(config::FailureText(Failure("x", "at " + path)));
+  ASSERT_EQ(cut.size(), 3u);
+  EXPECT_EQ(cut[0], "at");
+  EXPECT_EQ(cut[1], path.substr(0, config::kFailureLineWidth));
+  EXPECT_EQ(cut[2], path.substr(config::kFailureLineWidth));
+
+  EXPECT_EQ(Lines(config::FailureText(Failure("x", "C:\\A#B\\ is missing"))),
+            (std::vector<std::string>{"C:\\A", "B\\ is missing"}));
+}
+
+TEST(FailureText, KeepsOnlyWholeLinesWithinTheBoxsCapacity) {
+  // Four lines of 40: three and their two "#" make 122 characters, a fourth would not fit.
+  const std::string a(40, 'a'), b(40, 'b'), c(40, 'c'), d(40, 'd');
+  EXPECT_EQ(config::FailureText(Failure("x", a + "#" + b + "#" + c + "#" + d)),
+            a + "#" + b + "#" + c);
+  std::string words;
+  for (int i = 0; i < 40; ++i) words += "word" + std::to_string(i) + " ";
+  const std::string text = config::FailureText(Failure("x", words));
+  EXPECT_LE(text.size(), ui::kErrorTextCapacity);
+  EXPECT_TRUE(words.starts_with(Joined(Lines(text)) + " ")) << "expected whole lines, got "
+                                                            << text;
+}
+
+TEST(ShowsInWindow, OnlyAFailureWithTheScreenOpenAndInputStillToCome) {
+  platform::backend::Select(platform::backend::MakeHeadless());
+  struct Case {
+    const char* what;
+    platform::Stop stop;
+    bool screen_open;
+    const char* script;  // nullptr: no script (input from a window)
+    bool shown;
+  };
+  const Case cases[] = {
+      {"run-time error", Failure("Runtime error 2 at 1A2B:0031."), true, "click 1 1\n", true},
+      {"damaged markers", Ending(1, "VIQ.PRG is damaged: patch markers not found"),
+       true, nullptr, true},
+      {"before the screen opened", Failure("Runtime error 2 at 1A2B:0031."), false, nullptr,
+       false},
+      {"the window closed", Ending(0, ""), true, nullptr, false},
+      {"a stop with nothing to say", Ending(1, ""), true, nullptr, false},
+      {"the script ran out", Ending(120, "script ended while waiting for input"), true,
+       "", false},
+  };
+  for (const Case& c : cases) {
+    gfx::Reset();
+    if (c.screen_open) {
+      ASSERT_EQ(gfx::EnterMode(), "");
+    }
+    platform::script::Clear();
+    if (c.script) platform::script::Load(c.script, "test");
+    EXPECT_EQ(config::ShowsInWindow(c.stop), c.shown) << c.what;
+  }
+  platform::script::Clear();
+  gfx::Reset();
+}
+
+}  // namespace
