@@ -12,6 +12,8 @@ ninja -C build
 ctest --test-dir build --output-on-failure -j "$jobs"
 # The real window: VIQCFG under Xvfb, driven by X input events, its screen read back.
 tests/scenarios/sdl_window.sh build/bin
+# The Debian package: made, checked by lintian, installed, used, removed without a trace.
+scripts/package_test.sh build
 
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVIQ_SANITIZE=ON >/dev/null
 ninja -C build-sanitize

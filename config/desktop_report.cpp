@@ -90,14 +90,14 @@ void ShowFailure(const platform::Stop& stop) {
   size_t widest = sizeof kPressLine - 1;
   int lines = 2;  // the last line of the text and the one ErrorBox adds
   size_t start = 0;
-  for (size_t end = text.find('#'); ; end = text.find('#', start)) {
+  for (size_t end = text.find('#');; end = text.find('#', start)) {
     widest = std::max(widest, (end == std::string::npos ? text.size() : end) - start);
     if (end == std::string::npos) break;
     start = end + 1;
     ++lines;
   }
-  const int width_px = std::max(kMinimumWidth_px,
-                                static_cast<int>(widest) * kCharWidth_px + 2 * kSideMargin_px);
+  const int width_px =
+      std::max(kMinimumWidth_px, static_cast<int>(widest) * kCharWidth_px + 2 * kSideMargin_px);
   const int height_px = kLineStep_px * lines + kBottomMargin_px;
   const int x1 = (gfx::kWidth - width_px) / 2;
   const int y1 = (gfx::kHeight - height_px) / 2;

@@ -145,6 +145,7 @@ int main(int argc, char** argv) {
     Fail(com->string() + " does not fit into a segment");
 
   std::string viqcfg = (OwnDirectory() / "VIQCFG").string();
+  if (!fs::is_regular_file(viqcfg)) viqcfg = (OwnDirectory() / "viqcfg").string();  // installed
   if (const char* chosen = std::getenv("VIQCFG"); chosen != nullptr && *chosen != '\0')
     viqcfg = chosen;
 

@@ -206,7 +206,9 @@ fs::path OwnDirectory() {
 
 int main(int argc, char** argv) {
   const Options options = ParseArguments(argc, argv);
-  const fs::path viqcfg = OwnDirectory() / "VIQCFG";
+  // VIQCFG in a build tree; installed system-wide it is viqcfg.
+  fs::path viqcfg = OwnDirectory() / "VIQCFG";
+  if (!fs::is_regular_file(viqcfg)) viqcfg = OwnDirectory() / "viqcfg";
   if (!fs::is_regular_file(viqcfg)) Fail("VIQCFG not found beside viq-mkdist: " + viqcfg.string());
 
   std::error_code error;

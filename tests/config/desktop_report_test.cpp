@@ -34,7 +34,10 @@ std::string Joined(const std::vector<std::string>& lines) {
 }
 
 platform::Stop Failure(const std::string& line, const std::string& explanation = "") {
-  return {.exit_code = 2, .line = line, .run_time_error = true, .error_number = 2,
+  return {.exit_code = 2,
+          .line = line,
+          .run_time_error = true,
+          .error_number = 2,
           .explanation = explanation};
 }
 
@@ -89,8 +92,7 @@ TEST(FailureText, KeepsOnlyWholeLinesWithinTheBoxsCapacity) {
   for (int i = 0; i < 40; ++i) words += "word" + std::to_string(i) + " ";
   const std::string text = config::FailureText(Failure("x", words));
   EXPECT_LE(text.size(), ui::kErrorTextCapacity);
-  EXPECT_TRUE(words.starts_with(Joined(Lines(text)) + " ")) << "expected whole lines, got "
-                                                            << text;
+  EXPECT_TRUE(words.starts_with(Joined(Lines(text)) + " ")) << "expected whole lines, got " << text;
 }
 
 TEST(ShowsInWindow, OnlyAFailureWithTheScreenOpenAndInputStillToCome) {
@@ -104,14 +106,12 @@ TEST(ShowsInWindow, OnlyAFailureWithTheScreenOpenAndInputStillToCome) {
   };
   const Case cases[] = {
       {"run-time error", Failure("Runtime error 2 at 1A2B:0031."), true, "click 1 1\n", true},
-      {"damaged markers", Ending(1, "VIQ.PRG is damaged: patch markers not found"),
-       true, nullptr, true},
-      {"before the screen opened", Failure("Runtime error 2 at 1A2B:0031."), false, nullptr,
-       false},
+      {"damaged markers", Ending(1, "VIQ.PRG is damaged: patch markers not found"), true, nullptr,
+       true},
+      {"before the screen opened", Failure("Runtime error 2 at 1A2B:0031."), false, nullptr, false},
       {"the window closed", Ending(0, ""), true, nullptr, false},
       {"a stop with nothing to say", Ending(1, ""), true, nullptr, false},
-      {"the script ran out", Ending(120, "script ended while waiting for input"), true,
-       "", false},
+      {"the script ran out", Ending(120, "script ended while waiting for input"), true, "", false},
   };
   for (const Case& c : cases) {
     gfx::Reset();

@@ -122,8 +122,8 @@ TEST_F(DesktopStartTest, AFolderWithoutAWorkingInstallationShowsTheReasonUntilTh
     std::string shown;
     for (const std::string& line : lines) shown += (shown.empty() ? "" : " ") + line;
     EXPECT_FALSE(shown.empty()) << c.folder;
-    EXPECT_TRUE(reason.starts_with(shown)) << "expected \"" << reason << "\", got \"" << shown
-                                           << "\"";
+    EXPECT_TRUE(reason.starts_with(shown))
+        << "expected \"" << reason << "\", got \"" << shown << "\"";
 
     // After the click the box is gone: the screen it leaves has no red in its middle.
     const scenario::Picture end = scenario::ReadScreenshot(Path("end.png").string());

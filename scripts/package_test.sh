@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# The Debian package end to end: makes it from a built tree (default build/), checks it
+# with lintian and desktop-file-validate, installs it into this machine with dpkg, runs
+# the programs from PATH (versions, a stand-in distribution installed through a pipe,
+# the configuration program and the loader on it, the manual pages), removes it, and
+# checks that nothing of it is left.
+#
+# Installing needs root (CI runs as root) or sudo. The package viq-setup is removed at
+# the end, also when it was installed before the test. Runs of this test on one machine
+# wait for each other.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+
+fail() {
+  echo "package test: $*" >&2
+  exit 1
+}
+
+version=$(sed -n 's/^project(viq VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+[ -n "$version" ] || fail "no version in CMakeLists.txt"
+deb=$build/package/viq-setup_${version}_$(dpkg --print-architecture).deb
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+rm -rf "$build/package"
+cpack -G DEB --config "$build/CPackConfig.cmake" >"$tmp/cpack.log" 2>&1 ||
+  fail "cpack: $(cat "$tmp/cpack.log")"
+[ -f "$deb" ] || fail "cpack made no $deb"
+echo "package: $deb ($(stat -c %s "$deb") bytes)"
+
+# No error and no warning: a warning that has to stay is explained in the README and
+# named here with --suppress-tags.
+lintian --fail-on error,warning "$deb" 2> >(grep -v 'running with root privileges' >&2)
+echo "lintian: no error, no warning"
+
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+  command -v sudo >/dev/null && sudo -n true 2>/dev/null ||
+    { echo "package test: installing needs root or sudo: not installed" >&2; exit 0; }
+  as_root=(sudo)
+fi
+installed=0
+cleanup() {
+  ((installed)) && "${as_root[@]}" dpkg -r viq-setup >/dev/null 2>&1 || true
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+# dpkg, waiting while another package operation holds its lock.
+dpkg_waiting() {
+  local tries=0 out
+  until out=$("${as_root[@]}" dpkg "$@" 2>&1); do
+    if grep -qi 'lock' <<<"$out" && ((tries++ < 120)); then
+      sleep 5
+      continue
+    fi
+    echo "$out" >&2
+    return 1
+  done
+}
+
+exec 9>"${TMPDIR:-/tmp}/viq-setup-package-test.lock"
+flock -w 1200 9 || fail "another package test holds the lock"
+
+dpkg-deb -x "$deb" "$tmp/unpacked"
+desktop-file-validate "$tmp/unpacked/usr/share/applications/viqcfg.desktop"
+file "$tmp/unpacked/usr/share/icons/hicolor/48x48/apps/viqcfg.png" | grep -q 'PNG image data, 48 x 48' ||
+  fail "the icon is no 48 x 48 PNG"
+
+if dpkg-query -W -f='${db:Status-Status}' viq-setup 2>/dev/null | grep -qx installed; then
+  echo "viq-setup was installed before: this build replaces it and is removed at the end"
+fi
+# Also where the machine's dpkg leaves out manual pages and documentation (small images).
+installed=1
+dpkg_waiting -i --path-include='/usr/share/man/man1/viq*' --path-include='/usr/share/doc/viq-setup/*' "$deb"
+dpkg -s viq-setup | grep -qx 'Status: install ok installed' || fail "dpkg -s: not installed"
+dpkg -L viq-setup >"$tmp/files"
+grep -qx /usr/bin/install "$tmp/files" && fail "the package holds /usr/bin/install"
+for program in viqcfg viq-install viq-mkdist viq-loader; do
+  [ "$(command -v "$program")" = "/usr/bin/$program" ] || fail "$program is not /usr/bin/$program"
+done
+
+name_of() { case $1 in viqcfg) echo VIQCFG ;; viq-install) echo install ;; *) echo "$1" ;; esac; }
+for program in viqcfg viq-install viq-mkdist; do
+  got=$("$program" --version)
+  [ "$got" = "$(name_of "$program") $version" ] || fail "$program --version: expected $(name_of "$program") $version, got $got"
+done
+echo "viqcfg --version: $(viqcfg --version)"
+
+# A stand-in distribution, installed through a pipe into drive C:, then the
+# configuration program on that installation, straight and through the loader.
+drive=$tmp/c
+mkdir -p "$drive/ARCHIVE"
+printf 'stand-in archiver\r\n' >"$drive/ARCHIVE/PKUNZIP.EXE"
+viq-mkdist "$tmp/dist" >/dev/null
+(cd "$tmp/dist" &&
+  printf 'C:\\VIQ\nC:\\ARCHIVE\nNOTHING\n' | VIQ_DRIVE_C="$drive" viq-install >"$tmp/install.log") ||
+  fail "viq-install ended with $?: $(tail -5 "$tmp/install.log")"
+for file in VIQ.COM VIQ.PRG VIQCFG.PRG VIQ_VIEW.DAT VIQ_ARCH.DAT; do
+  [ -s "$drive/VIQ/$file" ] || fail "viq-install left no $file"
+done
+cmp -s /usr/bin/viqcfg "$drive/VIQ/VIQCFG.PRG" || fail "VIQCFG.PRG is not the installed viqcfg"
+echo "viq-install: installed a stand-in distribution into C:\\VIQ"
+
+printf 'click 375 435\n' >"$tmp/quit.txt"  # Quit without Save
+export VIQ_DRIVE_C=$drive VIQ_VIDEO=headless VIQ_SCRIPT=$tmp/quit.txt
+viqcfg 'C:\VIQ\' || fail "viqcfg on the installation ended with $?"
+viq-loader "$drive/VIQ" >/dev/null || fail "viq-loader on the installation ended with $?"
+mkdir -p "$drive/EMPTY"
+status=0
+viqcfg --desktop 'C:\EMPTY\' 2>/dev/null || status=$?
+[ "$status" -eq 2 ] || fail "viqcfg --desktop on a folder without an installation: expected 2, got $status"
+unset VIQ_DRIVE_C VIQ_VIDEO VIQ_SCRIPT
+
+MANWIDTH=80 LC_ALL=C man -P cat viqcfg >"$tmp/viqcfg.txt" 2>"$tmp/man.err" ||
+  fail "man viqcfg: $(cat "$tmp/man.err")"
+grep -q 'viqcfg - configure an installation of the VIQ file manager' "$tmp/viqcfg.txt" ||
+  fail "man -P cat viqcfg shows no NAME line"
+for page in viq-install viq-mkdist viq-loader; do
+  man -w "$page" >/dev/null || fail "no manual page for $page"
+done
+echo "man -P cat viqcfg: $(wc -l <"$tmp/viqcfg.txt") lines"
+
+dpkg_waiting -r viq-setup
+installed=0
+if dpkg -s viq-setup >/dev/null 2>&1; then
+  fail "dpkg -s still knows viq-setup: $(dpkg-query -W -f='${db:Status-Abbrev}' viq-setup)"
+fi
+# Every file is gone; a directory may stay only where it is another package's or holds
+# what is not ours.
+left=0
+while IFS= read -r path; do
+  if [ -d "$path" ] && [ ! -L "$path" ]; then
+    [ -z "$(ls -A "$path")" ] && ! dpkg-query -S "$path" >/dev/null 2>&1 &&
+      { echo "left behind: empty directory $path" >&2; left=1; }
+  elif [ -e "$path" ] || [ -L "$path" ]; then
+    echo "left behind: $path" >&2
+    left=1
+  fi
+done <"$tmp/files"
+((left == 0)) || fail "dpkg -r left files of viq-setup"
+echo "dpkg -r: none of the $(wc -l <"$tmp/files") paths of viq-setup is left"
