@@ -77,11 +77,11 @@ bool VisibleToDos(const std::string& host_name);
 struct Resolved {
   uint16_t error = 0;
   int drive = 0;
-  std::string host;     // host path (a missing final component in capitals); empty unnamed
-  bool exists = false;  // the final component exists
+  std::string host;      // host path (a missing final component in capitals); empty unnamed
+  bool exists = false;   // the final component exists
   bool unnamed = false;  // the final component is no name DOS can create (invalid, device)
   std::vector<std::string> names;  // the host entry names walked, from the drive's root
-  struct stat info {};  // of the final component when it exists (symlinks followed)
+  struct stat info {};             // of the final component when it exists (symlinks followed)
 };
 
 // Resolves `name` (cut at a NUL byte, as DOS reads an ASCIIZ name).

@@ -140,7 +140,7 @@ TEST_F(DosNames, TypedNamesAreMadeAndFoundAsDosMakesThem) {
       {"a", "A"},
       {"x-1_~$!.#@%", "X-1_~$!.#@%"},
       {"\x82t\x82.txt", "\x82T\x82.TXT"},  // code page 437 letters count as letters
-      {"com5", "COM5"},                       // not a device
+      {"com5", "COM5"},                    // not a device
       {"console.sys", "CONSOLE.SYS"},
       {"v.i.q", nullptr},
       {".txt", nullptr},
@@ -151,7 +151,9 @@ TEST_F(DosNames, TypedNamesAreMadeAndFoundAsDosMakesThem) {
       {" viq", nullptr},
       {"my file", nullptr},
       {"tab\tname", nullptr},
-      {"a\x01" "b", nullptr},
+      {"a\x01"
+       "b",
+       nullptr},
       {"con", nullptr},
       {"CON.TXT", nullptr},
       {"Nul", nullptr},
@@ -228,9 +230,12 @@ TEST_F(DosNames, HostEntriesWithoutA83NameAreNotSeen) {
     int error;
   };
   const Case opens[] = {
-      {"C:\\VERYLONGNAME\\VIQ.COM", 3}, {"C:\\VIQ.DIRECTORY\\VIQ.COM", 3},
-      {"C:\\VIQ.DIR\\VIQ.COM", 3},      {"C:\\LONGFILENAME.TEXT", 2},
-      {"C:\\LONGFILE.TEX", 2},            {"C:\\CON", 2},
+      {"C:\\VERYLONGNAME\\VIQ.COM", 3},
+      {"C:\\VIQ.DIRECTORY\\VIQ.COM", 3},
+      {"C:\\VIQ.DIR\\VIQ.COM", 3},
+      {"C:\\LONGFILENAME.TEXT", 2},
+      {"C:\\LONGFILE.TEX", 2},
+      {"C:\\CON", 2},
       {"C:\\TRAIL", 2},
   };
   for (const Case& c : opens) {
@@ -391,8 +396,10 @@ TEST_F(DosStart, AStartBelowANameDosCannotHoldIsADriveOfItsOwn) {
     const char* current;
   };
   const Case cases[] = {
-      {"c/distribution", "D:\\"},  {"c/My Files/viq", "D:\\"},
-      {"c/VIQ/viq.directory", "D:\\"}, {"c/viq/Sub", "C:\\VIQ\\SUB"},
+      {"c/distribution", "D:\\"},
+      {"c/My Files/viq", "D:\\"},
+      {"c/VIQ/viq.directory", "D:\\"},
+      {"c/viq/Sub", "C:\\VIQ\\SUB"},
       {"c", "C:\\"},
   };
   for (const Case& c : cases) {

@@ -137,7 +137,8 @@ class DosEmulatorTest : public ::testing::Test {
     // No window and no sound device; the emulator writes nothing into the user's home.
     const Result run = scenario::Run(
         emulator_, {"-conf", (temp_.path() / "dos.conf").string(), "-noconsole", "-exit"},
-        {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"},
+        {{"SDL_VIDEODRIVER", "dummy"},
+         {"SDL_AUDIODRIVER", "dummy"},
          {"HOME", temp_.path().string()}},
         temp_.path(), "", 60);
     ASSERT_EQ(run.exit_code, 0) << "dosbox: " << run.out << run.err;
@@ -257,8 +258,7 @@ TEST_F(DosEmulatorTest, DosListsAndReadsWhatInstallMade) {
     ExpectListed(Shown("DIR" + tag), host);
     EXPECT_EQ(Shown("VIEW" + tag), ReadText(host / "VIQ_VIEW.DAT"));
     EXPECT_EQ(Shown("ARCH" + tag), ReadText(host / "VIQ_ARCH.DAT"));
-    EXPECT_NE(Shown("ARCH" + tag).find("C:\\ARC\\pkunzip.exe -d ARCH DEST\r\n"),
-              std::string::npos)
+    EXPECT_NE(Shown("ARCH" + tag).find("C:\\ARC\\pkunzip.exe -d ARCH DEST\r\n"), std::string::npos)
         << "expected the found archivers in the list DOS reads";
     EXPECT_EQ(Shown("FOUND" + tag), "found\r\n")
         << "expected DOS to find VIQ.PRG at " << LoaderPath(host / "VIQ.COM");
@@ -337,8 +337,8 @@ TEST_F(DosEmulatorTest, WhatDosMadeIsUsedAndStaysReadable) {
   WriteText(C() / "DISPLAY.EXE", "stand-in viewer\r\n");
   Dos({"MD C:\\DIST", "COPY C:\\SRC\\*.* C:\\DIST > NUL", "MD C:\\ARC",
        "ECHO stand-in> C:\\ARC\\ARJ.EXE", "ECHO stand-in> C:\\ARC\\PKUNZIP.EXE",
-       "ECHO stand-in> C:\\ARC\\PKZIP.EXE",
-       "ECHO C:\\DISPLAY.EXE> C:\\R\\VIEW.TXT", "ECHO TXTC:\\DISPLAY.EXE /T>> C:\\R\\VIEW.TXT",
+       "ECHO stand-in> C:\\ARC\\PKZIP.EXE", "ECHO C:\\DISPLAY.EXE> C:\\R\\VIEW.TXT",
+       "ECHO TXTC:\\DISPLAY.EXE /T>> C:\\R\\VIEW.TXT",
        "COPY /B C:\\R\\VIEW.TXT+C:\\EOF.BIN C:\\OLD\\VIQ_VIEW.DAT > NUL",
        "ECHO C:\\ARC\\ARJ.EXE x ARCH DEST> C:\\R\\ARCH.TXT",
        "ECHO C:\\ARC\\ARJ.EXE a ARCH FILE>> C:\\R\\ARCH.TXT", "ECHO.>> C:\\R\\ARCH.TXT",
@@ -368,7 +368,8 @@ TEST_F(DosEmulatorTest, WhatDosMadeIsUsedAndStaysReadable) {
   EXPECT_FALSE(fs::exists(C() / "OLD" / "VIQ_ARCH.DAT")) << "expected no second list file";
 
   Dos({"DIR C:\\VIQ > C:\\R\\DIR", "TYPE C:\\VIQ\\VIQ_ARCH.DAT > C:\\R\\ARCH",
-       "TYPE C:\\OLD\\VIQ_VIEW.DAT > C:\\R\\OLDVIEW", "TYPE C:\\OLD\\VIQ_ARCH.DAT > C:\\R\\OLDARCH"});
+       "TYPE C:\\OLD\\VIQ_VIEW.DAT > C:\\R\\OLDVIEW",
+       "TYPE C:\\OLD\\VIQ_ARCH.DAT > C:\\R\\OLDARCH"});
   // The emulator's COPY gives a copy the time of copying (DOS keeps the source's): that
   // is the date of this distribution.
   ExpectListed(Shown("DIR"), C() / "VIQ", ListedDate(C() / "DIST" / "VIQ.COM"));
