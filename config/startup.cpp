@@ -3,6 +3,7 @@
 #include "config/main_menu.h"
 #include "config/program_state.h"
 #include "platform/console.h"
+#include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/process.h"
 #include "product/patch_points.h"
@@ -50,7 +51,8 @@ void Main() {
   program.DelayChanged = false;
   program.RedrawMenu = true;
   ui::toolkit.ExplodeOn = false;  // the program's own windows never explode but in the test
-  program.ProgramDir = platform::process::ParamStr(1).substr(0, kTextCapacity);
+  program.ProgramDir =
+      platform::dos::DirectoryArgument(platform::process::ParamStr(1)).substr(0, kTextCapacity);
   ui::LoadPalette();
   ui::Panel(0, 0, 639, 479, 4);
 

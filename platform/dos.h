@@ -17,9 +17,20 @@
 // `getmem:K` is passed on to the heap (platform/heap.h). An unknown OP or a malformed
 // entry halts with exit code 2.
 //
+// Names are made as DOS makes them, so that DOS reaches every file the programs make:
+// each component is cut to 8 characters, a dot and 3 characters, and capitals, when it is
+// created and when it is looked up (VERYLONGNAME is VERYLONG, viq.directory VIQ.DIR).
+// A component with a second dot, a wildcard, one of " + , ; = [ ] | < > :, a control code
+// or a blank names nothing: looking it up fails with 2 (the file) or 3 (a directory on
+// the way, or changing into it), creating it with 5 (3 for a directory on the way). A
+// device name (CON, PRN, AUX, NUL, COM1-COM4, LPT1-LPT3, CLOCK$, with any extension) is
+// never found as a file and never created (5). Host entries whose names are no valid 8.3
+// names (VeryLongName, "My Files") do not exist for DOS.
+//
 // Drives: VIQ_DRIVE_X=HOSTDIR maps drive X. Without any mapping, C: is the host root.
 // The current drive and directory at start are those of the host's current directory;
-// when no mapped drive holds it, it becomes the first free letter from D: on.
+// when no mapped drive holds it, or a directory on the way below the drive's root has a
+// name DOS cannot see, it becomes the first free letter from D: on, at its root.
 #pragma once
 
 #include <cstddef>
@@ -119,6 +130,12 @@ std::optional<std::string> MapDosToHost(const std::string& name);
 // The DOS name of an existing host directory or file (capitals as on the host), or
 // nothing when no drive holds it. Directories end in a backslash.
 std::optional<std::string> MapHostToDos(const std::string& host_path);
+// The DOS name of the directory a user gave as a program's argument, ending in a
+// backslash: the argument itself when it is an existing directory as a DOS name (a
+// backslash added where it has none); else, when it is an existing host directory
+// (absolute, or relative to the host's current directory), that directory as a drive of
+// its own, the first free letter from D: on ("D:\"); else the argument unchanged.
+std::string DirectoryArgument(const std::string& argument);
 // Reads the VIQ_DRIVE_* variables, the host's current directory and VIQ_FAULT afresh,
 // closes every open file and starts the fault counts again. Done by itself at the first
 // call of the service; a program calls it at its start so that VIQ_FAULT=getmem holds

@@ -166,6 +166,7 @@ File Create(const std::string& name, const Where& where) {
   CountCall(Op::Create, where);
   Resolved resolved = Resolve(name);
   if (resolved.error != 0) RunError(resolved.error, where);
+  if (resolved.unnamed) RunError(5, where);  // DOS never makes a file CON or A*B
   int flags = O_RDWR | O_CLOEXEC | O_NOFOLLOW;
   if (resolved.exists) {
     if (!S_ISREG(resolved.info.st_mode) || ReadOnly(resolved.info)) RunError(5, where);
@@ -357,6 +358,7 @@ void Rename(const std::string& from, const std::string& to, const Where& where) 
   if (!source.exists) RunError(2, where);
   Resolved target = Resolve(to);
   if (target.error != 0) RunError(target.error, where);
+  if (target.unnamed) RunError(5, where);
   // Replacing a file stands for deleting it first, which DOS refuses for a read-only one.
   if (target.exists && (!S_ISREG(target.info.st_mode) || ReadOnly(target.info))) {
     RunError(5, where);

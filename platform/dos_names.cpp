@@ -17,6 +17,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -81,6 +82,10 @@ std::vector<std::string> ComponentsBelow(const std::string& path, const std::str
   return parts;
 }
 
+bool AllVisibleToDos(const std::vector<std::string>& host_names) {
+  return std::all_of(host_names.begin(), host_names.end(), VisibleToDos);
+}
+
 // The drive whose root holds `host_path` most closely (the longest root), or -1.
 int DriveHolding(const State& state, const std::string& host_path) {
   int best = -1;
@@ -90,6 +95,21 @@ int DriveHolding(const State& state, const std::string& host_path) {
     if (best < 0 || drive.host_root.size() > state.drives[best].host_root.size()) best = d;
   }
   return best;
+}
+
+// Maps `host_dir` (canonical) as the first free letter from D: on; the letter's index, or
+// -1 when every letter is taken.
+int MapOwnDrive(State& state, const std::string& host_dir) {
+  static constexpr char kOrder[] = "DEFGHIJKLMNOPQRSTUVWXYZCBA";
+  for (const char* letter = kOrder; *letter != '\0'; ++letter) {
+    const int d = *letter - 'A';
+    if (state.drives[d].mapped) continue;
+    state.drives[d].mapped = true;
+    state.drives[d].host_root = host_dir;
+    state.drives[d].current.clear();
+    return d;
+  }
+  return -1;
 }
 
 void SetUpDrives(State& state) {
@@ -118,18 +138,14 @@ void SetUpDrives(State& state) {
   if (getcwd(cwd_text, sizeof cwd_text) != nullptr) cwd = RealPath(cwd_text);
   if (!cwd) cwd = "/";
   int holder = DriveHolding(state, *cwd);
+  if (holder >= 0 && !AllVisibleToDos(ComponentsBelow(*cwd, state.drives[holder].host_root))) {
+    holder = -1;
+  }
   if (holder < 0) {
-    // The host's current directory lies outside every mapped drive: it becomes a drive
-    // of its own, so that the programs still start where the user started them.
-    static constexpr char kOrder[] = "DEFGHIJKLMNOPQRSTUVWXYZCBA";
-    for (const char* letter = kOrder; *letter != '\0'; ++letter) {
-      int d = *letter - 'A';
-      if (state.drives[d].mapped) continue;
-      state.drives[d].mapped = true;
-      state.drives[d].host_root = *cwd;
-      holder = d;
-      break;
-    }
+    // The host's current directory lies outside every mapped drive, or below a directory
+    // that DOS cannot name (distribution, "My Files"): it becomes a drive of its own, so
+    // that the programs still start where the user started them.
+    holder = MapOwnDrive(state, *cwd);
   }
   if (holder < 0) {  // all 26 letters mapped elsewhere: start on the first mapped drive
     holder = 0;
@@ -173,8 +189,10 @@ DosName Parse(const State& state, std::string name) {
   return result;
 }
 
-// The host name of `part` in directory `dir`: exact first, else the first
-// case-insensitive match in byte order.
+// The host name of the DOS name `part` (cut to 8.3, case as typed) in directory `dir`:
+// exact first, else the first case-insensitive match in byte order. Host entries whose
+// names DOS could not hold (VeryLongName, "My Files") are never matched: DOS would not
+// see them either.
 std::optional<std::string> FindEntry(const std::string& dir, const std::string& part) {
   struct stat info {};
   if (lstat(Join(dir, part).c_str(), &info) == 0) return part;
@@ -182,7 +200,7 @@ std::optional<std::string> FindEntry(const std::string& dir, const std::string& 
   if (listing == nullptr) return std::nullopt;
   std::optional<std::string> best;
   while (const dirent* entry = readdir(listing)) {
-    if (!SameIgnoringCase(part, entry->d_name)) continue;
+    if (!SameIgnoringCase(part, entry->d_name) || !VisibleToDos(entry->d_name)) continue;
     if (!best || std::strcmp(entry->d_name, best->c_str()) < 0) best = entry->d_name;
   }
   closedir(listing);
@@ -209,12 +227,25 @@ Resolved Walk(const DosName& name, bool make_missing) {
   }
   for (size_t i = 0; i < name.parts.size(); ++i) {
     bool last = i + 1 == name.parts.size();
+    const ComponentName part = DosComponent(name.parts[i]);
+    if (part.kind != ComponentName::Name) {
+      // No directory and no file has this name under DOS: a path through it is not
+      // found, and as the final component it is neither found nor made.
+      result.exists = false;
+      if (!last) {
+        result.error = 3;
+        return result;
+      }
+      result.unnamed = true;
+      return result;
+    }
     std::optional<std::string> entry;
-    if (!missing) entry = FindEntry(host, name.parts[i]);
+    if (!missing) entry = FindEntry(host, part.name);
+    result.names.push_back(entry ? *entry : UpperText(part.name));
     if (!entry) {
       missing = true;
       result.exists = false;
-      host = Join(host, UpperText(name.parts[i]));
+      host = Join(host, UpperText(part.name));
       if (!last && !make_missing) {
         result.error = 3;
         return result;
@@ -295,7 +326,7 @@ void Reset() {
 
 std::optional<std::string> MapDosToHost(const std::string& name) {
   Resolved resolved = Walk(Parse(S(), name), true);
-  if (resolved.error != 0) return std::nullopt;
+  if (resolved.error != 0 || resolved.unnamed) return std::nullopt;
   return resolved.host;
 }
 
@@ -305,12 +336,34 @@ std::optional<std::string> MapHostToDos(const std::string& host_path) {
   if (!real) return std::nullopt;
   int drive = DriveHolding(state, *real);
   if (drive < 0) return std::nullopt;
-  std::string text = DosText(drive, ComponentsBelow(*real, state.drives[drive].host_root));
+  const std::vector<std::string> parts = ComponentsBelow(*real, state.drives[drive].host_root);
+  if (!AllVisibleToDos(parts)) return std::nullopt;
+  std::string text = DosText(drive, parts);
   struct stat info {};
   if (stat(real->c_str(), &info) == 0 && S_ISDIR(info.st_mode) && text.back() != '\\') {
     text += '\\';
   }
   return text;
+}
+
+std::string DirectoryArgument(const std::string& argument) {
+  if (argument.empty()) return argument;
+  State& state = S();
+  Resolved resolved = Resolve(argument);
+  if (resolved.error == 0 && resolved.exists && S_ISDIR(resolved.info.st_mode)) {
+    const char last = argument.back();
+    return last == '\\' || last == '/' || last == ':' ? argument : argument + '\\';
+  }
+  std::optional<std::string> real = RealPath(argument);
+  struct stat info {};
+  if (!real || stat(real->c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return argument;
+  int drive = -1;
+  for (int d = 0; d < kDriveCount && drive < 0; ++d) {
+    if (state.drives[d].mapped && state.drives[d].host_root == *real) drive = d;
+  }
+  if (drive < 0) drive = MapOwnDrive(state, *real);
+  if (drive < 0) return argument;
+  return DosText(drive, {});
 }
 
 bool FileExists(const std::string& name) {
@@ -320,7 +373,12 @@ bool FileExists(const std::string& name) {
 
 std::string ExpandPath(const std::string& name) {
   DosName parsed = Parse(S(), name);
-  for (std::string& part : parsed.parts) part = UpperText(part);
+  // As DOS expands a name: each component in the form it is kept in (VERYLONGNAME is
+  // VERYLONG); a component DOS cannot name stays as typed, in capitals.
+  for (std::string& part : parsed.parts) {
+    const ComponentName dos = DosComponent(part);
+    part = UpperText(dos.kind == ComponentName::Invalid ? part : dos.name);
+  }
   return DosText(parsed.drive, parsed.parts);
 }
 
@@ -360,10 +418,9 @@ void ChangeDirectory(const std::string& path, const Where& where) {
   Resolved resolved = Walk(parsed, false);
   if (resolved.error != 0) RunError(resolved.error, where);
   if (!resolved.exists || !S_ISDIR(resolved.info.st_mode)) RunError(3, where);
-  Drive& drive = state.drives[parsed.drive];
-  // Kept as host names below the root (links inside the drive resolved), so that later
-  // relative names find the very same directory.
-  drive.current = ComponentsBelow(resolved.host, drive.host_root);
+  // Kept as the host names of the entries DOS walked through (a link inside the drive by
+  // its own name, as DOS sees it), so that later relative names find the same directory.
+  state.drives[parsed.drive].current = resolved.names;
   // A drive letter in the name also selects that drive, as the programs' ChDir does.
   state.current_drive = parsed.drive;
 }
@@ -372,7 +429,7 @@ void MakeDirectory(const std::string& path, const Where& where) {
   CountCall(Op::Mkdir, where);
   Resolved resolved = Resolve(path);
   if (resolved.error != 0) RunError(resolved.error, where);
-  if (resolved.exists) RunError(5, where);
+  if (resolved.exists || resolved.unnamed) RunError(5, where);
   if (mkdir(resolved.host.c_str(), 0777) != 0) RunError(DosError(errno, Op::Mkdir), where);
 }
 

@@ -61,14 +61,27 @@ constexpr int kFirstHandle = 5;  // 0-4 belong to the standard devices under DOS
 // The one state of the service; reads the environment on first use.
 State& S();
 
+// What one typed component of a name is to DOS (platform/dos_name_rules.cpp).
+struct ComponentName {
+  enum Kind { Invalid, Name, Device };
+  Kind kind = Invalid;
+  std::string name;  // Name and Device: cut to 8 characters, dot, 3 characters; case kept
+};
+ComponentName DosComponent(const std::string& typed);
+// Whether DOS sees a host entry of this name: a valid 8.3 name as it stands (in any
+// case) and no device. Entries with other names do not exist for DOS.
+bool VisibleToDos(const std::string& host_name);
+
 // A DOS name resolved against the drives. `error` is 0 when every directory on the way
 // exists (and stays inside the drive); the final component may still be missing.
 struct Resolved {
   uint16_t error = 0;
   int drive = 0;
-  std::string host;     // host path (a missing final component in capitals)
-  bool exists = false;  // the final component exists
-  struct stat info {};  // of the final component when it exists (symlinks followed)
+  std::string host;      // host path (a missing final component in capitals); empty unnamed
+  bool exists = false;   // the final component exists
+  bool unnamed = false;  // the final component is no name DOS can create (invalid, device)
+  std::vector<std::string> names;  // the host entry names walked, from the drive's root
+  struct stat info {};             // of the final component when it exists (symlinks followed)
 };
 
 // Resolves `name` (cut at a NUL byte, as DOS reads an ASCIIZ name).

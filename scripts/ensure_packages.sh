@@ -6,6 +6,7 @@ packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmar
           libpng-dev zlib1g-dev libsdl2-dev console-setup-linux hershey-fonts-data
           xvfb xdotool x11-apps imagemagick tmux clang libclang-rt-14-dev
           dpkg-dev file lintian desktop-file-utils man-db)
+packages+=(dosbox)  # the DOS emulator that the interop test runs headless
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||

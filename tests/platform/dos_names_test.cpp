@@ -5,7 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "platform/dos.h"
 #include "platform/stop.h"
@@ -117,6 +120,140 @@ TEST_F(DosNames, CreatedNamesAreInCapitalsExistingOnesKeepTheirs) {
   EXPECT_TRUE(HostExists("c/readme.TXT")) << "expected the existing name to be emptied";
   EXPECT_FALSE(HostExists("c/README.TXT")) << "expected no second file README.TXT";
   EXPECT_EQ(ReadHost("c/readme.TXT"), "");
+}
+
+// The one table of the name rules: what DOS makes of a typed name, or that it names
+// nothing. Each row is created, looked up again, and tried as a directory, a path on the
+// way, a rename target and a deletion, from the drive's root.
+TEST_F(DosNames, TypedNamesAreMadeAndFoundAsDosMakesThem) {
+  struct Case {
+    std::string typed;
+    const char* dos;        // the name DOS makes, nullptr: no name (invalid or a device)
+    const char* also = "";  // another typed name that DOS makes the same, found alike
+  };
+  std::vector<Case> cases = {
+      {"verylongname", "VERYLONG", "VeryLongNameToo"},
+      {"viq.directory", "VIQ.DIR", "VIQ.DIRT"},
+      {"LongFileName.Text", "LONGFILE.TEX", "longfile.tex"},
+      {"12345678.123", "12345678.123"},
+      {"abc.", "ABC", "ABC"},
+      {"a", "A"},
+      {"x-1_~$!.#@%", "X-1_~$!.#@%"},
+      {"\x82t\x82.txt", "\x82T\x82.TXT"},  // code page 437 letters count as letters
+      {"com5", "COM5"},                    // not a device
+      {"console.sys", "CONSOLE.SYS"},
+      {"v.i.q", nullptr},
+      {".txt", nullptr},
+      {"...", nullptr},
+      {"a*b", nullptr},
+      {"viq?", nullptr},
+      {"viq7 ", nullptr},
+      {" viq", nullptr},
+      {"my file", nullptr},
+      {"tab\tname", nullptr},
+      {"a\x01"
+       "b",
+       nullptr},
+      {"con", nullptr},
+      {"CON.TXT", nullptr},
+      {"Nul", nullptr},
+      {"aux.dat", nullptr},
+      {"prn", nullptr},
+      {"com1", nullptr},
+      {"COM4.x", nullptr},
+      {"lpt1", nullptr},
+      {"lpt3.prn", nullptr},
+      {"clock$", nullptr},
+      {"verylongcon", "VERYLONG"},  // cut first: a long name is never a device
+  };
+  for (char c : std::string("\"+,;=[]|<>:")) cases.push_back({std::string("a") + c + "b", nullptr});
+  for (const Case& c : cases) {
+    SCOPED_TRACE("typed \"" + c.typed + "\"");
+    const std::string name = "C:\\" + c.typed;
+    const bool made = c.dos != nullptr;
+    int error = dos::Try([&] {
+      dos::File file = dos::Create(name);
+      dos::Write(file, "x", 1);
+      dos::Close(file);
+    });
+    EXPECT_EQ(error, made ? 0 : 5) << "create: expected " << (made ? 0 : 5) << ", got " << error;
+    if (made) {
+      EXPECT_TRUE(HostExists(std::string("c/") + c.dos)) << "expected the host file " << c.dos;
+      for (const std::string& spelling : {c.typed, std::string(c.also)}) {
+        if (spelling.empty()) continue;
+        EXPECT_TRUE(dos::FileExists("C:\\" + spelling)) << spelling << ": expected found";
+        EXPECT_EQ(dos::MapDosToHost("C:\\" + spelling).value_or("nothing"),
+                  Host(std::string("c/") + c.dos));
+      }
+      EXPECT_EQ(dos::ExpandPath(name), std::string("C:\\") + c.dos);
+      dos::Delete(name);
+      EXPECT_FALSE(HostExists(std::string("c/") + c.dos)) << "expected it deleted";
+      dos::MakeDirectory(name);
+      dos::ChangeDirectory(name);
+      EXPECT_EQ(dos::CurrentDirectory(), std::string("C:\\") + c.dos);
+      dos::ChangeDirectory("C:\\DIR");
+      std::filesystem::remove(Host(std::string("c/") + c.dos));
+      continue;
+    }
+    const int open_error = dos::Try([&] { dos::Open(name, dos::Access::Read); });
+    EXPECT_EQ(open_error, 2) << "open: expected 2, got " << open_error;
+    EXPECT_FALSE(dos::FileExists(name));
+    EXPECT_FALSE(dos::MapDosToHost(name).has_value());
+    EXPECT_EQ(dos::Try([&] { dos::Delete(name); }), 2) << "delete";
+    EXPECT_EQ(dos::Try([&] { dos::Rename("C:\\README.TXT", name); }), 5) << "rename target";
+    EXPECT_EQ(dos::Try([&] { dos::MakeDirectory(name); }), 5) << "make directory";
+    EXPECT_EQ(dos::Try([&] { dos::ChangeDirectory(name); }), 3) << "change directory";
+    EXPECT_EQ(dos::Try([&] { dos::Create(name + "\\X.TXT"); }), 3) << "a directory on the way";
+    EXPECT_EQ(dos::Try([&] { dos::Open(name + "\\X.TXT", dos::Access::Read); }), 3);
+  }
+  // Nothing but the rows that DOS can name reached the host, and README.TXT stayed.
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(Host("c"))) {
+    left.push_back(entry.path().filename().string());
+  }
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"Dir", "dir", "readme.TXT"}));
+}
+
+// Host entries whose names DOS could not hold do not exist for DOS: not found, not
+// overwritten, and a name DOS makes beside them is a name of its own.
+TEST_F(DosNames, HostEntriesWithoutA83NameAreNotSeen) {
+  WriteHost("c/VeryLongName/VIQ.COM", "host");
+  WriteHost("c/viq.directory/VIQ.COM", "host");
+  WriteHost("c/My Files/VIQ.COM", "host");
+  WriteHost("c/LongFileName.TEXT", "host");
+  WriteHost("c/a.b.c", "host");
+  WriteHost("c/con", "host");
+  WriteHost("c/Trail.", "host");
+  struct Case {
+    const char* name;
+    int error;
+  };
+  const Case opens[] = {
+      {"C:\\VERYLONGNAME\\VIQ.COM", 3},
+      {"C:\\VIQ.DIRECTORY\\VIQ.COM", 3},
+      {"C:\\VIQ.DIR\\VIQ.COM", 3},
+      {"C:\\LONGFILENAME.TEXT", 2},
+      {"C:\\LONGFILE.TEX", 2},
+      {"C:\\CON", 2},
+      {"C:\\TRAIL", 2},
+  };
+  for (const Case& c : opens) {
+    int error = dos::Try([&] { dos::Open(c.name, dos::Access::Read); });
+    EXPECT_EQ(error, c.error) << c.name << ": expected " << c.error << ", got " << error;
+  }
+  EXPECT_EQ(dos::Try([] { dos::ChangeDirectory("C:\\VERYLONGNAME"); }), 3);
+  dos::MakeDirectory("C:\\VERYLONGNAME");
+  dos::File file = dos::Create("C:\\LONGFILENAME.TEXT");
+  dos::Close(file);
+  EXPECT_TRUE(HostExists("c/VERYLONG")) << "expected a directory of its own";
+  EXPECT_TRUE(HostExists("c/LONGFILE.TEX")) << "expected a file of its own";
+  EXPECT_EQ(ReadHost("c/VeryLongName/VIQ.COM"), "host");
+  EXPECT_EQ(ReadHost("c/LongFileName.TEXT"), "host");
+  EXPECT_EQ(dos::Try([] { dos::Create("C:\\CON"); }), 5);
+  EXPECT_EQ(ReadHost("c/con"), "host");
+  EXPECT_FALSE(dos::MapHostToDos(Host("c/VeryLongName/VIQ.COM")).has_value())
+      << "expected no DOS name for a file DOS cannot reach";
 }
 
 TEST_F(DosNames, MakeDirectoryRefusesExistingNamesAndMissingParents) {
@@ -240,13 +377,38 @@ TEST_F(DosNames, LinksOutOfTheDriveAreRefused) {
 class DosStart : public DosFixture {};
 
 TEST_F(DosStart, WithoutMappingsDriveCIsTheHostRoot) {
-  MakeHostDir("Start Here");
-  StartIn("Start Here");
+  // The scratch directory's parent, /tmp, has a name DOS can hold all the way from /.
+  const std::string parent = std::filesystem::path(Host("")).parent_path().string();
+  ASSERT_EQ(chdir(parent.c_str()), 0);
+  dos::Reset();
   EXPECT_EQ(dos::CurrentDrive(), 3);
-  std::string expected = "C:" + Host("Start Here");
+  std::string expected = "C:" + parent;
   for (char& c : expected) c = c == '/' ? '\\' : static_cast<char>(std::toupper(c));
   EXPECT_EQ(dos::CurrentDirectory(), expected);
   EXPECT_EQ(dos::MapDosToHost("C:\\").value_or("nothing"), "/");
+}
+
+// A directory DOS cannot name on the way from the drive's root would leave the programs
+// in a directory DOS cannot name: such a start is a drive of its own instead.
+TEST_F(DosStart, AStartBelowANameDosCannotHoldIsADriveOfItsOwn) {
+  struct Case {
+    const char* start;
+    const char* current;
+  };
+  const Case cases[] = {
+      {"c/distribution", "D:\\"},
+      {"c/My Files/viq", "D:\\"},
+      {"c/VIQ/viq.directory", "D:\\"},
+      {"c/viq/Sub", "C:\\VIQ\\SUB"},
+      {"c", "C:\\"},
+  };
+  for (const Case& c : cases) {
+    MakeHostDir(c.start);
+    MapDrive('C', Host("c"));
+    StartIn(c.start);
+    EXPECT_EQ(dos::CurrentDirectory(), c.current) << c.start;
+    EXPECT_EQ(dos::MapDosToHost(".").value_or("nothing"), Host(c.start)) << c.start;
+  }
 }
 
 TEST_F(DosStart, ADirectoryOutsideEveryDriveBecomesTheFirstFreeLetter) {
@@ -269,6 +431,45 @@ TEST_F(DosStart, TheDeepestDriveHoldingTheDirectoryIsCurrent) {
   EXPECT_EQ(dos::CurrentDrive(), 7);
   EXPECT_EQ(dos::CurrentDirectory(), "G:\\DIR");
   EXPECT_EQ(dos::CurrentDirectory(3), "C:\\");
+}
+
+// A directory argument as people at a host shell give it: a DOS name, or a host path
+// (with or without its separator) that then is a drive of its own, used again for the
+// same directory.
+TEST_F(DosStart, ADirectoryArgumentIsADosNameOrAHostDirectoryAsADrive) {
+  MakeHostDir("c/VIQ");
+  MakeHostDir("dos files/viq");
+  WriteHost("c/VIQ.TXT", "a file");
+  MapDrive('C', Host("c"));
+  StartIn("c");
+  struct Case {
+    std::string argument;
+    const char* program_dir;
+    const char* host;  // what the program directory is on the host; nullptr: nothing
+  };
+  const Case cases[] = {
+      {"C:\\VIQ\\", "C:\\VIQ\\", "c/VIQ"},
+      {"c:\\viq", "c:\\viq\\", "c/VIQ"},
+      {"VIQ/", "VIQ/", "c/VIQ"},
+      {"C:", "C:", "c"},
+      {Host("dos files/viq"), "D:\\", "dos files/viq"},
+      {Host("dos files/viq") + "/", "D:\\", "dos files/viq"},
+      {"../dos files/viq", "D:\\", "dos files/viq"},
+      {Host("c/VIQ"), "E:\\", "c/VIQ"},  // C:\TMP\... is no DOS directory on C:
+      {"C:\\NONE", "C:\\NONE", nullptr},
+      {Host("c/VIQ.TXT"), nullptr, nullptr},  // a file: the argument stays as it is
+      {"", "", nullptr},
+  };
+  for (const Case& c : cases) {
+    const std::string program_dir = dos::DirectoryArgument(c.argument);
+    EXPECT_EQ(program_dir, c.program_dir ? c.program_dir : c.argument) << c.argument;
+    if (c.host != nullptr) {
+      EXPECT_EQ(dos::MapDosToHost(program_dir + "X.TXT").value_or("nothing"),
+                Host(std::string(c.host) + "/X.TXT"))
+          << c.argument;
+    }
+  }
+  EXPECT_EQ(dos::CurrentDirectory(), "C:\\") << "expected the start unchanged";
 }
 
 TEST_F(DosStart, AMappingThatIsNoDirectoryIsAUsageError) {

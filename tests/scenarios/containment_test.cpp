@@ -72,7 +72,9 @@ TEST_F(ContainmentTest, ProgramDirOutsideTheDriveFindsNothingThere) {
     int error;  // 2 missing file, 3 missing directory, 5 no access (a link out)
   } cases[] = {
       {"climbing above the root", "C:\\..\\..\\OUTSIDE\\", 3},
-      {"the host's absolute name", outside_host, 3},
+      // A host path given as the argument opens that very directory (as a drive of its
+      // own); one that names no host directory is a DOS name like any other.
+      {"a host name that is no directory", outside_host + "none/", 3},
       {"an unmapped drive", "D:\\", 3},
       {"a link out of the drive", "C:\\LINK\\", 5},
   };

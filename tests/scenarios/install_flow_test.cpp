@@ -89,9 +89,12 @@ TEST_F(InstallFlowTest, TargetDirectoriesAsTheUserTypesThem) {
       {"c:\\Existing", "existing", "C:\\EXISTING\\"},
       {"C:\\", "", "C:\\"},
       {"c:", "", "C:\\"},
-      // 35 characters: accepted, and 36 with the backslash.
-      {"c:\\install\\abcdefghijklmnopqrstuvwx", "INSTALL/ABCDEFGHIJKLMNOPQRSTUVWX",
+      // 35 characters: accepted, and 36 with the backslash; the directory is made as DOS
+      // makes it, while the slots keep the name as typed, which DOS cuts the same way.
+      {"c:\\install\\abcdefghijklmnopqrstuvwx", "INSTALL/ABCDEFGH",
        "C:\\INSTALL\\ABCDEFGHIJKLMNOPQRSTUVWX\\"},
+      {"C:\\VERYLONGNAME", "VERYLONG", "C:\\VERYLONGNAME\\"},
+      {"c:\\viq.directory", "VIQ.DIR", "C:\\VIQ.DIRECTORY\\"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -198,6 +201,12 @@ TEST_F(InstallFlowTest, TheTwoRefusalsAfterThePathEndWithExitCodeZero) {
       {"q:\\viq", no_space},  // a drive that is not there
       {"\\VIQ", no_space},    // no drive letter: no drive number either
       {"c:\\no\\such", "   An error occurred while creating C:\\NO\\SUCH\a\n"},
+      // Names DOS cannot hold: DOS could never reach an installation there.
+      {"C:\\V.I.Q", "   An error occurred while creating C:\\V.I.Q\a\n"},
+      {"C:\\con", "   An error occurred while creating C:\\CON\a\n"},
+      {"C:\\A*B", "   An error occurred while creating C:\\A*B\a\n"},
+      {"C:\\VIQ7 ", "   An error occurred while creating C:\\VIQ7 \a\n"},
+      {"C:\\NUL\\VIQ", "   An error occurred while creating C:\\NUL\\VIQ\a\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -206,7 +215,7 @@ TEST_F(InstallFlowTest, TheTwoRefusalsAfterThePathEndWithExitCodeZero) {
     EXPECT_EQ(run.exit_code, 0) << run.err;
     const std::string expected = kWelcome + c.typed + "\n" + c.report;
     EXPECT_EQ(run.out, expected) << "expected " << Shown(expected) << ", got " << Shown(run.out);
-    EXPECT_TRUE(Snapshot() == before);
+    EXPECT_TRUE(Snapshot() == before) << "expected no directory or file made or changed";
   }
 }
 

@@ -43,13 +43,13 @@ class InstallScenario : public ::testing::Test {
     return {run.exit_code, run.out, run.err};
   }
 
-  // Every regular file below C: with its bytes, for "nothing changed" checks.
+  // Every entry below C:, a regular file with its bytes, for "nothing made or changed"
+  // checks.
   std::map<std::string, std::string> Snapshot() const {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(C())) {
-      if (entry.is_regular_file()) {
-        files[fs::relative(entry.path(), C()).string()] = ReadBytes(entry.path());
-      }
+      const std::string name = fs::relative(entry.path(), C()).string();
+      files[name] = entry.is_regular_file() ? ReadBytes(entry.path()) : "(not a file)";
     }
     return files;
   }

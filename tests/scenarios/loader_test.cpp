@@ -129,7 +129,8 @@ TEST_F(LoaderTest, RefusesWhatItCannotLoad) {
   EXPECT_EQ(no_argument.exit_code, 2)
       << "expected 2 without a directory, got " << no_argument.exit_code;
   fs::create_directories(root_ / "empty");
-  const Result no_com = Shell(loader + " " + Quote(root_ / "empty"));
+  const Result no_com =
+      Shell("VIQ_DRIVE_D=" + Quote(root_ / "empty") + " " + loader + " " + Quote(root_ / "empty"));
   EXPECT_EQ(no_com.exit_code, 1) << "expected 1 without VIQ.COM, got " << no_com.exit_code;
   EXPECT_NE(no_com.err.find("VIQ.COM"), std::string::npos)
       << "expected a message naming VIQ.COM, got \"" << no_com.err << "\"";

@@ -45,6 +45,25 @@ TEST_F(MainMenuTest, QuitAndSaveRightAfterStartWritesTheBytesAsReadAndLeavesTheP
   EXPECT_EQ(scenario::ReadBytes(File("VIQ.PRG")), prg_before);
 }
 
+// People at a host shell name the installation by its host path, with or without the
+// final separator: VIQCFG opens that directory (as a drive of its own) and saves there.
+TEST_F(MainMenuTest, AHostPathArgumentOpensThatInstallation) {
+  scenario::WriteText(drive_.path() / "script.txt",
+                      std::string("click 65 135\nclick 230 172\n") + kQuitAndSave);
+  for (const std::string& argument : {Dir().string(), Dir().string() + "/"}) {
+    SCOPED_TRACE(argument);
+    scenario::MakeDistribution(Dir(), {"--display-flags", "61"});
+    const Result run = scenario::Run(
+        "VIQCFG", {argument},
+        {{"VIQ_DRIVE_C", (drive_.path() / "VIQ").string()},  // the argument is not on C:
+         {"VIQ_VIDEO", "headless"},
+         {"VIQ_SCRIPT", (drive_.path() / "script.txt").string()}},
+        drive_.path());
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(scenario::ReadBytes(File("VIQ.COM"))[3], 0x1D) << "expected two columns saved";
+  }
+}
+
 // A write fault tells whether a click reached "Quit and Save": only it writes a file.
 TEST_F(MainMenuTest, QuitButtonsReactExactlyOnTheirEdges) {
   struct Case {

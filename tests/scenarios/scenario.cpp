@@ -45,7 +45,8 @@ Result Run(const std::string& program, const std::vector<std::string>& arguments
            const std::string& input, int limit_s) {
   TempDir io;
   WriteText(io.path() / "in", input);
-  const std::string binary = std::string(VIQ_BIN_DIR) + "/" + program;
+  const std::string binary =
+      program.find('/') == std::string::npos ? std::string(VIQ_BIN_DIR) + "/" + program : program;
 
   std::vector<std::string> environment;
   for (char** e = environ; *e; ++e) {

@@ -1,0 +1,407 @@
+// What the programs leave on a drive, seen by DOS itself: a real DOS emulator (dosbox,
+// headless) mounts the drive's host directory as C:, runs DOS commands from a batch file
+// that write what DOS shows into files on the drive, and exits. And the other way round:
+// what DOS made (a distribution copied with MD and COPY, archivers, list files ending in
+// Ctrl-Z under lower-case host names) is used by install and VIQCFG and stays readable.
+//
+// The emulator reads a directory when it first needs it and keeps what it read, so the
+// host side is always made ready before the emulator starts, and each run is a fresh one.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "scenario.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using scenario::ReadText;
+using scenario::Result;
+using scenario::WriteText;
+
+const char* const kNine[] = {"VIQ.COM",   "VIQ.PRG",   "VIQCFG.PRG",   "VIQ_UTIL.DAT", "VIQ.HLP",
+                             "WHATS.NEW", "ORDER.FRM", "VIQ_VIEW.DAT", "VIQ_ARCH.DAT"};
+const char* const kSeven[] = {"VIQ.COM", "VIQ.PRG",   "VIQCFG.PRG", "VIQ_UTIL.DAT",
+                              "VIQ.HLP", "WHATS.NEW", "ORDER.FRM"};
+
+// The distribution's date: 2 January 1995, 10:20:30, as DIR shows it (to the minute).
+constexpr char kDistributionDate[] = "02-01-1995 10:20";
+
+time_t DistributionTime() {
+  std::tm t{};
+  t.tm_year = 95;
+  t.tm_mon = 0;
+  t.tm_mday = 2;
+  t.tm_hour = 10;
+  t.tm_min = 20;
+  t.tm_sec = 30;
+  t.tm_isdst = -1;
+  return std::mktime(&t);
+}
+
+std::string Emulator() {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path != nullptr ? path : "/usr/bin:/usr/games";
+  size_t at = 0;
+  while (at <= dirs.size()) {
+    size_t end = dirs.find(':', at);
+    if (end == std::string::npos) end = dirs.size();
+    const fs::path candidate = fs::path(dirs.substr(at, end - at)) / "dosbox";
+    if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
+    at = end + 1;
+  }
+  return "";
+}
+
+// One file as DIR lists it.
+struct Listed {
+  uint64_t size = 0;
+  std::string date;  // DD-MM-YYYY HH:MM
+  bool operator==(const Listed&) const = default;
+};
+
+// The files of a DIR listing by their DOS names (NAME.EXT), directories left out.
+std::map<std::string, Listed> FilesListed(const std::string& listing) {
+  static const std::regex kLine(
+      R"(^(\S+) +(\S{0,3}) +([0-9][0-9,.]*) (\d\d-\d\d-\d{4}) +(\d+):(\d\d)\r?$)");
+  std::map<std::string, Listed> files;
+  size_t at = 0;
+  while (at < listing.size()) {
+    size_t end = listing.find('\n', at);
+    if (end == std::string::npos) end = listing.size();
+    const std::string line = listing.substr(at, end - at);
+    std::smatch m;
+    if (std::regex_match(line, m, kLine)) {
+      std::string digits;
+      for (char c : m[3].str()) {
+        if (c >= '0' && c <= '9') digits += c;
+      }
+      const std::string hour = m[5].str().size() == 1 ? "0" + m[5].str() : m[5].str();
+      files[m[1].str() + (m[2].length() ? "." + m[2].str() : "")] = {
+          std::stoull(digits), m[4].str() + " " + hour + ":" + m[6].str()};
+    }
+    at = end + 1;
+  }
+  return files;
+}
+
+// A host file's time as DIR shows it.
+std::string ListedDate(const fs::path& file) {
+  struct stat info {};
+  if (stat(file.c_str(), &info) != 0) return "no such file";
+  std::tm local{};
+  localtime_r(&info.st_mtime, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%d-%m-%Y %H:%M", &local);
+  return text;
+}
+
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+class DosEmulatorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    emulator_ = Emulator();
+    ASSERT_FALSE(emulator_.empty()) << "expected dosbox on PATH (scripts/ensure_packages.sh "
+                                       "installs it)";
+    fs::create_directories(C() / "R");
+  }
+
+  fs::path C() const { return temp_.path() / "c"; }
+  fs::path D() const { return temp_.path() / "d"; }
+
+  // Runs DOS once: `lines` as the batch file C:\CHECK.BAT, with the drive C: (and D:,
+  // when it exists) mounted. Output that the lines redirect lands in files on the drive.
+  void Dos(const std::vector<std::string>& lines) {
+    WriteText(C() / "CHECK.BAT", "@ECHO OFF\r\n" + Lines(lines));
+    std::string mounts = "mount c \"" + C().string() + "\"\n";
+    if (fs::exists(D())) mounts += "mount d \"" + D().string() + "\"\n";
+    WriteText(temp_.path() / "dos.conf",
+              "[sdl]\noutput=surface\n[dosbox]\nmemsize=16\n[cpu]\ncore=normal\ncycles=max\n"
+              "[mixer]\nnosound=true\n[speaker]\npcspeaker=false\ntandy=off\n"
+              "[sblaster]\nsbtype=none\n[gus]\ngus=false\n[midi]\nmpu401=none\n"
+              "mididevice=none\n[dos]\nkeyboardlayout=none\n[autoexec]\n" +
+                  mounts + "c:\ncall C:\\CHECK.BAT\nexit\n");
+    // No window and no sound device; the emulator writes nothing into the user's home.
+    const Result run = scenario::Run(
+        emulator_, {"-conf", (temp_.path() / "dos.conf").string(), "-noconsole", "-exit"},
+        {{"SDL_VIDEODRIVER", "dummy"},
+         {"SDL_AUDIODRIVER", "dummy"},
+         {"HOME", temp_.path().string()}},
+        temp_.path(), "", 60);
+    ASSERT_EQ(run.exit_code, 0) << "dosbox: " << run.out << run.err;
+    fs::remove(C() / "CHECK.BAT");
+  }
+
+  // What DOS wrote into C:\R\`name`.
+  std::string Shown(const std::string& name) const { return ReadText(C() / "R" / name); }
+
+  // The stand-in distribution in `dir` (host), its VIQ.COM with the distribution's date.
+  static void Distribution(const fs::path& dir) {
+    scenario::MakeDistribution(dir);
+    const time_t when = DistributionTime();
+    struct timeval times[2] = {{when, 0}, {when, 0}};
+    ASSERT_EQ(utimes((dir / "VIQ.COM").c_str(), times), 0);
+  }
+
+  // Stand-ins for archivers, made on the host in C:\ARC.
+  void Archivers(const std::vector<std::string>& names) const {
+    fs::create_directories(C() / "ARC");
+    for (const std::string& name : names) WriteText(C() / "ARC" / name, "stand-in archiver\r\n");
+  }
+
+  // install, started in `start` (host), with `answers`; drive C: is C().
+  void Install(const fs::path& start, const std::string& answers) {
+    const Result run =
+        scenario::Run("install", {}, {{"VIQ_DRIVE_C", C().string()}}, start, answers);
+    ASSERT_EQ(run.exit_code, 0) << answers << run.out << run.err;
+  }
+
+  // VIQCFG on `program_dir`, headless, driven by `script`.
+  void Config(const std::string& program_dir, const std::string& script) {
+    WriteText(temp_.path() / "script.txt", script);
+    const Result run = scenario::Run("VIQCFG", {program_dir},
+                                     {{"VIQ_DRIVE_C", C().string()},
+                                      {"VIQ_VIDEO", "headless"},
+                                      {"VIQ_SCRIPT", (temp_.path() / "script.txt").string()}},
+                                     C());
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+  }
+
+  // The path in the loader path slot of an installed VIQ.COM (offset 174, zero-ended).
+  std::string LoaderPath(const fs::path& com) const {
+    const std::string bytes = ReadText(com);
+    EXPECT_GE(bytes.size(), 223u);
+    if (bytes.size() < 223) return "";
+    const std::string slot = bytes.substr(174, 49);
+    return slot.substr(0, slot.find('\0'));
+  }
+
+  // DOS lists the nine files of an installation, with the sizes of the host files and
+  // the distribution's date; the seven copies have the distribution's own sizes.
+  void ExpectListed(const std::string& listing, const fs::path& host_dir,
+                    const std::string& date = kDistributionDate) const {
+    std::map<std::string, Listed> expected;
+    for (const char* name : kNine) {
+      std::error_code missing;
+      expected[name] = {fs::file_size(host_dir / name, missing), date};
+      EXPECT_FALSE(missing) << name << ": expected it in " << host_dir;
+    }
+    for (const char* name : kSeven) {
+      if (std::string(name) != "VIQ.COM" && std::string(name) != "VIQ.PRG") {
+        EXPECT_EQ(expected[name].size, fs::file_size(C() / "DIST" / name)) << name;
+      }
+    }
+    const std::map<std::string, Listed> listed = FilesListed(listing);
+    EXPECT_EQ(listed.size(), 9u) << "expected the nine files listed, got:\n" << listing;
+    for (const auto& [name, file] : expected) {
+      const auto it = listed.find(name);
+      if (it == listed.end()) {
+        ADD_FAILURE() << name << ": expected it listed in " << host_dir << ", got:\n" << listing;
+        continue;
+      }
+      EXPECT_EQ(it->second.size, file.size) << name << ": expected " << file.size << " bytes";
+      EXPECT_EQ(it->second.date, file.date) << name << ": expected " << file.date;
+    }
+  }
+
+  scenario::TempDir temp_;
+  std::string emulator_;
+};
+
+// Three installations of the stand-in distribution, under a plain name, a name with a
+// long extension and a long name: DOS lists them, reads the lists, and finds VIQ.PRG
+// where the loader path slot says it is.
+TEST_F(DosEmulatorTest, DosListsAndReadsWhatInstallMade) {
+  Distribution(C() / "DIST");
+  Archivers({"ARJ.EXE", "PKUNZIP.EXE", "PKZIP.EXE"});
+  const struct {
+    const char* typed;
+    const char* host;  // the directory below C:
+    const char* tag;   // names the output files of this installation
+  } targets[] = {
+      {"C:\\VIQ", "VIQ", "1"},
+      {"c:\\viq.directory\\", "VIQ.DIR", "2"},
+      {"C:\\VERYLONGNAME", "VERYLONG", "3"},
+  };
+  std::vector<std::string> batch;
+  for (const auto& t : targets) {
+    Install(C() / "DIST", std::string(t.typed) + "\nC:\\ARC\n\n");
+    const std::string path = LoaderPath(C() / t.host / "VIQ.COM");
+    const std::string tag = t.tag;
+    std::string dir = t.typed;
+    if (dir.back() == '\\') dir.pop_back();
+    batch.push_back("DIR " + dir + " > C:\\R\\DIR" + tag);
+    batch.push_back("TYPE " + dir + "\\VIQ_VIEW.DAT > C:\\R\\VIEW" + tag);
+    batch.push_back("TYPE " + dir + "\\VIQ_ARCH.DAT > C:\\R\\ARCH" + tag);
+    batch.push_back("IF EXIST " + path + " ECHO found> C:\\R\\FOUND" + tag);
+    batch.push_back("COPY " + path + " C:\\R\\PRG" + tag + " > NUL");
+  }
+  Dos(batch);
+
+  for (const auto& t : targets) {
+    SCOPED_TRACE(t.typed);
+    const fs::path host = C() / t.host;
+    const std::string tag = t.tag;
+    ExpectListed(Shown("DIR" + tag), host);
+    EXPECT_EQ(Shown("VIEW" + tag), ReadText(host / "VIQ_VIEW.DAT"));
+    EXPECT_EQ(Shown("ARCH" + tag), ReadText(host / "VIQ_ARCH.DAT"));
+    EXPECT_NE(Shown("ARCH" + tag).find("C:\\ARC\\pkunzip.exe -d ARCH DEST\r\n"), std::string::npos)
+        << "expected the found archivers in the list DOS reads";
+    EXPECT_EQ(Shown("FOUND" + tag), "found\r\n")
+        << "expected DOS to find VIQ.PRG at " << LoaderPath(host / "VIQ.COM");
+    EXPECT_TRUE(Shown("PRG" + tag) == ReadText(host / "VIQ.PRG"))
+        << "expected DOS to read the installed VIQ.PRG through the loader path";
+  }
+  EXPECT_EQ(LoaderPath(C() / "VERYLONG" / "VIQ.COM"), "C:\\VERYLONGNAME\\VIQ.PRG")
+      << "expected the slot to keep the path as typed";
+}
+
+// VIQCFG sessions on an installation: associations added, deleted and the default
+// changed, archivers added and deleted, a setting saved. DOS reads both lists as VIQCFG
+// left them, and the bytes it changed.
+TEST_F(DosEmulatorTest, DosReadsWhatVIQCFGChanged) {
+  Distribution(C() / "DIST");
+  Archivers({"ARJ.EXE", "PKUNZIP.EXE", "PKZIP.EXE", "ZOO.EXE"});
+  WriteText(C() / "DISPLAY.EXE", "stand-in viewer\r\n");
+  Install(C() / "DIST", "C:\\VIQ\nC:\\ARC\n\n");
+  const std::string before_view = ReadText(C() / "VIQ" / "VIQ_VIEW.DAT");
+  const std::string before_arch = ReadText(C() / "VIQ" / "VIQ_ARCH.DAT");
+
+  // Association editor: add PCX, delete the first association, change the default.
+  const std::string associations =
+      "click 65 95\nclick 320 300\n"
+      "click 100 40\ntype pcx\nkey enter\ntype c:\\display.exe FILE /a\nkey enter\n"
+      "click 300 40\nclick 45 103\n"
+      "click 300 40\nclick 45 85\nclick 335 170\nclick 320 300\n"
+      "type c:\\display.exe\nkey enter\n"
+      "click 540 40\n";
+  // Archiver editor: delete the first archiver, add LZH.
+  const std::string archivers =
+      "click 65 255\nclick 440 287\nclick 110 93\n"
+      "click 440 322\ntype lzh\nkey enter\ntype c:\\arc\\arj.exe e ARCH DEST\nkey enter\n"
+      "type c:\\arc\\arj.exe a ARCH FILE\nkey enter\nclick 440 357\n";
+  // Two columns, then Quit and Save.
+  Config("C:\\VIQ\\", associations + archivers + "click 65 135\nclick 230 172\nclick 175 435\n");
+  const std::string view = ReadText(C() / "VIQ" / "VIQ_VIEW.DAT");
+  const std::string arch = ReadText(C() / "VIQ" / "VIQ_ARCH.DAT");
+  ASSERT_NE(view, before_view) << "expected the session to change VIQ_VIEW.DAT";
+  ASSERT_NE(arch, before_arch) << "expected the session to change VIQ_ARCH.DAT";
+  ASSERT_TRUE(view.starts_with("c:\\display.exe\r\n")) << view;
+  ASSERT_NE(view.find("PCXc:\\display.exe \xD5 /a\r\n"), std::string::npos) << view;
+  ASSERT_NE(arch.find("c:\\arc\\arj.exe a ARCH FILE\r\n"), std::string::npos) << arch;
+
+  Dos({"TYPE C:\\VIQ\\VIQ_VIEW.DAT > C:\\R\\VIEW", "TYPE C:\\VIQ\\VIQ_ARCH.DAT > C:\\R\\ARCH",
+       "COPY C:\\VIQ\\VIQ.COM C:\\R\\COM > NUL", "COPY C:\\VIQ\\VIQ.PRG C:\\R\\PRG > NUL",
+       "DIR C:\\VIQ > C:\\R\\DIR"});
+  EXPECT_EQ(Shown("VIEW"), view);
+  EXPECT_EQ(Shown("ARCH"), arch);
+  const std::string com = Shown("COM");
+  ASSERT_GE(com.size(), 5u);
+  EXPECT_EQ(static_cast<uint8_t>(com[3]), 0x01) << "expected two columns in what DOS reads";
+  EXPECT_TRUE(com == ReadText(C() / "VIQ" / "VIQ.COM"));
+  const std::string prg = Shown("PRG");
+  const size_t table = prg.find("~~", 124000);
+  ASSERT_NE(table, std::string::npos);
+  EXPECT_EQ(prg.substr(table + 2, 9), "ZIPZOOLZH") << "expected the changed table";
+  EXPECT_EQ(FilesListed(Shown("DIR")).count("VIQ.TMP"), 0u) << "expected no VIQ.TMP left";
+}
+
+// The other way round: DOS copies the distribution (MD, COPY), makes the archivers, and
+// writes list files that end in Ctrl-Z under lower-case host names. install and VIQCFG
+// work on them, and DOS reads the result.
+TEST_F(DosEmulatorTest, WhatDosMadeIsUsedAndStaysReadable) {
+  Distribution(C() / "SRC");
+  Distribution(C() / "SRC2");
+  // An older installation whose lists DOS writes anew; its table holds ARJ.
+  fs::create_directories(C() / "OLDARC");
+  WriteText(C() / "OLDARC" / "ARJ.EXE", "stand-in archiver\r\n");
+  Install(C() / "SRC2", "C:\\OLD\nC:\\OLDARC\n\n");
+  fs::remove(C() / "OLD" / "VIQ_VIEW.DAT");
+  fs::remove(C() / "OLD" / "VIQ_ARCH.DAT");
+  WriteText(C() / "OLD" / "viq_view.dat", "");
+  WriteText(C() / "OLD" / "viq_arch.dat", "");
+  WriteText(C() / "EOF.BIN", "\x1a");
+  WriteText(C() / "DISPLAY.EXE", "stand-in viewer\r\n");
+  Dos({"MD C:\\DIST", "COPY C:\\SRC\\*.* C:\\DIST > NUL", "MD C:\\ARC",
+       "ECHO stand-in> C:\\ARC\\ARJ.EXE", "ECHO stand-in> C:\\ARC\\PKUNZIP.EXE",
+       "ECHO stand-in> C:\\ARC\\PKZIP.EXE", "ECHO C:\\DISPLAY.EXE> C:\\R\\VIEW.TXT",
+       "ECHO TXTC:\\DISPLAY.EXE /T>> C:\\R\\VIEW.TXT",
+       "COPY /B C:\\R\\VIEW.TXT+C:\\EOF.BIN C:\\OLD\\VIQ_VIEW.DAT > NUL",
+       "ECHO C:\\ARC\\ARJ.EXE x ARCH DEST> C:\\R\\ARCH.TXT",
+       "ECHO C:\\ARC\\ARJ.EXE a ARCH FILE>> C:\\R\\ARCH.TXT", "ECHO.>> C:\\R\\ARCH.TXT",
+       "COPY /B C:\\R\\ARCH.TXT+C:\\EOF.BIN C:\\OLD\\VIQ_ARCH.DAT > NUL"});
+  for (const char* name : kSeven) {
+    ASSERT_TRUE(ReadText(C() / "DIST" / name) == ReadText(C() / "SRC" / name))
+        << name << ": expected DOS to copy the distribution";
+  }
+  ASSERT_TRUE(ReadText(C() / "OLD" / "viq_view.dat").ends_with("/T\r\n\x1a"))
+      << "expected DOS to write the list under the host's name, ending in Ctrl-Z";
+
+  // install from the distribution DOS copied, with the archivers DOS made.
+  Install(C() / "DIST", "C:\\VIQ\nC:\\ARC\n\n");
+  // VIQCFG on the lists DOS wrote: add an association and an archiver.
+  Config("C:\\OLD\\",
+         "click 65 95\nclick 320 300\n"
+         "click 100 40\ntype pcx\nkey enter\ntype c:\\display.exe /p\nkey enter\nclick 540 40\n"
+         "click 65 255\nclick 440 322\ntype zip\nkey enter\n"
+         "type c:\\arc\\pkunzip.exe ARCH DEST\nkey enter\n"
+         "type c:\\arc\\pkzip.exe ARCH FILE\nkey enter\nclick 440 357\nclick 375 435\n");
+  EXPECT_EQ(ReadText(C() / "OLD" / "viq_view.dat"),
+            Lines({"C:\\DISPLAY.EXE", "TXTC:\\DISPLAY.EXE /T", "PCXc:\\display.exe /p"}));
+  EXPECT_EQ(ReadText(C() / "OLD" / "viq_arch.dat"),
+            Lines({"C:\\ARC\\ARJ.EXE x ARCH DEST", "C:\\ARC\\ARJ.EXE a ARCH FILE", "",
+                   "c:\\arc\\pkunzip.exe ARCH DEST", "c:\\arc\\pkzip.exe ARCH FILE", ""}));
+  EXPECT_FALSE(fs::exists(C() / "OLD" / "VIQ_VIEW.DAT")) << "expected no second list file";
+  EXPECT_FALSE(fs::exists(C() / "OLD" / "VIQ_ARCH.DAT")) << "expected no second list file";
+
+  Dos({"DIR C:\\VIQ > C:\\R\\DIR", "TYPE C:\\VIQ\\VIQ_ARCH.DAT > C:\\R\\ARCH",
+       "TYPE C:\\OLD\\VIQ_VIEW.DAT > C:\\R\\OLDVIEW",
+       "TYPE C:\\OLD\\VIQ_ARCH.DAT > C:\\R\\OLDARCH"});
+  // The emulator's COPY gives a copy the time of copying (DOS keeps the source's): that
+  // is the date of this distribution.
+  ExpectListed(Shown("DIR"), C() / "VIQ", ListedDate(C() / "DIST" / "VIQ.COM"));
+  EXPECT_EQ(Shown("ARCH"), ReadText(C() / "VIQ" / "VIQ_ARCH.DAT"));
+  EXPECT_NE(Shown("ARCH").find("C:\\ARC\\arj.exe x -v ARCH DEST\r\n"), std::string::npos)
+      << "expected install to find the archivers DOS made, got " << Shown("ARCH");
+  EXPECT_EQ(Shown("OLDVIEW"), ReadText(C() / "OLD" / "viq_view.dat"))
+      << "expected DOS to read the added association (not hidden behind a Ctrl-Z)";
+  EXPECT_EQ(Shown("OLDARCH"), ReadText(C() / "OLD" / "viq_arch.dat"));
+}
+
+// The directories DOS makes for MD with a long name and with a long extension are the
+// very host directories install makes for the same typed names.
+TEST_F(DosEmulatorTest, DosAndInstallMakeTheSameDirectories) {
+  const char* const typed[] = {"C:\\VERYLONGNAME", "c:\\viq.directory", "C:\\LongName.Text"};
+  fs::create_directories(D());
+  std::vector<std::string> batch;
+  for (const char* name : typed) batch.push_back(std::string("MD D") + (name + 1));
+  Dos(batch);
+  Distribution(C() / "DIST");
+  for (const char* name : typed) Install(C() / "DIST", std::string(name) + "\n\n\n");
+
+  std::set<std::string> by_dos, by_install;
+  for (const auto& entry : fs::directory_iterator(D())) {
+    by_dos.insert(entry.path().filename().string());
+  }
+  for (const auto& entry : fs::directory_iterator(C())) {
+    const std::string name = entry.path().filename().string();
+    if (entry.is_directory() && name != "DIST" && name != "R") by_install.insert(name);
+  }
+  EXPECT_EQ(by_install, (std::set<std::string>{"LONGNAME.TEX", "VERYLONG", "VIQ.DIR"}));
+  EXPECT_EQ(by_dos, by_install);
+}
+
+}  // namespace
