@@ -202,19 +202,44 @@ update_source_lists() {
   sources_updated=yes
 }
 
-# fetch_source PACKAGE: unpacks Debian's source of PACKAGE into build-windows/sources/
-# and prints the folder.
+# fetch_source PACKAGE: unpacks Debian's source of PACKAGE into build-windows/sources/;
+# the folder is left in $fetched.
 fetch_source() {
   local package=$1
   update_source_lists
   local dir=$out/sources/$package
   rm -rf "$dir"
-  mkdir -p "$dir"
-  (cd "$dir" && apt_private apt-get source -qq --only-source "$package" >/dev/null)
-  local unpacked
-  unpacked=$(find "$dir" -mindepth 1 -maxdepth 1 -type d | head -n 1)
-  [ -n "$unpacked" ] || fail "apt-get source $package unpacked nothing"
-  echo "$unpacked"
+  mkdir -p "$dir" "$out/logs"
+  # The newest version the mirrors serve: a mirror may list a version in its index and
+  # still lack its files, then the next older one is taken.
+  local version got=""
+  for version in $(apt_private apt-cache showsrc --only-source "$package" |
+                   awk '/^Version:/ { print $2 }' | sort -u | sort_versions); do
+    if (cd "$dir" && apt_private apt-get source -qq --only-source "$package=$version" \
+          >"$out/logs/fetch-$package.log" 2>&1); then
+      got=$version
+      break
+    fi
+    say "$package $version: the mirror does not serve it, trying an older version"
+    find "$dir" -mindepth 1 -delete
+  done
+  [ -n "$got" ] || { cat "$out/logs/fetch-$package.log" >&2; fail "apt-get source $package failed"; }
+  fetched=$(find "$dir" -mindepth 1 -maxdepth 1 -type d | head -n 1)
+  [ -n "$fetched" ] || fail "apt-get source $package unpacked nothing"
+}
+
+# Sorts Debian versions read one a line, newest first.
+sort_versions() {
+  local versions=() version i j
+  while read -r version; do versions+=("$version"); done
+  for ((i = 0; i < ${#versions[@]}; i++)); do
+    for ((j = i + 1; j < ${#versions[@]}; j++)); do
+      if dpkg --compare-versions "${versions[j]}" gt "${versions[i]}"; then
+        version=${versions[i]}; versions[i]=${versions[j]}; versions[j]=$version
+      fi
+    done
+  done
+  ((${#versions[@]} == 0)) || printf '%s\n' "${versions[@]}"
 }
 
 # The Debian version of an unpacked source, without its epoch.
@@ -241,7 +266,6 @@ cmake_cross() {
 
 prefixes=""
 
-fetch_sdl2() { sdl2_source=$(fetch_source libsdl2); }
 build_sdl2_from_source() {
   local build=$out/deps-build/sdl2
   rm -rf "$build"
@@ -252,7 +276,8 @@ build_sdl2_from_source() {
 ensure_sdl2() {
   sdl2_prefix=$(built_prefix sdl2)
   if [ -z "$sdl2_prefix" ]; then
-    timed "fetch SDL2 source (apt-get update and source, private configuration)" fetch_sdl2
+    timed "fetch the SDL2 source (private apt lists and apt-get source)" fetch_source libsdl2
+    sdl2_source=$fetched
     sdl2_prefix=$out/sdl2-$(source_version "$sdl2_source")
     timed "cross-build SDL2 statically (-j$jobs)" build_sdl2_from_source
     touch "$sdl2_prefix/.built"
@@ -264,60 +289,85 @@ ensure_sdl2() {
 ensure_zlib() {
   zlib_prefix=$(built_prefix zlib)
   if [ -z "$zlib_prefix" ]; then
-    local source
-    source=$(fetch_source zlib)
-    zlib_prefix=$out/zlib-$(source_version "$source")
-    # zlib's own makefile for mingw makes the static libz.a only.
-    quietly zlib-build.log make -C "$source" -f win32/Makefile.gcc -j "$jobs" PREFIX="$triple-" libz.a
-    mkdir -p "$zlib_prefix/lib" "$zlib_prefix/include"
-    cp "$source/libz.a" "$zlib_prefix/lib/"
-    cp "$source/zlib.h" "$source/zconf.h" "$zlib_prefix/include/"
+    timed "fetch the zlib source" fetch_source zlib
+    zlib_source=$fetched
+    zlib_prefix=$out/zlib-$(source_version "$zlib_source")
+    timed "cross-build zlib statically (-j$jobs)" build_zlib_from_source
     touch "$zlib_prefix/.built"
   fi
   say "zlib: $zlib_prefix"
   prefixes="$prefixes${prefixes:+;}$zlib_prefix"
 }
 
+build_zlib_from_source() {
+  local source=$zlib_source
+  # zlib's own configure, for mingw and static only (its CMake build would link the
+  # programs against zlib1.dll).
+  (cd "$source" && quietly zlib-configure.log env CHOST="$triple" CC="$triple-gcc-posix" \
+     AR="$triple-ar" RANLIB="$triple-ranlib" ./configure --static --prefix="$zlib_prefix")
+  quietly zlib-build.log make -C "$source" -j "$jobs" libz.a
+  mkdir -p "$zlib_prefix/lib" "$zlib_prefix/include"
+  cp "$source/libz.a" "$zlib_prefix/lib/"
+  cp "$source/zlib.h" "$source/zconf.h" "$zlib_prefix/include/"
+}
+
 ensure_libpng() {
   png_prefix=$(built_prefix libpng)
   if [ -z "$png_prefix" ]; then
-    local source build=$out/deps-build/libpng
-    source=$(fetch_source libpng1.6)
-    png_prefix=$out/libpng-$(source_version "$source")
-    rm -rf "$build"
-    cmake_cross libpng-configure.log -S "$source" -B "$build" -DCMAKE_INSTALL_PREFIX="$png_prefix" \
-      -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF
-    quietly libpng-build.log ninja -C "$build" -j "$jobs" install
+    timed "fetch the libpng source" fetch_source libpng1.6
+    png_source=$fetched
+    png_prefix=$out/libpng-$(source_version "$png_source")
+    timed "cross-build libpng statically (-j$jobs)" build_libpng_from_source
     touch "$png_prefix/.built"
   fi
   say "libpng: $png_prefix"
   prefixes="$prefixes${prefixes:+;}$png_prefix"
 }
 
+build_libpng_from_source() {
+  local source=$png_source build=$out/deps-build/libpng
+  rm -rf "$build"
+  cmake_cross libpng-configure.log -S "$source" -B "$build" -DCMAKE_INSTALL_PREFIX="$png_prefix" \
+    -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF
+  quietly libpng-build.log ninja -C "$build" -j "$jobs" install
+}
+
 ensure_googletest() {
   gtest_prefix=$(built_prefix googletest)
   if [ -z "$gtest_prefix" ]; then
-    local build=$out/deps-build/googletest
     gtest_prefix=$out/googletest-$(dpkg-query -W -f='${Version}' libgtest-dev)
-    rm -rf "$build"
-    cmake_cross googletest-configure.log -S /usr/src/googletest -B "$build" -DCMAKE_INSTALL_PREFIX="$gtest_prefix" \
-      -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON -DBUILD_SHARED_LIBS=OFF
-    quietly googletest-build.log ninja -C "$build" -j "$jobs" install
+    timed "cross-build GoogleTest statically from libgtest-dev's source (-j$jobs)" \
+      build_googletest_from_source
     touch "$gtest_prefix/.built"
   fi
   say "GoogleTest: $gtest_prefix"
   prefixes="$prefixes${prefixes:+;}$gtest_prefix"
 }
 
+build_googletest_from_source() {
+  local build=$out/deps-build/googletest
+  rm -rf "$build"
+  cmake_cross googletest-configure.log -S /usr/src/googletest -B "$build" -DCMAKE_INSTALL_PREFIX="$gtest_prefix" \
+    -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON -DBUILD_SHARED_LIBS=OFF
+  quietly googletest-build.log ninja -C "$build" -j "$jobs" install
+}
+
 # ---------------------------------------------------------------------------------------
 # A program is one .exe: every DLL it imports is Windows' own.
 
-windows_dlls='^(kernel32|user32|gdi32|winmm|imm32|ole32|oleaut32|version|advapi32|setupapi|shell32|msvcrt|ucrtbase|ws2_32|comdlg32|comctl32|dwmapi|uxtheme|hid|dinput8|xinput1_[1-4]|xinput9_1_0|bcrypt|crypt32|userenv|ntdll|shlwapi|rpcrt4|dbghelp|api-ms-win-.*)\.dll$'
+# The DLLs of Windows itself (and of its DirectX and input parts) that a program may
+# import; anything else (libstdc++-6.dll, libwinpthread-1.dll, SDL2.dll, ...) would have
+# to lie beside the .exe.
+windows_dlls=(kernel32 user32 gdi32 winmm imm32 ole32 oleaut32 version advapi32 setupapi
+              shell32 msvcrt ucrtbase ws2_32 comdlg32 comctl32 dwmapi uxtheme hid dinput8
+              xinput1_1 xinput1_2 xinput1_3 xinput1_4 xinput9_1_0 bcrypt crypt32 userenv
+              ntdll shlwapi rpcrt4 dbghelp 'api-ms-win-.*')
+windows_dll_pattern="^($(IFS='|'; echo "${windows_dlls[*]}"))\\.dll\$"
 
 check_imports() {
   local exe=$1 dll foreign=()
   while read -r dll; do
-    if ! echo "$dll" | tr '[:upper:]' '[:lower:]' | grep -Eq "$windows_dlls"; then
+    if ! echo "$dll" | tr '[:upper:]' '[:lower:]' | grep -Eq "$windows_dll_pattern"; then
       foreign+=("$dll")
     fi
   done < <("$triple-objdump" -p "$exe" | awk '/DLL Name:/ { print $3 }')
@@ -405,8 +455,8 @@ build_programs() {
   ensure_zlib
   ensure_libpng
   ensure_googletest
-  cmake_cross configure.log -S "$root" -B "$out" -DVIQ_BUILD_TESTS=ON
-  ninja -C "$out" -j "$jobs"
+  timed "configure the programs" cmake_cross configure.log -S "$root" -B "$out" -DVIQ_BUILD_TESTS=ON
+  timed "build the programs (-j$jobs)" ninja -C "$out" -j "$jobs"
   local program
   for program in "${programs[@]}"; do
     [ -f "$out/bin/$program.exe" ] || fail "$out/bin/$program.exe was not built"
