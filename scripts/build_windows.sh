@@ -4,9 +4,9 @@
 # libgtest-dev's sources, cross-built statically once into build-windows/, and Wine runs
 # what was built.
 #
-#   scripts/build_windows.sh                    the libraries, then the programs
-#   scripts/build_windows.sh --check-toolchain  the libraries, then only a one-file SDL2
-#                                               program, run under Wine
+#   scripts/build_windows.sh                    the libraries, the programs, their zip
+#   scripts/build_windows.sh --check-toolchain  SDL2, then only a one-file SDL2 program,
+#                                               run under Wine (docs/windows-port.md)
 #
 # The source packages are fetched with apt's own source download through a private apt
 # configuration in build-windows/apt/, made from this machine's Debian sources: the
@@ -254,6 +254,14 @@ built_prefix() {
   [ -z "$stamp" ] || dirname "$stamp"
 }
 
+# finish_library PREFIX SOURCE_PACKAGE BUILD: marks the library built and drops its
+# unpacked source and its build folder (over 100 MB together; the prefix is what stays).
+finish_library() {
+  touch "$1/.built"
+  [ -z "$2" ] || rm -rf "${out:?}/sources/$2"
+  rm -rf "${out:?}/deps-build/$3"
+}
+
 cmake_cross() {
   local log=$1
   shift
@@ -280,7 +288,7 @@ ensure_sdl2() {
     sdl2_source=$fetched
     sdl2_prefix=$out/sdl2-$(source_version "$sdl2_source")
     timed "cross-build SDL2 statically (-j$jobs)" build_sdl2_from_source
-    touch "$sdl2_prefix/.built"
+    finish_library "$sdl2_prefix" libsdl2 sdl2
   fi
   say "SDL2: $sdl2_prefix"
   prefixes="$prefixes${prefixes:+;}$sdl2_prefix"
@@ -293,7 +301,7 @@ ensure_zlib() {
     zlib_source=$fetched
     zlib_prefix=$out/zlib-$(source_version "$zlib_source")
     timed "cross-build zlib statically (-j$jobs)" build_zlib_from_source
-    touch "$zlib_prefix/.built"
+    finish_library "$zlib_prefix" zlib zlib
   fi
   say "zlib: $zlib_prefix"
   prefixes="$prefixes${prefixes:+;}$zlib_prefix"
@@ -318,7 +326,7 @@ ensure_libpng() {
     png_source=$fetched
     png_prefix=$out/libpng-$(source_version "$png_source")
     timed "cross-build libpng statically (-j$jobs)" build_libpng_from_source
-    touch "$png_prefix/.built"
+    finish_library "$png_prefix" libpng1.6 libpng
   fi
   say "libpng: $png_prefix"
   prefixes="$prefixes${prefixes:+;}$png_prefix"
@@ -338,7 +346,7 @@ ensure_googletest() {
     gtest_prefix=$out/googletest-$(dpkg-query -W -f='${Version}' libgtest-dev)
     timed "cross-build GoogleTest statically from libgtest-dev's source (-j$jobs)" \
       build_googletest_from_source
-    touch "$gtest_prefix/.built"
+    finish_library "$gtest_prefix" "" googletest
   fi
   say "GoogleTest: $gtest_prefix"
   prefixes="$prefixes${prefixes:+;}$gtest_prefix"
@@ -450,13 +458,18 @@ check_toolchain() {
 
 programs=(VIQCFG install viq-mkdist viq-loader)
 
+build_with_ninja() {
+  ninja -C "$out" -j "$jobs" ||
+    fail "the programs did not build for Windows (docs/windows-port.md: the state of the port)"
+}
+
 build_programs() {
   ensure_sdl2
   ensure_zlib
   ensure_libpng
   ensure_googletest
   timed "configure the programs" cmake_cross configure.log -S "$root" -B "$out" -DVIQ_BUILD_TESTS=ON
-  timed "build the programs (-j$jobs)" ninja -C "$out" -j "$jobs"
+  timed "build the programs (-j$jobs)" build_with_ninja
   local program
   for program in "${programs[@]}"; do
     [ -f "$out/bin/$program.exe" ] || fail "$out/bin/$program.exe was not built"
