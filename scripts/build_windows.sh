@@ -31,7 +31,7 @@ case "${1:-}" in
   "") ;;
   --check-toolchain) mode=check ;;
   -h | --help)
-    sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//'
+    awk 'NR > 1 && /^#/ { sub(/^# ?/, ""); print; next } NR > 1 { exit }' "$0"
     exit 0 ;;
   *)
     echo "usage: scripts/build_windows.sh [--check-toolchain]" >&2
