@@ -4,7 +4,8 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           libpng-dev zlib1g-dev libsdl2-dev console-setup-linux hershey-fonts-data
-          xvfb xdotool x11-apps imagemagick tmux clang libclang-rt-14-dev)
+          xvfb xdotool x11-apps imagemagick tmux clang libclang-rt-14-dev
+          nlohmann-json3-dev)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
