@@ -21,10 +21,11 @@ for archiver in ARJ.EXE PKZIP.EXE PKUNZIP.EXE LHA.EXE; do
   printf 'stand-in archiver\r\n' >"$sample/drive_c/ARCHIVE/$archiver"
 done
 
-# The installer's answers: target directory, archive directory, default viewer.
+# The installer's answers: target directory, archive directory, default viewer (none:
+# an empty line, which makes it NOTHING).
 export VIQ_DRIVE_C=$sample/drive_c
 (cd "$sample/distribution" &&
-  printf 'C:\\VIQ\nC:\\ARCHIVE\nNOTHING\n' | VIQ_DRIVE_D="$PWD" "$top/build/bin/install" >"$sample/install.log")
+  printf 'C:\\VIQ\nC:\\ARCHIVE\n\n' | VIQ_DRIVE_D="$PWD" "$top/build/bin/install" >"$sample/install.log")
 echo "Installed into $sample/drive_c/VIQ (drive C: is $sample/drive_c); installer log: $sample/install.log"
 
 has_display() {
