@@ -10,6 +10,12 @@
 // rules (lines end at CR LF, LF or CR; Ctrl-Z ends the text; a line is cut to 255) would
 // expect of the operation, written with CR LF. New lines may hold any byte; CR, LF and
 // Ctrl-Z in them never reach the file.
+//
+// The stand-in file manager's reader (tools/file_manager_reader.h) reads the old list and
+// the list each operation leaves: it never crashes or stops on any bytes, it sees exactly
+// the lines of the DOS text rules, opening a file takes the first line of its extension
+// (else line 1), and what a writer has just written is what the reader finds: the new
+// default viewer, the new archiver's extract command beside its table entry.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -27,6 +33,7 @@
 #include "product/association_list.h"
 #include "product/extension_table.h"
 #include "tests/dos_text_reader.h"
+#include "tools/file_manager_reader.h"
 
 namespace {
 
@@ -57,8 +64,12 @@ fs::path ProgramDir() {
   return drive.root / "VIQ";
 }
 
-void Put(const std::string& name, const std::string& bytes) {
-  std::ofstream out(ProgramDir() / name, std::ios::binary | std::ios::trunc);
+// A second installation, C:\READ\, for reading an archiver list beside a whole VIQ.PRG.
+constexpr char kReadDir[] = "C:\\READ\\";
+fs::path ReadDir() { return ProgramDir().parent_path() / "READ"; }
+
+void Put(const std::string& name, const std::string& bytes, const fs::path& dir = ProgramDir()) {
+  std::ofstream out(dir / name, std::ios::binary | std::ios::trunc);
   out << bytes;
 }
 
@@ -109,6 +120,101 @@ void CheckAfter(const std::string& list_name, const std::string& expected, const
   }
 }
 
+
+// --- The reader ---
+
+template <typename Answer>
+void CheckAnswered(const Answer& answer, const char* what) {
+  fuzz::CheckEqual("", answer.refusal, what);
+}
+
+// The list `name` of ProgramDir as the reader sees it: the lines of the DOS rules.
+std::vector<std::string> ReaderLines(const std::string& name, const std::string& bytes) {
+  std::vector<std::string> lines;
+  RunClean([&] { lines = file_manager::ReadListLines(kProgramDir + name); }, "ReadListLines");
+  const std::vector<std::string> expected = DosLines(bytes);
+  fuzz::CheckEqual(static_cast<long long>(expected.size()), static_cast<long long>(lines.size()),
+                   "the reader's number of lines");
+  for (size_t i = 0; i < lines.size(); ++i) {
+    fuzz::CheckEqual(expected[i], lines[i], "a line the reader sees");
+  }
+  return lines;
+}
+
+// Opening a file whose extension is that of line `pick` (from 2) when that line begins
+// with three plain characters, else a file without extension: the reader takes the first
+// line with the same three characters, else line 1, and no marker reaches the command.
+void CheckOpening(const std::vector<std::string>& lines, size_t pick) {
+  std::string extension = "   ", name = "N";
+  if (lines.size() >= 2) {
+    const std::string& line = lines[1 + pick % (lines.size() - 1)];
+    const std::string head = line.substr(0, 3);
+    if (head.size() == 3 && std::all_of(head.begin(), head.end(), [](char c) {
+          return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        })) {
+      extension = head;
+      name = "N." + head;
+    }
+  }
+  size_t expected = 1;
+  for (size_t k = 2; k <= lines.size(); ++k) {
+    if (lines[k - 1].size() >= 3 && lines[k - 1].compare(0, 3, extension) == 0) {
+      expected = k;
+      break;
+    }
+  }
+  file_manager::Opening opening;
+  RunClean([&] { opening = file_manager::Open(kProgramDir, name); }, "Open");
+  CheckAnswered(opening, "opening a file of a readable list");
+  fuzz::CheckEqual(static_cast<long long>(expected), static_cast<long long>(opening.line),
+                   "the line that opening takes");
+  const std::string command = expected == 1 ? (lines.empty() ? "" : lines[0])
+                                            : lines[expected - 1].substr(3);
+  fuzz::CheckEqual(command, opening.stored_command, "the command that opening takes");
+  if (opening.runs) {
+    fuzz::Check(opening.command_line.find(name) != std::string::npos,
+                "the opened file's name stands in the command line");
+    const size_t parameters = std::min(command.find(' '), command.size());
+    const std::string program = command.substr(0, parameters);
+    fuzz::CheckEqual(program, opening.command_line.substr(0, program.size()),
+                     "the command line begins with the program part");
+    const std::string rest = opening.command_line.substr(program.size());
+    fuzz::Check(rest.find('\xD0') == std::string::npos && rest.find('\xD5') == std::string::npos,
+                "no marker reaches the command line");
+    fuzz::Check(opening.waits == (command.find('\xD0', parameters) != std::string::npos),
+                "waits exactly when a WaitMarker stands in the parameters");
+  }
+}
+
+// The archiver that AddArchiver has just added, read back from a whole VIQ.PRG holding the
+// table it wrote: the reader pairs the entry with the group the writer appended.
+void CheckAddedArchiver(const std::string& table, const std::string& field) {
+  if (field[0] == '~' || field.find_first_of(".\\/:") != std::string::npos) return;
+  std::string prg(124000, 'p');
+  prg += "~~" + table + "gap!" + std::string(42, '%') + "\x05&&&&&\x0a";
+  fs::create_directories(ReadDir());
+  Put("VIQ.PRG", prg, ReadDir());
+  const std::string list = Get("VIQ_ARCH.DAT");
+  Put("VIQ_ARCH.DAT", list, ReadDir());
+  size_t entry = 0;
+  while (table.compare(3 * entry, 3, field) != 0) ++entry;  // the new entry matches at last
+  const std::vector<std::string> lines = DosLines(list);
+  std::string archive = "X." + field;
+  archive.erase(archive.find_last_not_of(' ') + 1);
+  file_manager::Extraction extraction;
+  RunClean([&] { extraction = file_manager::Extract(kReadDir, archive, "D:\\"); }, "Extract");
+  const std::string& extract = lines[3 * entry];
+  if (extract.empty()) {
+    fuzz::Check(extraction.refusal.find("holds no extract command") != std::string::npos,
+                "an empty extract command is refused");
+    return;
+  }
+  CheckAnswered(extraction, "extracting the archiver just added");
+  fuzz::CheckEqual(static_cast<long long>(entry + 1), static_cast<long long>(extraction.entry),
+                   "the table entry of the archiver just added");
+  fuzz::CheckEqual(extract, extraction.stored_command, "the extract command just added");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -121,19 +227,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string line = input.Bytes(argument + 2 * input.Byte());
     const std::string old = input.Rest();
     Put("VIQ_VIEW.DAT", old);
+    CheckOpening(ReaderLines("VIQ_VIEW.DAT", old), argument);
     RunClean([&] { product::ReplaceLineOne(kProgramDir, line); }, "ReplaceLineOne");
     std::vector<std::string> lines = DosLines(old);
     const std::string replaced = DosText({line});
     lines.erase(lines.begin(), lines.begin() + std::min<size_t>(1, lines.size()));
     CheckAfter("VIQ_VIEW.DAT", replaced + DosText(lines), "VIQ_VIEW.DAT after ReplaceLineOne");
+    CheckOpening(ReaderLines("VIQ_VIEW.DAT", Get("VIQ_VIEW.DAT")), argument);
   } else if (operation == 1) {  // delete association line k
     const size_t k = argument;
     const std::string old = input.Rest();
     Put("VIQ_VIEW.DAT", old);
+    CheckOpening(ReaderLines("VIQ_VIEW.DAT", old), argument);
     RunClean([&] { product::DeleteLine(kProgramDir, k); }, "DeleteLine");
     std::vector<std::string> lines = DosLines(old);
     if (k >= 1 && k <= lines.size()) lines.erase(lines.begin() + static_cast<long>(k - 1));
     CheckAfter("VIQ_VIEW.DAT", DosText(lines), "VIQ_VIEW.DAT after DeleteLine");
+    CheckOpening(ReaderLines("VIQ_VIEW.DAT", Get("VIQ_VIEW.DAT")), argument);
   } else if (operation == 3) {  // add an archiver to a table of n entries
     const size_t n = argument % 21;
     const std::string extension = input.Bytes(input.Byte() % 4);
@@ -145,6 +255,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     product::ExtensionTable table = product::MakeExtensionTable(extensions);
     Put("VIQ.PRG", std::string(table.bytes.begin(), table.bytes.end()));
     Put("VIQ_ARCH.DAT", old);
+    ReaderLines("VIQ_ARCH.DAT", old);
     RunClean([&] { product::AddArchiver(kProgramDir, 0, table, extension, extract, create); },
              "AddArchiver");
     if (n == 20) {
@@ -158,6 +269,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::string expected_table = extensions + product::ExtensionField(extension);
       expected_table.resize(60, '~');
       fuzz::CheckEqual(expected_table, Get("VIQ.PRG"), "the table after AddArchiver");
+      CheckAddedArchiver(expected_table, product::ExtensionField(extension));
     }
   } else {  // delete archiver r of a table of n entries
     const size_t n = argument % 21;
@@ -168,6 +280,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     product::ExtensionTable table = product::MakeExtensionTable(extensions);
     Put("VIQ.PRG", std::string(table.bytes.begin(), table.bytes.end()));
     Put("VIQ_ARCH.DAT", old);
+    ReaderLines("VIQ_ARCH.DAT", old);
     RunClean([&] { product::DeleteArchiver(kProgramDir, 0, table, r); }, "DeleteArchiver");
     if (r >= n) {
       // Nothing is written: the list keeps its very bytes.

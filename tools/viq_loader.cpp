@@ -1,13 +1,23 @@
 // viq-loader: stands in for the file manager's loader, so that VIQCFG runs as it does
-// under DOS: as the child of a process whose memory holds the loaded VIQ.COM.
+// under DOS: as the child of a process whose memory holds the loaded VIQ.COM; and stands
+// in for the file manager's reading of its files, so that a user sees what an
+// installation will do.
 //
 //   viq-loader DIR
+//   viq-loader [--json] DIR settings
+//   viq-loader [--json] DIR open NAME
+//   viq-loader [--json] DIR extract ARCHIVE DEST
+//   viq-loader [--json] DIR create ARCHIVE NAME...
 //
-// It makes a fresh 64 KiB parent image (the loader's segment as a file) with DIR's
-// VIQ.COM at offset 0x100, where DOS puts a .COM image, runs VIQCFG with DIR's DOS name
-// (ending in a backslash) as its only argument and VIQ_PARENT_IMAGE naming the image,
-// and when VIQCFG has ended prints the two settings bytes that the image now holds at
-// 0x103 and 0x104. The exit code is VIQCFG's.
+// With DIR alone it makes a fresh 64 KiB parent image (the loader's segment as a file)
+// with DIR's VIQ.COM at offset 0x100, where DOS puts a .COM image, runs VIQCFG with DIR's
+// DOS name (ending in a backslash) as its only argument and VIQ_PARENT_IMAGE naming the
+// image, and when VIQCFG has ended prints the two settings bytes that the image now holds
+// at 0x103 and 0x104. The exit code is VIQCFG's.
+//
+// The other forms read DIR's files as the file manager reads them
+// (file_manager_reader.h) and print what they mean (loader_report.h); a missing or
+// damaged file, or a name that is not an archive, gets a one-line reason and exit 1.
 //
 // VIQCFG is the one beside this tool, or $VIQCFG when that is set. Usage errors exit 2,
 // other failures 1.
@@ -29,7 +39,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/command_line.h"
 #include "platform/dos.h"
+#include "platform/stop.h"
+#include "tools/file_manager_reader.h"
+#include "tools/loader_report.h"
 
 extern char** environ;
 
@@ -120,17 +134,119 @@ int Run(const std::string& program, const std::vector<std::string>& arguments,
   return 1;
 }
 
-}  // namespace
+const platform::command_line::ProgramInfo kLoader{
+    .name = "viq-loader",
+    .usage = "viq-loader [--json] DIR [settings | open NAME | extract ARCHIVE DEST | "
+             "create ARCHIVE NAME...]",
+    .help =
+        "Stands in for the file manager on its installation in the host directory DIR.\n"
+        "\n"
+        "With DIR alone: runs VIQCFG on DIR as the file manager's loader does, with the\n"
+        "loader's memory as a file (VIQ_PARENT_IMAGE), and when VIQCFG ends prints the\n"
+        "two settings bytes that memory holds. The exit code is VIQCFG's.\n"
+        "\n"
+        "With a command: reads DIR's files as the file manager reads them and says what\n"
+        "they mean, one line a fact.\n"
+        "  settings                the settings bytes and the delay in the main menu's\n"
+        "                          words, the install-directory and loader-path slots,\n"
+        "                          the archive extension table\n"
+        "  open NAME               the command line that opening file NAME runs (from\n"
+        "                          VIQ_VIEW.DAT), and whether it waits for a button\n"
+        "  extract ARCHIVE DEST    the command that extracts ARCHIVE into DEST (from the\n"
+        "                          extension table and VIQ_ARCH.DAT)\n"
+        "  create ARCHIVE NAME...  the commands that make ARCHIVE of the files NAME..., and\n"
+        "                          what is written to C:\\VIQ.DAT first\n"
+        "Names are taken in capitals, as DOS holds them.\n"
+        "\n"
+        "Options:\n"
+        "  --json      the same facts as one JSON object (UTF-8)\n"
+        "  --help      this text\n"
+        "  --version   the version\n"
+        "\n"
+        "Environment:\n"
+        "  VIQ_DRIVE_A .. VIQ_DRIVE_Z  host directory of a DOS drive (default: C: is /);\n"
+        "              a DIR that no drive reaches is read as a drive of its own\n"
+        "  VIQCFG      the VIQCFG to run (default: the one beside viq-loader)\n"
+        "\n"
+        "Exit codes: VIQCFG's with DIR alone; with a command 0 when answered, 1 for a\n"
+        "missing or damaged file or a name that is not an archive; 2 for a wrong command\n"
+        "line.\n",
+    .flags = {"--json"}};
 
-int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: viq-loader DIR\n";
-    return 2;
+[[noreturn]] void Usage(const std::string& problem) {
+  std::cerr << "viq-loader: " << problem << "\n"
+            << platform::command_line::UsageLine(kLoader) << "\n";
+  std::exit(2);
+}
+
+// The DOS name of DIR for reading its files: where a mapped drive reaches it, that name;
+// else DIR becomes a drive of its own, the first free letter from D: on.
+std::string ReadingDosName(const fs::path& directory) {
+  platform::dos::Reset();
+  if (std::optional<std::string> name = platform::dos::MapHostToDos(directory.string())) {
+    std::error_code error;
+    const std::optional<std::string> back = platform::dos::MapDosToHost(*name);
+    if (back && fs::equivalent(*back, directory, error)) {
+      return name->back() == '\\' ? *name : *name + '\\';
+    }
   }
-  std::error_code error;
-  const fs::path directory = fs::absolute(argv[1], error);
-  if (error || !fs::is_directory(directory)) Fail(std::string(argv[1]) + " is not a directory");
+  for (char letter = 'D'; letter <= 'Z'; ++letter) {
+    const std::string variable = std::string("VIQ_DRIVE_") + letter;
+    const char* value = std::getenv(variable.c_str());
+    if (value != nullptr && *value != '\0') continue;
+    setenv(variable.c_str(), directory.c_str(), 1);
+    platform::dos::Reset();
+    return std::string(1, letter) + ":\\";
+  }
+  Fail(directory.string() + " lies on no DOS drive and every letter from D: on is taken");
+}
 
+// The answer on standard output, as text or JSON; a refusal on standard error (and as
+// JSON on standard output), exit code 1.
+template <typename Answer>
+int Report(const Answer& answer, bool json, std::string (*text)(const Answer&),
+           nlohmann::ordered_json (*object)(const Answer&)) {
+  if (!answer.refusal.empty()) {
+    if (json) std::cout << file_manager::RefusalJson(answer.refusal).dump(2) << "\n";
+    std::cerr << "viq-loader: " << file_manager::Utf8(answer.refusal) << "\n";
+    return 1;
+  }
+  if (json) {
+    std::cout << object(answer).dump(2) << "\n";
+  } else {
+    std::cout << text(answer);
+  }
+  return 0;
+}
+
+int Read(const fs::path& directory, const std::vector<std::string>& words, bool json) {
+  const std::string& command = words[0];
+  const size_t extra = words.size() - 1;
+  if (command == "settings") {
+    if (extra != 0) Usage("settings takes no further argument");
+    return Report(file_manager::ReadSettings(ReadingDosName(directory)), json,
+                  file_manager::SettingsText, file_manager::SettingsJson);
+  }
+  if (command == "open") {
+    if (extra != 1) Usage("open takes one NAME");
+    return Report(file_manager::Open(ReadingDosName(directory), words[1]), json,
+                  file_manager::OpeningText, file_manager::OpeningJson);
+  }
+  if (command == "extract") {
+    if (extra != 2) Usage("extract takes ARCHIVE and DEST");
+    return Report(file_manager::Extract(ReadingDosName(directory), words[1], words[2]), json,
+                  file_manager::ExtractionText, file_manager::ExtractionJson);
+  }
+  if (command == "create") {
+    if (extra < 2) Usage("create takes ARCHIVE and at least one NAME");
+    return Report(file_manager::Create(ReadingDosName(directory), words[1],
+                                       {words.begin() + 2, words.end()}),
+                  json, file_manager::CreationText, file_manager::CreationJson);
+  }
+  Usage("unknown command " + command + " (settings, open, extract or create)");
+}
+
+int Load(const fs::path& directory) {
   platform::dos::Reset();
   std::optional<std::string> program_dir = platform::dos::MapHostToDos(directory.string());
   if (!program_dir || program_dir->empty()) {
@@ -179,4 +295,37 @@ int main(int argc, char** argv) {
   std::printf("settings bytes in memory: 0x%02x 0x%02x\n", after[kComStart + 3],
               after[kComStart + 4]);
   return exit_code;
+}
+
+}  // namespace
+
+int Main(int argc, char** argv) {
+  if (auto end = platform::command_line::AnswerStandardOptions(argc, argv, kLoader)) return *end;
+  bool json = false;
+  std::vector<std::string> words;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (argument == "--json") {
+      json = true;
+    } else {
+      words.push_back(argument);
+    }
+  }
+  if (words.empty()) Usage("no directory given");
+  std::error_code error;
+  const fs::path directory = fs::absolute(words[0], error);
+  if (error || !fs::is_directory(directory)) Fail(words[0] + " is not a directory");
+  words.erase(words.begin());
+  if (!words.empty()) return Read(directory, words, json);
+  if (json) Usage("--json goes with settings, open, extract or create");
+  return Load(directory);
+}
+
+int main(int argc, char** argv) {
+  try {
+    return Main(argc, argv);
+  } catch (const platform::Stop& stop) {  // the DOS service refused the drive mapping
+    if (!stop.line.empty()) std::cerr << stop.line << "\n";
+    return stop.exit_code;
+  }
 }
