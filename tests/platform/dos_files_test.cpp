@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,44 @@ TEST_F(DosFiles, WriteLineEndsWithCrLf) {
   dos::Write(file, "AB", 2);
   dos::Close(file);
   EXPECT_EQ(ReadHost("OUT.TXT"), "ONE\r\n\r\nAB");
+}
+
+// Text lines are held and written in blocks; whatever comes next on the handle finds
+// them in the file, as if each had been written at once.
+TEST_F(DosFiles, HeldTextLinesAreInPlaceForEveryOtherOperation) {
+  struct Case {
+    const char* what;
+    std::function<std::string(dos::File)> next;  // what the operation after the lines sees
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"FileSize", [this](dos::File file) { return std::to_string(dos::FileSize(file)); }, "10"},
+      {"Seek and ReadLine",
+       [this](dos::File file) {
+         dos::Seek(file, 5);
+         return dos::ReadLine(file);
+       },
+       "TWO"},
+      {"a byte run after the lines",
+       [this](dos::File file) {
+         dos::Write(file, "!", 1);
+         dos::Close(file);
+         return ReadHost("HELD.TXT");
+       },
+       "ONE\r\nTWO\r\n!"},
+      {"Close", [this](dos::File file) {
+         dos::Close(file);
+         return ReadHost("HELD.TXT");
+       },
+       "ONE\r\nTWO\r\n"},
+  };
+  for (const Case& c : cases) {
+    dos::File file = dos::Create("HELD.TXT");
+    dos::WriteLine(file, "ONE");
+    dos::WriteLine(file, "TWO");
+    EXPECT_EQ(c.next(file), c.expected) << c.what;
+    if (file.handle >= 0) dos::Try([&] { dos::Close(file); });
+  }
 }
 
 TEST_F(DosFiles, ByteRunsFollowTextReadsAndSeeks) {
