@@ -307,6 +307,15 @@ uint32_t FileSize(File file, const Where& where) {
   return static_cast<uint32_t>(std::min<off_t>(info.st_size, UINT32_MAX));
 }
 
+uint32_t FilePos(File file, const Where& where) {
+  WriteHeldLines(file, where);
+  OpenFile& open_file = Handle(file, where);
+  const off_t host = lseek(open_file.fd, 0, SEEK_CUR);
+  if (host < 0) RunError(DosError(errno, Op::Seek), where);
+  // The text read ahead is not yet the program's.
+  return static_cast<uint32_t>(host - static_cast<off_t>(open_file.buffer_len - open_file.buffer_pos));
+}
+
 // --- Text lines ---
 
 std::string ReadLine(File file, const Where& where) {
