@@ -266,6 +266,16 @@ void Seek(File file, uint32_t position, const Where& where) {
   WriteHeldLines(file, where);
   CountCall(Op::Seek, where);
   OpenFile& open_file = Handle(file, where);
+  // A position inside the text read ahead is found there, without reading it again:
+  // paging back through a list stays within what was read for the page before.
+  if (open_file.buffer_len != 0) {
+    const off_t end = lseek(open_file.fd, 0, SEEK_CUR);
+    const off_t start = end - static_cast<off_t>(open_file.buffer_len);
+    if (end >= 0 && static_cast<off_t>(position) >= start && static_cast<off_t>(position) <= end) {
+      open_file.buffer_pos = static_cast<size_t>(static_cast<off_t>(position) - start);
+      return;
+    }
+  }
   open_file.buffer_pos = open_file.buffer_len = 0;
   if (lseek(open_file.fd, static_cast<off_t>(position), SEEK_SET) < 0) {
     RunError(DosError(errno, Op::Seek), where);

@@ -149,6 +149,30 @@ TEST_F(DosFiles, ByteRunsFollowTextReadsAndSeeks) {
   EXPECT_EQ(ReadHost("MIX.BIN"), "AB\r\nCDxyGH");
 }
 
+// A seek into the text already read ahead is served from it; the position it leaves is
+// the one asked for, for lines, byte runs and writes alike.
+TEST_F(DosFiles, SeeksInsideTheReadAheadLandWhereAsked) {
+  WriteHost("S.TXT", "ONE\r\nTWO\r\nTHREE\r\n");
+  dos::File file = dos::Open("S.TXT", dos::Access::ReadWrite);
+  EXPECT_EQ(dos::ReadLine(file), "ONE");
+  EXPECT_EQ(dos::ReadLine(file), "TWO");
+  dos::Seek(file, 5);
+  EXPECT_EQ(dos::FilePos(file), 5u);
+  EXPECT_EQ(dos::ReadLine(file), "TWO") << "expected the line at 5 again";
+  dos::Seek(file, 0);
+  EXPECT_EQ(dos::ReadLine(file), "ONE");
+  dos::Seek(file, 11);
+  char bytes[3] = {};
+  ASSERT_EQ(dos::Read(file, bytes, 3), 3u);
+  EXPECT_EQ(std::string(bytes, 3), "HRE");
+  dos::Seek(file, 0);
+  EXPECT_EQ(dos::ReadLine(file), "ONE");
+  dos::Seek(file, 5);
+  dos::Write(file, "tw", 2);
+  dos::Close(file);
+  EXPECT_EQ(ReadHost("S.TXT"), "ONE\r\ntwO\r\nTHREE\r\n");
+}
+
 TEST_F(DosFiles, ReadOnlyFilesCannotBeWrittenEmptiedOrDeleted) {
   WriteHost("RO.TXT", "keep");
   ASSERT_EQ(chmod(Host("RO.TXT").c_str(), 0444), 0);
