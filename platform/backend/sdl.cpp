@@ -6,8 +6,12 @@
 //
 // The programs poll the mouse in tight loops, as they did under DOS. Each poll comes
 // here (Pump); with nothing to show and nothing typed it sleeps on the host's event
-// queue for a few milliseconds, so a waiting program costs almost no CPU. The frame is
-// shown only when it or the pointer changed, and at most once per display frame.
+// queue until an event comes (at most 100 ms), so a waiting program costs almost no CPU.
+// The frame is shown only when it or the pointer changed, and at most once per display
+// frame, through SDL's software renderer: one thread and no 3D pipeline.
+//
+// This file is built as the module viq-window.so where the host loads modules (so that
+// only a window loads SDL), else linked into the program (window_module.h).
 #include <SDL.h>
 
 #include <algorithm>
@@ -214,8 +218,9 @@ class Sdl final : public Backend {
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
-    // SDL itself is left to the end of the process: quitting it unloads the host's GL
-    // driver, whose own allocations would then count as leaks of an unknown library.
+    // SDL itself is left to the end of the process: quitting it unloads the host's
+    // display and sound libraries, whose own allocations would then count as leaks of an
+    // unknown library.
   }
 
   bool Register() override {
