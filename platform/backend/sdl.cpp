@@ -337,14 +337,22 @@ class Sdl final : public Backend {
   }
 
  private:
-  // The host's display as the environment names it, unless SDL_VIDEODRIVER chooses:
-  // Wayland (with X as its fallback) or X. False where there is none: SDL would try
-  // each of its drivers in turn, and the display libraries complain on standard error
-  // about what they do not find before SDL falls back on drivers that show nothing.
+  // The host's display as the environment names it, where SDL's displays are Wayland and
+  // X, unless SDL_VIDEODRIVER chooses: Wayland (with X as its fallback) or X. False where
+  // the environment names none: SDL would try each of its drivers in turn, and the
+  // display libraries complain on standard error about what they do not find before SDL
+  // falls back on drivers that show nothing. Other hosts' displays need no naming.
   static bool ChooseVideoDriver() {
     if (std::getenv("SDL_VIDEODRIVER") != nullptr) return true;
-    const bool wayland = std::getenv("WAYLAND_DISPLAY") != nullptr;
-    const bool x = std::getenv("DISPLAY") != nullptr;
+    bool has_wayland = false, has_x = false;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+      const std::string name = SDL_GetVideoDriver(i);
+      has_wayland = has_wayland || name == "wayland";
+      has_x = has_x || name == "x11";
+    }
+    if (!has_wayland && !has_x) return true;
+    const bool wayland = has_wayland && std::getenv("WAYLAND_DISPLAY") != nullptr;
+    const bool x = has_x && std::getenv("DISPLAY") != nullptr;
     if (!wayland && !x) return false;
     SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland && x ? "wayland,x11" : wayland ? "wayland" : "x11");
     return true;
