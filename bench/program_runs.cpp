@@ -153,7 +153,9 @@ long long Running::ResidentBytes() const {
   return kib < 0 ? -1 : kib * 1024;
 }
 
-int Running::Threads() const { return int(ProcField(pid_, "status", "Threads")); }
+int Running::Threads() const {
+  return int(ProcField(pid_, "status", "Threads"));
+}
 
 int Running::Stop() {
   if (pid_ > 0) {

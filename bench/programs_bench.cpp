@@ -67,7 +67,8 @@ void TimeRuns(benchmark::State& state, const Launch& launch, Prepare prepare) {
     state.SetIterationTime(run.elapsed_s);
     write_calls += double(run.write_calls);
   }
-  state.counters["write_calls"] = benchmark::Counter(write_calls, benchmark::Counter::kAvgIterations);
+  state.counters["write_calls"] =
+      benchmark::Counter(write_calls, benchmark::Counter::kAvgIterations);
 }
 
 void TimeRuns(benchmark::State& state, const Launch& launch) {

@@ -323,7 +323,8 @@ uint32_t FilePos(File file, const Where& where) {
   const off_t host = lseek(open_file.fd, 0, SEEK_CUR);
   if (host < 0) RunError(DosError(errno, Op::Seek), where);
   // The text read ahead is not yet the program's.
-  return static_cast<uint32_t>(host - static_cast<off_t>(open_file.buffer_len - open_file.buffer_pos));
+  return static_cast<uint32_t>(host -
+                               static_cast<off_t>(open_file.buffer_len - open_file.buffer_pos));
 }
 
 // --- Text lines ---

@@ -58,8 +58,9 @@ std::unique_ptr<Backend> MakeSdl() {
     error = place + ": no entry point " + kWindowModuleEntry;
     break;
   }
-  if (error.empty()) error = std::string(kWindowModuleFile) + " is neither in " + program_dir +
-                             " nor in " + program_dir + "../lib/viq-setup/";
+  if (error.empty())
+    error = std::string(kWindowModuleFile) + " is neither in " + program_dir + " nor in " +
+            program_dir + "../lib/viq-setup/";
   std::fprintf(stderr, "The window backend cannot be loaded: %s\n", error.c_str());
   return std::make_unique<Unloadable>();
 }

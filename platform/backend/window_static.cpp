@@ -4,6 +4,8 @@
 
 namespace platform::backend {
 
-std::unique_ptr<Backend> MakeSdl() { return MakeSdlWindow(); }
+std::unique_ptr<Backend> MakeSdl() {
+  return MakeSdlWindow();
+}
 
 }  // namespace platform::backend

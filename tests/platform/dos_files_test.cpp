@@ -116,7 +116,8 @@ TEST_F(DosFiles, HeldTextLinesAreInPlaceForEveryOtherOperation) {
          return ReadHost("HELD.TXT");
        },
        "ONE\r\nTWO\r\n!"},
-      {"Close", [this](dos::File file) {
+      {"Close",
+       [this](dos::File file) {
          dos::Close(file);
          return ReadHost("HELD.TXT");
        },
