@@ -133,6 +133,7 @@ BenchFiles MakeBenchFiles(const std::string& bin_dir) {
   files.drive_c = drive_c.string();
   files.quit_script = (root / "quit.txt").string();
   WriteFile(files.quit_script, ClickLine(kQuitWithoutSave));
+
   files.session_script = (root / "session.txt").string();
   WriteFile(files.session_script, SessionScript(files.session_association_visits));
   files.menu_clicks_script = (root / "menu_clicks.txt").string();
@@ -164,8 +165,22 @@ BenchFiles MakeBenchFiles(const std::string& bin_dir) {
   for (int k = 0; k < files.page_downs; ++k) paging += "key pgdn\n";
   files.paging_script = (root / "paging.txt").string();
   WriteFile(files.paging_script, paging + back_and_quit);
+  for (int k = 0; k < files.page_downs; ++k) paging += "key pgup\n";
+  files.paging_up_script = (root / "paging_up.txt").string();
+  WriteFile(files.paging_up_script, paging + back_and_quit);
   files.editor_only_script = (root / "editor_only.txt").string();
   WriteFile(files.editor_only_script, into_editor + back_and_quit);
+
+  // Rewriting: "Delete Association", then the first page's second row (line 2).
+  const fs::path rewrite_c = root / "rewrite";
+  MakeDistribution(bin_dir, rewrite_c / "VIQ");
+  files.rewrite_drive_c = rewrite_c.string();
+  files.rewrite_list = (rewrite_c / "VIQ" / "VIQ_VIEW.DAT").string();
+  files.rewrite_pristine = (root / "rewrite_list.dat").string();
+  WriteAssociationList(files.rewrite_pristine, kLongListLines);
+  files.rewrite_script = (root / "rewrite.txt").string();
+  WriteFile(files.rewrite_script,
+            into_editor + ClickLine({300, 40}) + ClickLine({45, 103}) + back_and_quit);
   return files;
 }
 

@@ -33,8 +33,16 @@ struct BenchFiles {
   std::string page_drive_c;
   std::string long_list;           // host path of that VIQ_VIEW.DAT
   std::string paging_script;       // into the editor, PgDn to the last page, back, quit
+  std::string paging_up_script;    // the same, then PgUp back to the first page
   std::string editor_only_script;  // into the editor and back, no paging
   int page_downs = 0;
+
+  // Rewriting: drive C: of its own with the same long list, whose second line is deleted
+  // (the editor writes the list anew); the list is put back before each run.
+  std::string rewrite_drive_c;
+  std::string rewrite_list;      // host path of its VIQ_VIEW.DAT
+  std::string rewrite_pristine;  // the list as it is before each run
+  std::string rewrite_script;    // into the editor, delete line 2, back, quit
 };
 
 // Makes every file; `bin_dir` holds viq-mkdist.

@@ -1,6 +1,6 @@
 // Drawing into the frame buffer, each figure beside a reference that does the least
-// work for the same picture: the full-screen panel beside a memset of the frame, a button
-// and a line of text beside the same pixels written straight into a frame of our own,
+// work for the same picture: the full-screen panel, a button and a line of text beside
+// the same pixels written straight into a frame of our own (bevels included),
 // save and restore of the whole screen beside a memcpy out and back.
 //
 // Before anything is timed, every reference is checked to draw exactly the picture that
@@ -94,6 +94,23 @@ void DirectButton(uint8_t* frame, int x1, int y1, int x2, int y2, const std::str
   DirectText(frame, (x1 + x2) / 2 - width / 2, (y1 + y2 + 2) / 2 - 4, label, text);
 }
 
+// The panel: face, outline, outer shadow and highlight, the groove inside.
+void DirectPanel(uint8_t* frame, int x1, int y1, int x2, int y2, uint8_t colour) {
+  DirectFill(frame, x1, y1, x2, y2, colour);
+  DirectFill(frame, x1, y1, x2, y1, 0);
+  DirectVertical(frame, x1, y1, y2, 0);
+  DirectFill(frame, x1, y2, x2, y2, 0);
+  DirectVertical(frame, x2, y1, y2, 0);
+  DirectFill(frame, x1 + 2, y2 - 1, x2 - 1, y2 - 1, 0);
+  DirectVertical(frame, x2 - 1, y1 + 1, y2 - 2, 0);
+  DirectFill(frame, x1 + 5, y1 + 5, x2 - 5, y1 + 5, 0);
+  DirectVertical(frame, x1 + 5, y1 + 5, y2 - 5, 0);
+  DirectFill(frame, x1 + 1, y1 + 1, x2 - 2, y1 + 1, 1);
+  DirectVertical(frame, x1 + 1, y1 + 1, y2 - 2, 1);
+  DirectFill(frame, x1 + 6, y2 - 5, x2 - 5, y2 - 5, 1);
+  DirectVertical(frame, x2 - 5, y1 + 6, y2 - 5, 1);
+}
+
 // --- The check that each reference draws the toolkit's picture ---
 
 std::string FirstDifference(const Frame& expected, const Frame& actual) {
@@ -117,6 +134,12 @@ void Require(const char* what, const Frame& toolkit, const Frame& reference) {
 }
 
 void CheckReferences() {
+  FreshScreen();
+  ui::Panel(0, 0, kWidth - 1, kHeight - 1, 4);
+  Frame panel(kFrameBytes, 0);
+  DirectPanel(panel.data(), 0, 0, kWidth - 1, kHeight - 1, 4);
+  Require("Panel", Screen(), panel);
+
   FreshScreen();
   ui::Button(kButtonX1, kButtonY1, kButtonX2, kButtonY2, kButtonLabel, 11, 0);
   Frame reference(kFrameBytes, 0);
@@ -144,17 +167,17 @@ void CheckReferences() {
   Require("GetImage/PutImage", before, Screen());
 }
 
-// --- Full-screen panel against a memset of the frame ---
+// --- Full-screen panel against the same pixels written straight ---
 
-void BM_FrameMemset(benchmark::State& state) {
+void BM_PanelDirect(benchmark::State& state) {
   Frame frame(kFrameBytes);
   for (auto _ : state) {
-    std::memset(frame.data(), 4, kFrameBytes);
+    DirectPanel(frame.data(), 0, 0, kWidth - 1, kHeight - 1, 4);
     benchmark::DoNotOptimize(frame.data());
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_FrameMemset);
+BENCHMARK(BM_PanelDirect);
 
 void BM_Panel(benchmark::State& state) {
   FreshScreen();

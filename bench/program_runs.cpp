@@ -76,13 +76,32 @@ Launch Command(std::string program, std::vector<std::string> arguments) {
   return launch;
 }
 
+namespace {
+
+// A field "NAME: VALUE" of a /proc file of the process, -1 where it is missing.
+long long ProcField(pid_t pid, const char* file, const std::string& name) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/" + file);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind(name + ":", 0) == 0) return std::stoll(line.substr(name.size() + 1));
+  }
+  return -1;
+}
+
+}  // namespace
+
 Finished RunTimed(const Launch& launch) {
   const double start = Now_s();
   const pid_t pid = Spawn(launch);
-  int status = 0;
-  waitpid(pid, &status, 0);
+  // The ended program is looked at before it is reaped: its counts of system calls
+  // stay readable until then.
+  siginfo_t info{};
+  waitid(P_PID, id_t(pid), &info, WEXITED | WNOWAIT);
   Finished finished;
   finished.elapsed_s = Now_s() - start;
+  finished.write_calls = ProcField(pid, "io", "syscw");
+  int status = 0;
+  waitpid(pid, &status, 0);
   finished.exit_code = ExitCode(status);
   return finished;
 }
@@ -103,11 +122,13 @@ bool Running::Alive() {
 }
 
 double Running::CpuSeconds() const {
-  // The scheduler's own count, in nanoseconds, where the kernel keeps it; else the
-  // user and system ticks of the process's status line.
-  std::ifstream schedstat("/proc/" + std::to_string(pid_) + "/schedstat");
-  long long runtime_ns = 0;
-  if (schedstat >> runtime_ns && runtime_ns > 0) return double(runtime_ns) * 1e-9;
+  // The process's CPU clock counts every thread, ended ones too, in nanoseconds; else
+  // the user and system ticks of the process's status line (every thread too).
+  clockid_t clock{};
+  timespec used{};
+  if (clock_getcpuclockid(pid_, &clock) == 0 && clock_gettime(clock, &used) == 0) {
+    return double(used.tv_sec) + double(used.tv_nsec) * 1e-9;
+  }
 
   std::ifstream in("/proc/" + std::to_string(pid_) + "/stat");
   std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -125,6 +146,15 @@ double Running::CpuSeconds() const {
     }
   }
   return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
+}
+
+long long Running::ResidentBytes() const {
+  const long long kib = ProcField(pid_, "status", "VmRSS");
+  return kib < 0 ? -1 : kib * 1024;
+}
+
+int Running::Threads() const {
+  return int(ProcField(pid_, "status", "Threads"));
 }
 
 int Running::Stop() {

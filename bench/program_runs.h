@@ -23,8 +23,9 @@ struct Launch {
 Launch Command(std::string program, std::vector<std::string> arguments = {});
 
 struct Finished {
-  int exit_code = -1;    // 128 + signal when the program was killed
-  double elapsed_s = 0;  // from the spawn to the end of the wait
+  int exit_code = -1;          // 128 + signal when the program was killed
+  double elapsed_s = 0;        // from the spawn to the end of the wait
+  long long write_calls = -1;  // the write system calls it made (/proc/PID/io), -1 unknown
 };
 
 // Starts the program and waits for its end.
@@ -38,9 +39,11 @@ class Running {
   Running(const Running&) = delete;
   Running& operator=(const Running&) = delete;
 
-  bool Alive();               // false once the program has ended by itself
-  double CpuSeconds() const;  // CPU time used so far, from /proc/PID
-  int Stop();                 // SIGTERM, then the exit code as Finished counts it
+  bool Alive();                     // false once the program has ended by itself
+  double CpuSeconds() const;        // CPU time used so far by all its threads, -1 unknown
+  long long ResidentBytes() const;  // resident memory now (/proc/PID/status), -1 unknown
+  int Threads() const;              // threads now, -1 unknown
+  int Stop();                       // SIGTERM, then the exit code as Finished counts it
 
  private:
   pid_t pid_ = -1;

@@ -5,13 +5,18 @@
 //                                                         a plain 64 KiB read/write loop)
 //   paging      the association editor, PgDn through     a plain read loop over the same
 //               a 100,000-line list                      list file
-//   idle        VIQCFG on the sdl backend in its menu    (CPU seconds per wall second)
+//               and PgUp back to its start               PgDn through it
+//   rewrite     a delete in that list: the list written   the run that only opens the
+//               anew (write calls, time)                 editor and leaves it
+//   idle        VIQCFG on the sdl backend in its menu:   (CPU seconds per wall second)
+//               CPU of every thread, memory, threads     the headless run's peak memory
 // bench/run.sh turns the medians into ratios. Every run must end as a user's run ends;
 // one that does not stops its figure with an error instead of a time.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -45,9 +50,11 @@ Launch Viqcfg(const std::string& drive_c, const std::string& script,
   return launch;
 }
 
-// Times the launch once per iteration; `prepare` runs untimed before each.
+// Times the launch once per iteration; `prepare` runs untimed before each. The write
+// calls of the runs are kept as a counter (their mean).
 template <typename Prepare>
 void TimeRuns(benchmark::State& state, const Launch& launch, Prepare prepare) {
+  double write_calls = 0;
   for (auto _ : state) {
     prepare();
     const Finished run = RunTimed(launch);
@@ -58,7 +65,10 @@ void TimeRuns(benchmark::State& state, const Launch& launch, Prepare prepare) {
       break;
     }
     state.SetIterationTime(run.elapsed_s);
+    write_calls += double(run.write_calls);
   }
+  state.counters["write_calls"] =
+      benchmark::Counter(write_calls, benchmark::Counter::kAvgIterations);
 }
 
 void TimeRuns(benchmark::State& state, const Launch& launch) {
@@ -192,6 +202,38 @@ void BM_PagingViqcfg(benchmark::State& state) {
 }
 BENCHMARK(BM_PagingViqcfg)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// PgDn to the last page as above, then PgUp as often back to the first: less the run
+// above, the paging back alone.
+void BM_PagingUpViqcfg(benchmark::State& state) {
+  TimeRuns(state, Viqcfg(files.page_drive_c, files.paging_up_script));
+  state.counters["pages"] = files.page_downs + 1;
+}
+BENCHMARK(BM_PagingUpViqcfg)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// --- Rewriting the long list: a delete of its second line ---
+
+void BM_RewriteViqcfg(benchmark::State& state) {
+  TimeRuns(state, Viqcfg(files.rewrite_drive_c, files.rewrite_script), [] {
+    fs::copy_file(files.rewrite_pristine, files.rewrite_list, fs::copy_options::overwrite_existing);
+  });
+  // The run must have written the list anew, one line shorter.
+  std::error_code missing;
+  const auto lines_bytes = fs::file_size(files.rewrite_pristine, missing);
+  const auto after_bytes = fs::file_size(files.rewrite_list, missing);
+  if (missing || after_bytes >= lines_bytes || after_bytes + 64 < lines_bytes) {
+    state.SkipWithError("the delete did not rewrite the list without one line");
+  }
+}
+BENCHMARK(BM_RewriteViqcfg)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The same drive and list, the editor opened and left without a change.
+void BM_RewriteEditorOnly(benchmark::State& state) {
+  TimeRuns(state, Viqcfg(files.rewrite_drive_c, files.editor_only_script), [] {
+    fs::copy_file(files.rewrite_pristine, files.rewrite_list, fs::copy_options::overwrite_existing);
+  });
+}
+BENCHMARK(BM_RewriteEditorOnly)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
 // --- Idle: the sdl backend waiting in the main menu ---
 
 double IdleSeconds() {
@@ -215,6 +257,8 @@ void BM_IdleSdl(benchmark::State& state) {
     const double cpu_after = viqcfg.CpuSeconds();
     const double wall_s =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const long long resident = viqcfg.ResidentBytes();
+    const int threads = viqcfg.Threads();
     if (!viqcfg.Alive()) {
       const std::string error =
           "VIQCFG ended before the measurement was over: " + bench::ReadText(kOutput);
@@ -225,8 +269,39 @@ void BM_IdleSdl(benchmark::State& state) {
     state.SetIterationTime(cpu_after - cpu_before);
     state.counters["wall_s"] = wall_s;
     state.counters["cpu_percent"] = 100.0 * (cpu_after - cpu_before) / wall_s;
+    state.counters["rss_mb"] = double(resident) / (1 << 20);
+    state.counters["threads"] = threads;
   }
 }
+// The reference of the window's memory: the same program headless, through the long
+// session's dialogs and editors; the most memory and threads seen while it runs (looked
+// at every 0.2 ms).
+void BM_SessionHeadlessMemory(benchmark::State& state) {
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    bench::Running viqcfg(Viqcfg(files.drive_c, files.session_script));
+    long long resident = -1;
+    int threads = -1;
+    int looks = 0;
+    while (viqcfg.Alive()) {
+      resident = std::max(resident, viqcfg.ResidentBytes());
+      threads = std::max(threads, viqcfg.Threads());
+      ++looks;
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    state.SetIterationTime(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    if (viqcfg.Stop() != 0 || resident <= 0) {
+      state.SkipWithError("headless VIQCFG did not end its session as it should, or was not seen");
+      break;
+    }
+    state.counters["rss_mb"] = double(resident) / (1 << 20);
+    state.counters["threads"] = threads;
+    state.counters["looks"] = looks;
+  }
+}
+BENCHMARK(BM_SessionHeadlessMemory)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_IdleSdl)
     ->UseManualTime()
     ->Iterations(1)

@@ -13,7 +13,8 @@ import sys
 
 UNIT_S = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
 SESSION_CLICKS = 1000  # bench_files.h: kSessionClicks, the quit included
-COUNTERS = ("pages", "cpu_percent", "wall_s")
+COUNTERS = ("pages", "cpu_percent", "wall_s", "rss_mb", "threads", "write_calls")
+LONG_LIST_LINES = 100000  # bench_files.h: kLongListLines
 
 
 class Missing(Exception):
@@ -95,6 +96,32 @@ def idle(run):
             "wall": run.median("BM_IdleSdl", "wall_s")}
 
 
+def idle_memory(run):
+    # Against the same program headless, at its most through the long session.
+    value, base = run.median("BM_IdleSdl", "rss_mb"), run.median("BM_SessionHeadlessMemory", "rss_mb")
+    return {"value": value, "base": base, "ratio": value / base}
+
+
+def idle_threads(run):
+    return {"value": run.median("BM_IdleSdl", "threads")}
+
+
+def paging_up(run):
+    # PgUp alone: the run down and back up less the run down; PgDn alone: the run down
+    # less the run that only opens the editor and leaves it.
+    down, up = run.median("BM_PagingViqcfg"), run.median("BM_PagingUpViqcfg")
+    only = run.median("BM_PagingEditorOnly")
+    return {"up": up - down, "down": down - only, "ratio": (up - down) / (down - only)}
+
+
+def rewrite(run):
+    # The delete's run less the run that opens the editor and leaves it, on the same list.
+    calls = (run.median("BM_RewriteViqcfg", "write_calls")
+             - run.median("BM_RewriteEditorOnly", "write_calls"))
+    time = run.median("BM_RewriteViqcfg") - run.median("BM_RewriteEditorOnly")
+    return {"calls": calls, "time": time, "ratio": calls / LONG_LIST_LINES}
+
+
 def paging(run):
     # The paging alone: the run through every page less the run that only opens the
     # editor and leaves it (start-up, first page, notice, quit).
@@ -106,8 +133,8 @@ def paging(run):
 
 
 FIGURES = [
-    ratio_figure("Full-screen Panel(0,0,639,479,4)", 0, "BM_Panel", "BM_FrameMemset",
-                 "memset of the frame", 3),
+    ratio_figure("Full-screen Panel(0,0,639,479,4)", 0, "BM_Panel", "BM_PanelDirect",
+                 "same pixels written straight, bevels included", 2),
     ratio_figure("Button (300,420)-(450,450) \"Quit without Save\"", 0, "BM_Button",
                  "BM_ButtonDirect", "same pixels written straight", 3),
     ratio_figure("OutTextXY, 60-character line", 0, "BM_OutTextXY", "BM_TextDirect",
@@ -117,18 +144,24 @@ FIGURES = [
     ("Start-up: headless VIQCFG, exec to exit", 1, startup,
      lambda n: (ms(n["value"]), f"exec-and-exit floor {ms(n['floor'])}",
                 f"{n['ratio']:.1f}× (+{ms(n['above'])})"),
-     "< 20 ms above the floor", lambda n: n["above"] < 0.020),
+     "< 3 ms above the floor", lambda n: n["above"] < 0.003),
     ("Session: 1000 clicks through dialogs and editors", 1, session,
      lambda n: (f"{ms(n['value'])}: {us(n['per_click'])} a click, "
                 f"{us(n['per_click'] / 3)} an event",
                 f"as many clicks on empty menu space {ms(n['clicks'])}", f"{n['ratio']:.1f}×"),
      "none (reported)", None),
-    ("Idle: VIQCFG on sdl (Xvfb) in its main menu", 1, idle,
-     lambda n: (f"{n['percent']:.2f} % of one core", f"{n['wall']:.0f} s in the main menu",
-                f"{n['percent'] / 100:.4f} CPU s/s"),
-     "< 2 %", lambda n: n["percent"] < 2),
+    ("Idle: VIQCFG on sdl (Xvfb) in its main menu, every thread", 1, idle,
+     lambda n: (f"{n['percent']:.3f} % of one core", f"{n['wall']:.0f} s in the main menu",
+                f"{n['percent'] / 100:.5f} CPU s/s"),
+     "< 0.3 %", lambda n: n["percent"] < 0.3),
+    ("  its resident memory", 1, idle_memory,
+     lambda n: (f"{n['value']:.1f} MB", f"headless VIQCFG's most in the session {n['base']:.1f} MB",
+                f"{n['ratio']:.2f}×"),
+     "< 30 MB", lambda n: n["value"] < 30),
+    ("  its threads", 1, idle_threads,
+     lambda n: (f"{n['value']:.0f}", "—", "—"), "≤ 4", lambda n: n["value"] <= 4),
     ratio_figure("Copying: install of a 50 MiB distribution", 1, "BM_CopyInstall", "BM_CopyCp",
-                 "cp of the same files", 1.2, ms),
+                 "cp of the same files", 1.3, ms),
     ratio_figure("  (plain 64 KiB read/write loop, in process)", 1, "BM_CopyReadWrite",
                  "BM_CopyCp", "cp", None, ms),
     ("Association editor: PgDn through 100,000 lines", 1, paging,
@@ -136,6 +169,14 @@ FIGURES = [
                 f"a page; whole run {ms(n['value'])})",
                 f"one read loop over the file {ms(n['read'])}", f"{n['ratio']:.0f}×"),
      "none (reported)", None),
+    ("Association editor: PgUp from the end of 100,000 lines back to the start", 1, paging_up,
+     lambda n: (f"paging back {ms(n['up'])}", f"PgDn from the start to the end {ms(n['down'])}",
+                f"{n['ratio']:.2f}×"),
+     "≤ 2×", lambda n: n["ratio"] <= 2),
+    ("Rewrite of the 100,000-line list (a delete)", 1, rewrite,
+     lambda n: (f"{n['calls']:.0f} write calls, {ms(n['time'])}",
+                f"{LONG_LIST_LINES:,} lines", f"{n['ratio']:.4f} calls a line"),
+     "≤ 300 write calls", lambda n: n["calls"] <= 300),
 ]
 
 

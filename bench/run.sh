@@ -7,6 +7,8 @@
 #   BENCH_RUNS=3 bench/run.sh           three runs; the table takes the median over them
 #   BENCH_REPETITIONS=3 bench/run.sh    fewer repetitions, for a quick look
 #   VIQ_BENCH_IDLE_S=3 bench/run.sh     a shorter idle wait than the 10 s of the figure
+#   VIQ_BENCH_DISPLAY=:172 bench/run.sh the first X display number to try for Xvfb
+#                                       (the first free one from there on; default :99)
 #
 # Missing Debian packages are installed first, as for the tests. The idle figure needs
 # Xvfb; where it cannot be had, that figure is reported missing.
@@ -34,7 +36,8 @@ flags=(--benchmark_repetitions="$repetitions" --benchmark_enable_random_interlea
        --benchmark_out_format=json)
 if command -v xvfb-run >/dev/null && command -v Xvfb >/dev/null; then
   # A display of our own, so that the idle figure never depends on the user's desktop.
-  on_display=(xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp")
+  display=${VIQ_BENCH_DISPLAY:-:99}
+  on_display=(xvfb-run -a -n "${display#:}" -s "-screen 0 1280x1024x24 -nolisten tcp")
 else
   echo "Xvfb not found: the idle figure is skipped (apt-get install xvfb)"
   on_display=(env -u DISPLAY)

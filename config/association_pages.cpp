@@ -38,7 +38,11 @@ void DrawButton(const PageButton& button) {
 void OpenList() {
   association_visit.List = dos::Open(ProgramFile(product::kAssociationListName), dos::Access::Read);
   association_visit.ListOpen = true;
+  association_visit.PageStarts.assign(1, 0);
 }
+
+// The page that `PageStart` shows, counted from 0.
+size_t PageIndex() { return (association_visit.PageStart - 1) / kLinesPerPage; }
 
 // The header and line 1, `DefaultViewer`, whole: its markers show as their glyphs.
 void DrawDefaultViewer() {
@@ -118,6 +122,8 @@ void NextAssociationPage() {
   ui::PressButton(kPgDn.x1, kPgDn.y1, kPgDn.x2, kPgDn.y2, kPgDn.label, 11, 0);
   ui::HidePointer();
   association_visit.PageStart += kLinesPerPage;
+  std::vector<uint32_t>& starts = association_visit.PageStarts;
+  if (starts.size() == PageIndex()) starts.push_back(dos::FilePos(association_visit.List));
   ClearPageArea();
   association_visit.RowsShown = 0;
   DrawRows(kPageTopY);
@@ -130,15 +136,11 @@ void PreviousAssociationPage() {
   ui::PressButton(kPgUp.x1, kPgUp.y1, kPgUp.x2, kPgUp.y2, kPgUp.label, 11, 0);
   ui::HidePointer();
   ClearPageArea();
-  CloseAssociationList();
-  OpenList();
   association_visit.PageStart -= kLinesPerPage;
+  dos::Seek(association_visit.List, association_visit.PageStarts[PageIndex()]);
   if (association_visit.PageStart == 1) {
     DrawFirstPage();
   } else {
-    for (size_t line = 1; line < association_visit.PageStart; ++line) {
-      dos::ReadLine(association_visit.List);
-    }
     association_visit.RowsShown = 0;
     DrawRows(kPageTopY);
   }

@@ -5,11 +5,14 @@
 // whole under a header and lines 2 to 28 as rows; every further page shows 28 rows. A row
 // shows an association's extension and its program up to and including the first blank,
 // never its parameters or markers. Paging forward reads on from where the page before
-// stopped; paging back opens the list again and passes over the lines before the page.
+// stopped and remembers where each page began; paging back goes straight to where its
+// page began, so every page costs the same wherever it lies in the list.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/dos.h"
 
@@ -22,6 +25,9 @@ struct AssociationVisit {
   size_t RowsShown = 0;       // file lines on the page; on the first page line 1 counts
   platform::dos::File List;   // VIQ_VIEW.DAT; read position after the last line shown
   bool ListOpen = false;
+  // Where each page reached since the last full redraw begins in the list file: the
+  // byte position of its first line (page 1: 0). The list is not changed meanwhile.
+  std::vector<uint32_t> PageStarts;
   std::string Extension;      // up to 3 characters; empty when the default is changed
   std::string Command;        // up to 255 characters, kept from one try to the next
   bool ChangeMode = false;    // the program prompt asks for a new `DefaultViewer`
@@ -38,7 +44,8 @@ void CloseAssociationList();
 // Whether the list file has a line after the last one shown.
 bool MoreAssociationLines();
 
-// The full redraw onto the first page: closes and reopens the list file, draws the panel,
+// The full redraw onto the first page: closes and reopens the list file (forgetting where
+// the pages began), draws the panel,
 // the buttons, the header with `DefaultViewer` and the rows, "PgDn" when lines follow,
 // then the notice when it is pending. Leaves the pointer visible.
 void DrawAssociationEditor();
@@ -46,7 +53,7 @@ void DrawAssociationEditor();
 // "PgDn": the next 28 lines, read on from the open list file.
 void NextAssociationPage();
 
-// "PgUp": the 28 lines before the page, the list file read again from its start.
+// "PgUp": the 28 lines before the page, read from where that page began.
 void PreviousAssociationPage();
 
 }  // namespace config

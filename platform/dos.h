@@ -70,6 +70,9 @@ void Seek(File file, uint32_t position, const Where& where = Where::current());
 size_t Read(File file, void* buffer, size_t count, const Where& where = Where::current());
 void Write(File file, const void* buffer, size_t count, const Where& where = Where::current());
 uint32_t FileSize(File file, const Where& where = Where::current());
+// The position where the next read or write of the program begins (text lines
+// included), for a later Seek back to it.
+uint32_t FilePos(File file, const Where& where = Where::current());
 
 // --- Text lines ---
 // The next line without its end (CR LF, LF or CR), cut to its first 255 characters.

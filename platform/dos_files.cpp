@@ -24,10 +24,27 @@ namespace platform::dos {
 namespace detail {
 
 void CloseAll(State& state) {
+  // What a program leaves unclosed loses the text lines still held, as under DOS.
   for (std::unique_ptr<OpenFile>& file : state.files) {
     if (file) ::close(file->fd);
   }
   state.files.clear();
+}
+
+void WriteHeldText(OpenFile& file, const Where& where) {
+  std::string& block = file.held_text;
+  size_t done = 0;
+  while (done < block.size()) {
+    ssize_t put = ::write(file.fd, block.data() + done, block.size() - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) {
+      const uint16_t number = put < 0 ? DosError(errno, Op::Write) : 101;
+      block.clear();  // the buffer is emptied whether or not its write succeeds
+      RunError(number, where);
+    }
+    done += static_cast<size_t>(put);
+  }
+  block.clear();  // keeps its room for the next block
 }
 
 }  // namespace detail
@@ -37,6 +54,9 @@ using namespace detail;
 namespace {
 
 constexpr size_t kTextBufferBytes = 64 * 1024;
+// Text lines written are gathered into blocks of whole lines of up to this size, as a
+// DOS text file's buffer gathers them.
+constexpr size_t kTextBlockBytes = 64 * 1024;
 constexpr char kCtrlZ = 0x1A;
 constexpr size_t kLineCapacity = 255;
 
@@ -107,6 +127,21 @@ void WriteAll(OpenFile& file, const char* bytes, size_t count, const Where& wher
     bytes += put;
     count -= static_cast<size_t>(put);
   }
+}
+
+// The open file of a handle, or nullptr when the handle is not open.
+OpenFile* Find(File file) {
+  State& state = S();
+  const int index = file.handle - kFirstHandle;
+  if (index < 0 || index >= static_cast<int>(state.files.size())) return nullptr;
+  return state.files[index].get();
+}
+
+// Every operation on a handle but a text line written first writes the lines still held,
+// so that it finds the file as unbuffered writes would have left it (a fault injected
+// into it, too). A handle that is not open is left to the operation's own check.
+void WriteHeldLines(File file, const Where& where) {
+  if (OpenFile* open_file = Find(file)) WriteHeldText(*open_file, where);
 }
 
 int Flags(Access access) {
@@ -202,6 +237,18 @@ File Append(const std::string& name, const Where& where) {
 }
 
 void Close(File& file, const Where& where) {
+  // DOS writes a text file's buffer before it closes the handle. A failing write of it
+  // still closes the handle: the run-time error is the write's.
+  if (OpenFile* held = Find(file)) {
+    try {
+      WriteHeldText(*held, where);
+    } catch (const Stop&) {
+      ::close(held->fd);
+      S().files[file.handle - kFirstHandle].reset();
+      file.handle = -1;
+      throw;
+    }
+  }
   CountCall(Op::Close, where);
   OpenFile& open_file = Handle(file, where);
   // DOS writes the time stamp when it closes the file, so a time given before the last
@@ -217,8 +264,19 @@ void Close(File& file, const Where& where) {
 // --- Byte runs ---
 
 void Seek(File file, uint32_t position, const Where& where) {
+  WriteHeldLines(file, where);
   CountCall(Op::Seek, where);
   OpenFile& open_file = Handle(file, where);
+  // A position inside the text read ahead is found there, without reading it again:
+  // paging back through a list stays within what was read for the page before.
+  if (open_file.buffer_len != 0) {
+    const off_t end = lseek(open_file.fd, 0, SEEK_CUR);
+    const off_t start = end - static_cast<off_t>(open_file.buffer_len);
+    if (end >= 0 && static_cast<off_t>(position) >= start && static_cast<off_t>(position) <= end) {
+      open_file.buffer_pos = static_cast<size_t>(static_cast<off_t>(position) - start);
+      return;
+    }
+  }
   open_file.buffer_pos = open_file.buffer_len = 0;
   if (lseek(open_file.fd, static_cast<off_t>(position), SEEK_SET) < 0) {
     RunError(DosError(errno, Op::Seek), where);
@@ -226,6 +284,7 @@ void Seek(File file, uint32_t position, const Where& where) {
 }
 
 size_t Read(File file, void* buffer, size_t count, const Where& where) {
+  WriteHeldLines(file, where);
   CountCall(Op::Read, where);
   OpenFile& open_file = Handle(file, where);
   NeedRead(open_file, where);
@@ -243,6 +302,7 @@ size_t Read(File file, void* buffer, size_t count, const Where& where) {
 }
 
 void Write(File file, const void* buffer, size_t count, const Where& where) {
+  WriteHeldLines(file, where);
   CountCall(Op::Write, where);
   OpenFile& open_file = Handle(file, where);
   NeedWrite(open_file, where);
@@ -251,15 +311,27 @@ void Write(File file, const void* buffer, size_t count, const Where& where) {
 }
 
 uint32_t FileSize(File file, const Where& where) {
+  WriteHeldLines(file, where);
   OpenFile& open_file = Handle(file, where);
   struct stat info {};
   if (fstat(open_file.fd, &info) != 0) RunError(DosError(errno, Op::Read), where);
   return static_cast<uint32_t>(std::min<off_t>(info.st_size, UINT32_MAX));
 }
 
+uint32_t FilePos(File file, const Where& where) {
+  WriteHeldLines(file, where);
+  OpenFile& open_file = Handle(file, where);
+  const off_t host = lseek(open_file.fd, 0, SEEK_CUR);
+  if (host < 0) RunError(DosError(errno, Op::Seek), where);
+  // The text read ahead is not yet the program's.
+  return static_cast<uint32_t>(host -
+                               static_cast<off_t>(open_file.buffer_len - open_file.buffer_pos));
+}
+
 // --- Text lines ---
 
 std::string ReadLine(File file, const Where& where) {
+  WriteHeldLines(file, where);
   CountCall(Op::Read, where);
   OpenFile& open_file = Handle(file, where);
   NeedRead(open_file, where);
@@ -284,20 +356,35 @@ std::string ReadLine(File file, const Where& where) {
 }
 
 bool EndOfFile(File file, const Where& where) {
+  WriteHeldLines(file, where);
   OpenFile& open_file = Handle(file, where);
   NeedRead(open_file, where);
   if (!Fill(open_file, where)) return true;
   return open_file.buffer[open_file.buffer_pos] == kCtrlZ;
 }
 
+// A line is held with the lines before it and written with them as one block when the
+// next would overflow the block, or before any other operation on the handle. A fault
+// injected into a line's call stands for a failing write of its block: the lines held
+// with it are not written either. Blocks hold whole lines, so a file cut short by a
+// failing block ends at the end of a line.
 void WriteLine(File file, const std::string& text, const Where& where) {
-  CountCall(Op::Write, where);
+  OpenFile* held = Find(file);
+  try {
+    CountCall(Op::Write, where);
+  } catch (const Stop&) {
+    if (held) held->held_text.clear();
+    throw;
+  }
   OpenFile& open_file = Handle(file, where);
   NeedWrite(open_file, where);
   Unbuffer(open_file, where);
-  std::string line = text;
-  line += "\r\n";
-  WriteAll(open_file, line.data(), line.size(), where);
+  std::string& block = open_file.held_text;
+  if (block.size() + text.size() + 2 > kTextBlockBytes) WriteHeldText(open_file, where);
+  if (block.capacity() < kTextBlockBytes) block.reserve(kTextBlockBytes);
+  block += text;
+  block += "\r\n";
+  if (block.size() >= kTextBlockBytes) WriteHeldText(open_file, where);
 }
 
 // --- Date and time ---

@@ -27,6 +27,8 @@ struct Drive {
 
 // The host side of one open DOS handle. Text reading goes through `buffer`: the host
 // file position stands at the buffer's end, the program's position at `buffer_pos`.
+// Text lines written wait in `held_text` (the host position stands before them) until
+// WriteHeldText writes them as one block.
 struct OpenFile {
   int fd = -1;
   Access access = Access::Read;
@@ -34,6 +36,7 @@ struct OpenFile {
   size_t buffer_pos = 0;
   size_t buffer_len = 0;
   std::optional<uint32_t> stamp;  // packed time given by SetFileTime, applied again at close
+  std::string held_text;          // text lines written and not yet on the host
 };
 
 // The operations that VIQ_FAULT counts.
@@ -93,6 +96,10 @@ void LoadFaults(State& state);
 void CountCall(Op op, const Where& where);
 // The natural DOS number of a host errno for an operation of kind `op`.
 uint16_t DosError(int error, Op op);
+// Writes the text lines the file still holds to the host, as one block; a failing write
+// ends with its run-time error, the lines gone. Called before any other operation on the
+// handle (and before a commit of the file to disk).
+void WriteHeldText(OpenFile& file, const Where& where);
 // Closes every open host file and forgets the handles.
 void CloseAll(State& state);
 

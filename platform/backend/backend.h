@@ -51,7 +51,8 @@ std::unique_ptr<Backend> FromEnvironment();
 
 std::unique_ptr<Backend> MakeHeadless();
 bool IsHeadless(const Backend& backend);
-// In the viq_window library: the sdl backend, or nullptr where it was not built.
+// In the viq_window library: the sdl backend, from its module (viq-window.so, opened
+// at this call) or linked in; nullptr where it was not built.
 std::unique_ptr<Backend> MakeSdl();
 
 }  // namespace platform::backend

@@ -6,8 +6,12 @@
 //
 // The programs poll the mouse in tight loops, as they did under DOS. Each poll comes
 // here (Pump); with nothing to show and nothing typed it sleeps on the host's event
-// queue for a few milliseconds, so a waiting program costs almost no CPU. The frame is
-// shown only when it or the pointer changed, and at most once per display frame.
+// queue until an event comes (at most 100 ms), so a waiting program costs almost no CPU.
+// The frame is shown only when it or the pointer changed, and at most once per display
+// frame, through SDL's software renderer: one thread and no 3D pipeline.
+//
+// This file is built as the module viq-window.so where the host loads modules (so that
+// only a window loads SDL), else linked into the program (window_module.h).
 #include <SDL.h>
 
 #include <algorithm>
@@ -19,6 +23,7 @@
 #include <string>
 
 #include "platform/backend/backend.h"
+#include "platform/backend/window_module.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
@@ -31,9 +36,10 @@ namespace {
 constexpr int kWidth = graphics::kWidth;
 constexpr int kHeight = graphics::kHeight;
 constexpr uint64_t kFrameMs = 16;  // one display frame at 60 Hz
-// Longest wait for host events in one poll. Any host event ends the wait at once, so
-// the length costs no response; each wake-up costs a read of the host queue.
-constexpr uint32_t kWaitMs = 20;
+// Longest wait for host events in one poll. Any host event ends the wait at once, and a
+// frame that is due shortens it, so the length costs no response; each wake-up costs a
+// read of the host queue and a round of the program's polling loop.
+constexpr uint32_t kWaitMs = 100;
 
 // --- Key translation --------------------------------------------------------------
 
@@ -212,13 +218,15 @@ class Sdl final : public Backend {
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
-    // SDL itself is left to the end of the process: quitting it unloads the host's GL
-    // driver, whose own allocations would then count as leaks of an unknown library.
+    // SDL itself is left to the end of the process: quitting it unloads the host's
+    // display and sound libraries, whose own allocations would then count as leaks of an
+    // unknown library.
   }
 
   bool Register() override {
     // A signal ends the program as a signal, not as a closed window.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (!ChooseVideoDriver()) return false;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
     // Without a display SDL falls back on drivers that show nothing; a program that
     // nobody can see or reach would wait for ever. Only a driver chosen on purpose
@@ -230,7 +238,6 @@ class Sdl final : public Backend {
       return false;
     }
     registered_ = true;
-    audio_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;  // no sound is no reason to refuse
     return true;
   }
 
@@ -246,7 +253,12 @@ class Sdl final : public Backend {
     window_ = SDL_CreateWindow("VIQ configuration", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                kWidth * scale_, kHeight * scale_, 0);
     if (window_ == nullptr) return SDL_GetError();
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    // A 640 x 480 picture of 16 colours needs no 3D pipeline: the software renderer draws
+    // into the window's own pixels. Without the hint, SDL would start an OpenGL context
+    // to decide how to show those pixels, and a software OpenGL costs tens of megabytes
+    // and a thread per core.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (renderer_ == nullptr) return SDL_GetError();
     // The renderer keeps the picture at 640 x 480 and maps host pointer positions back
     // to it, so the programs never see the scale.
@@ -325,6 +337,27 @@ class Sdl final : public Backend {
   }
 
  private:
+  // The host's display as the environment names it, where SDL's displays are Wayland and
+  // X, unless SDL_VIDEODRIVER chooses: Wayland (with X as its fallback) or X. False where
+  // the environment names none: SDL would try each of its drivers in turn, and the
+  // display libraries complain on standard error about what they do not find before SDL
+  // falls back on drivers that show nothing. Other hosts' displays need no naming.
+  static bool ChooseVideoDriver() {
+    if (std::getenv("SDL_VIDEODRIVER") != nullptr) return true;
+    bool has_wayland = false, has_x = false;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+      const std::string name = SDL_GetVideoDriver(i);
+      has_wayland = has_wayland || name == "wayland";
+      has_x = has_x || name == "x11";
+    }
+    if (!has_wayland && !has_x) return true;
+    const bool wayland = has_wayland && std::getenv("WAYLAND_DISPLAY") != nullptr;
+    const bool x = has_x && std::getenv("DISPLAY") != nullptr;
+    if (!wayland && !x) return false;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland && x ? "wayland,x11" : wayland ? "wayland" : "x11");
+    return true;
+  }
+
   // VIQ_SCALE when it is a whole number from 1 on; else the largest whole factor at
   // which the window fits the usable part of the desktop, at least 1.
   int ChooseScale() {
@@ -465,13 +498,15 @@ class Sdl final : public Backend {
     must_show_ = false;
   }
 
-  // The audio device is opened at the first beep; without one the beep is silent.
+  // The sound library and the audio device are started at the first beep (a program
+  // that never beeps never loads them); without a device the beep is silent.
   void OpenAudio() {
     if (beeper_.tried) return;
     beeper_.tried = true;
+    if (!registered_ || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;  // silent, not refused
     // Where the host has no output device, opening the default one only makes the
     // sound library complain on standard error; -1 means the host cannot tell.
-    if (!audio_ || SDL_GetNumAudioDevices(0) == 0) return;
+    if (SDL_GetNumAudioDevices(0) == 0) return;
     SDL_AudioSpec wanted{};
     wanted.freq = beeper_.rate_hz;
     wanted.format = AUDIO_S16SYS;
@@ -484,7 +519,6 @@ class Sdl final : public Backend {
   }
 
   bool registered_ = false;  // SDL is initialised
-  bool audio_ = false;
   int scale_ = 1;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -499,7 +533,7 @@ class Sdl final : public Backend {
 
 }  // namespace
 
-std::unique_ptr<Backend> MakeSdl() {
+std::unique_ptr<Backend> MakeSdlWindow() {
   return std::make_unique<Sdl>();
 }
 

@@ -410,6 +410,38 @@ TEST_F(AssociationEditorTest, PagesHold28Lines) {
   }
 }
 
+// Going back goes to where a page began when it was first shown, whatever the lines'
+// ends and lengths: LF or CR alone, lines longer than the 255 characters a read keeps.
+TEST_F(AssociationEditorTest, PagesBackAndForthShowTheSameLines) {
+  std::string list = kDefault + "\r\n";
+  const char* const ends[] = {"\r\n", "\n", "\r"};
+  for (int k = 2; k <= 150; ++k) {
+    list += NumberedLine(k) + (k % 7 == 0 ? " " + std::string(300, 'p') : "") + ends[k % 3];
+  }
+  PutList(list);
+  const std::string down5 = std::string(kPgDn) + kPgDn + kPgDn + kPgDn + kPgDn;  // to 141-150
+  struct Case {
+    const char* name;
+    std::string actions;
+    std::string first, last;  // extensions of the first and the last row
+  };
+  const Case cases[] = {
+      {"last page", down5, "141", "   "},
+      {"back four pages", down5 + kPgUp + kPgUp + kPgUp + kPgUp, "029", "056"},
+      {"back two, then on one", down5 + kPgUp + kPgUp + kPgDn, "113", "140"},
+      {"back three, on two, back one", down5 + kPgUp + kPgUp + kPgUp + kPgDn + kPgDn + kPgUp,
+       "085", "112"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run(kOpen + c.actions), 120) << c.name << ": " << stderr_;
+    EXPECT_EQ(ScreenText(40, 88, 3), c.first) << c.name;
+    EXPECT_EQ(ScreenText(40, 439, 3), c.last) << c.name;
+  }
+  EXPECT_EQ(Run(kOpen + down5 + kPgUp + kPgUp + kPgUp + kPgUp + kPgUp), 120) << stderr_;
+  EXPECT_EQ(ScreenText(80, 88, 11), kDefault) << "expected the first page with its header";
+  EXPECT_EQ(ScreenText(40, 101, 3), "002");
+}
+
 TEST_F(AssociationEditorTest, NoticeOnEveryVisitAndMenuRedrawnAfter) {
   PutList(Dos({kDefault}));
   // Second visit, stopped while its notice waits.

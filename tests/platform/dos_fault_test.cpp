@@ -99,6 +99,36 @@ TEST_F(DosFault, AFaultedCallLeavesTheHostAlone) {
   EXPECT_FALSE(HostExists("NEWDIR"));
 }
 
+// A failing text line stands for a failing write of the block it is held in: the lines
+// held with it are lost too, what was written before stays, and the file ends with a
+// whole line. Lines written after the failure go on from there.
+TEST_F(DosFault, AFailingTextLineLosesItsBlockAndTheFileEndsWithAWholeLine) {
+  // 2,000 lines of 100 bytes: the first 64 KiB block holds 655 whole lines.
+  StartWith("write:1000");
+  dos::File file = dos::Create("LONG.TXT");
+  const std::string line(98, 'L');
+  int failed_at = 0;
+  for (int k = 1; k <= 2000; ++k) {
+    if (dos::Try([&] { dos::WriteLine(file, line); }) == 101) failed_at = k;
+  }
+  dos::Close(file);
+  EXPECT_EQ(failed_at, 1000);
+  const std::string bytes = ReadHost("LONG.TXT");
+  ASSERT_EQ(bytes.size() % 100, 0u) << "expected whole lines, got " << bytes.size() << " bytes";
+  EXPECT_EQ(bytes.size() / 100, 655u + (2000u - 1000u))
+      << "expected the first block and every line after the failing one";
+}
+
+// Closing writes the held lines before the close is counted: a failing close leaves the
+// file as complete as unbuffered writes would have.
+TEST_F(DosFault, AFailingCloseHasWrittenTheHeldLines) {
+  StartWith("close:1");
+  dos::File file = dos::Create("C.TXT");
+  dos::WriteLine(file, "KEPT");
+  EXPECT_EQ(dos::Try([&] { dos::Close(file); }), 103);
+  EXPECT_EQ(ReadHost("C.TXT"), "KEPT\r\n");
+}
+
 TEST_F(DosFault, TextLinesAndByteRunsCountAlike) {
   StartWith("read:3:42,write:2:77");
   dos::File file = dos::Open("A.TXT", dos::Access::ReadWrite);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,45 @@ TEST_F(DosFiles, WriteLineEndsWithCrLf) {
   EXPECT_EQ(ReadHost("OUT.TXT"), "ONE\r\n\r\nAB");
 }
 
+// Text lines are held and written in blocks; whatever comes next on the handle finds
+// them in the file, as if each had been written at once.
+TEST_F(DosFiles, HeldTextLinesAreInPlaceForEveryOtherOperation) {
+  struct Case {
+    const char* what;
+    std::function<std::string(dos::File)> next;  // what the operation after the lines sees
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"FileSize", [this](dos::File file) { return std::to_string(dos::FileSize(file)); }, "10"},
+      {"Seek and ReadLine",
+       [this](dos::File file) {
+         dos::Seek(file, 5);
+         return dos::ReadLine(file);
+       },
+       "TWO"},
+      {"a byte run after the lines",
+       [this](dos::File file) {
+         dos::Write(file, "!", 1);
+         dos::Close(file);
+         return ReadHost("HELD.TXT");
+       },
+       "ONE\r\nTWO\r\n!"},
+      {"Close",
+       [this](dos::File file) {
+         dos::Close(file);
+         return ReadHost("HELD.TXT");
+       },
+       "ONE\r\nTWO\r\n"},
+  };
+  for (const Case& c : cases) {
+    dos::File file = dos::Create("HELD.TXT");
+    dos::WriteLine(file, "ONE");
+    dos::WriteLine(file, "TWO");
+    EXPECT_EQ(c.next(file), c.expected) << c.what;
+    if (file.handle >= 0) dos::Try([&] { dos::Close(file); });
+  }
+}
+
 TEST_F(DosFiles, ByteRunsFollowTextReadsAndSeeks) {
   WriteHost("MIX.BIN", "AB\r\nCDEFGH");
   dos::File file = dos::Open("MIX.BIN", dos::Access::ReadWrite);
@@ -108,6 +148,30 @@ TEST_F(DosFiles, ByteRunsFollowTextReadsAndSeeks) {
   EXPECT_EQ(dos::FileSize(file), 10u);
   dos::Close(file);
   EXPECT_EQ(ReadHost("MIX.BIN"), "AB\r\nCDxyGH");
+}
+
+// A seek into the text already read ahead is served from it; the position it leaves is
+// the one asked for, for lines, byte runs and writes alike.
+TEST_F(DosFiles, SeeksInsideTheReadAheadLandWhereAsked) {
+  WriteHost("S.TXT", "ONE\r\nTWO\r\nTHREE\r\n");
+  dos::File file = dos::Open("S.TXT", dos::Access::ReadWrite);
+  EXPECT_EQ(dos::ReadLine(file), "ONE");
+  EXPECT_EQ(dos::ReadLine(file), "TWO");
+  dos::Seek(file, 5);
+  EXPECT_EQ(dos::FilePos(file), 5u);
+  EXPECT_EQ(dos::ReadLine(file), "TWO") << "expected the line at 5 again";
+  dos::Seek(file, 0);
+  EXPECT_EQ(dos::ReadLine(file), "ONE");
+  dos::Seek(file, 11);
+  char bytes[3] = {};
+  ASSERT_EQ(dos::Read(file, bytes, 3), 3u);
+  EXPECT_EQ(std::string(bytes, 3), "HRE");
+  dos::Seek(file, 0);
+  EXPECT_EQ(dos::ReadLine(file), "ONE");
+  dos::Seek(file, 5);
+  dos::Write(file, "tw", 2);
+  dos::Close(file);
+  EXPECT_EQ(ReadHost("S.TXT"), "ONE\r\ntwO\r\nTHREE\r\n");
 }
 
 TEST_F(DosFiles, ReadOnlyFilesCannotBeWrittenEmptiedOrDeleted) {

@@ -66,6 +66,21 @@ refusal() {  # expected line, then the environment and command
 }
 refusal "Error registering EGAVGA Driver" -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER \
   VIQ_VIDEO=sdl VIQ_DRIVE_D="$work/dist" "$bin_dir/VIQCFG" 'D:\'
+# Where the window backend is a module, the program itself does not load SDL (a
+# headless run never does), and a program whose module is missing refuses as a window
+# library that cannot start, saying why on standard error.
+if [[ -f $bin_dir/viq-window.so ]]; then
+  if ldd "$bin_dir/VIQCFG" | grep -q libSDL2; then
+    fail "expected VIQCFG to load SDL2 only through viq-window.so, got it linked: $(ldd "$bin_dir/VIQCFG" | grep libSDL2)"
+  fi
+  mkdir "$work/alone"
+  cp "$bin_dir/VIQCFG" "$work/alone/"
+  refusal "Error registering EGAVGA Driver" DISPLAY="$display" VIQ_VIDEO=sdl \
+    VIQ_DRIVE_D="$work/dist" "$work/alone/VIQCFG" 'D:\'
+  timeout 10 env DISPLAY="$display" VIQ_VIDEO=sdl VIQ_DRIVE_D="$work/dist" \
+    "$work/alone/VIQCFG" 'D:\' 2>&1 >/dev/null | grep -q "viq-window.so" ||
+    fail "expected the missing viq-window.so named on standard error, got none"
+fi
 small_display=":$((${display#:} + 1))"
 Xvfb "$small_display" -screen 0 320x240x24 -nolisten tcp >"$work/xvfb_small.log" 2>&1 &
 small_pid=$!

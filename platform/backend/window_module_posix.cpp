@@ -1,0 +1,68 @@
+// The sdl backend from the window module, opened with the host's module loader when a
+// window is first asked for. The module lies beside the program (build/bin) or, in a
+// system-wide install, in lib/viq-setup beside the program's bin directory.
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "platform/backend/window_module.h"
+
+namespace platform::backend {
+
+namespace {
+
+// The directory of the running program, with its final '/'.
+std::string ProgramDirectory() {
+  char path[PATH_MAX];
+  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (length <= 0) return "./";
+  const std::string program(path, static_cast<size_t>(length));
+  return program.substr(0, program.rfind('/') + 1);
+}
+
+// The window backend of a program whose module is missing or cannot be loaded: it
+// cannot be initialised, so the program refuses as for a window library that fails.
+class Unloadable final : public Backend {
+ public:
+  bool Register() override { return false; }
+  bool DisplayIsVga() override { return false; }
+  std::string OpenScreen() override { return "the window module is not loaded"; }
+  void Pump(bool) override {}
+  mouse::State HostMouse() override { return {}; }
+  void Sound(unsigned) override {}
+  void NoSound() override {}
+  void Sleep(unsigned) override {}
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeSdl() {
+  const std::string program_dir = ProgramDirectory();
+  const std::string places[] = {program_dir + kWindowModuleFile,
+                                program_dir + "../lib/viq-setup/" + kWindowModuleFile};
+  std::string error;
+  for (const std::string& place : places) {
+    if (access(place.c_str(), F_OK) != 0) continue;
+    // Loaded for the rest of the process: SDL is never shut down before its end.
+    void* module = dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (module == nullptr) {
+      error = dlerror();
+      break;
+    }
+    auto entry = reinterpret_cast<WindowModuleEntry>(dlsym(module, kWindowModuleEntry));
+    if (entry != nullptr) return std::unique_ptr<Backend>(entry());
+    error = place + ": no entry point " + kWindowModuleEntry;
+    break;
+  }
+  if (error.empty())
+    error = std::string(kWindowModuleFile) + " is neither in " + program_dir + " nor in " +
+            program_dir + "../lib/viq-setup/";
+  std::fprintf(stderr, "The window backend cannot be loaded: %s\n", error.c_str());
+  return std::make_unique<Unloadable>();
+}
+
+}  // namespace platform::backend
