@@ -111,6 +111,15 @@ status=0
 viqcfg --desktop 'C:\EMPTY\' 2>/dev/null || status=$?
 [ "$status" -eq 2 ] || fail "viqcfg --desktop on a folder without an installation: expected 2, got $status"
 unset VIQ_DRIVE_C VIQ_VIDEO VIQ_SCRIPT
+# The installed viqcfg finds its window module (here without a display, so it refuses
+# the window, but only after the module was loaded).
+grep -q '/viq-setup/viq-window.so$' "$tmp/files" || fail "the package holds no window module"
+env -u DISPLAY -u WAYLAND_DISPLAY VIQ_VIDEO=sdl VIQ_DRIVE_C="$drive" viqcfg 'C:\VIQ\' \
+  >/dev/null 2>"$tmp/window.err" || true
+if grep -q 'cannot be loaded' "$tmp/window.err"; then
+  fail "the installed viqcfg: $(cat "$tmp/window.err")"
+fi
+echo "viqcfg: the window module is found where the package puts it"
 
 MANWIDTH=80 LC_ALL=C man -P cat viqcfg >"$tmp/viqcfg.txt" 2>"$tmp/man.err" ||
   fail "man viqcfg: $(cat "$tmp/man.err")"

@@ -1,6 +1,7 @@
 // The sdl backend from the window module, opened with the host's module loader when a
 // window is first asked for. The module lies beside the program (build/bin) or, in a
-// system-wide install, in lib/viq-setup beside the program's bin directory.
+// system-wide install, in the package's private library directory beside the program's
+// bin directory (lib/x86_64-linux-gnu/viq-setup on Debian).
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -42,8 +43,9 @@ class Unloadable final : public Backend {
 
 std::unique_ptr<Backend> MakeSdl() {
   const std::string program_dir = ProgramDirectory();
+  const std::string installed_dir = program_dir + VIQ_WINDOW_MODULE_FROM_BIN;
   const std::string places[] = {program_dir + kWindowModuleFile,
-                                program_dir + "../lib/viq-setup/" + kWindowModuleFile};
+                                installed_dir + kWindowModuleFile};
   std::string error;
   for (const std::string& place : places) {
     if (access(place.c_str(), F_OK) != 0) continue;
@@ -60,7 +62,7 @@ std::unique_ptr<Backend> MakeSdl() {
   }
   if (error.empty())
     error = std::string(kWindowModuleFile) + " is neither in " + program_dir + " nor in " +
-            program_dir + "../lib/viq-setup/";
+            installed_dir;
   std::fprintf(stderr, "The window backend cannot be loaded: %s\n", error.c_str());
   return std::make_unique<Unloadable>();
 }
