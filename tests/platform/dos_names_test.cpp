@@ -2,6 +2,7 @@
 // current directories, invalid drives, capitals for new names, and names that must
 // not leave their drive.
 
+#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -325,7 +326,11 @@ TEST_F(DosNames, FileExistsOnlyForRegularFiles) {
 
 TEST_F(DosNames, FreeSpaceOfValidAndInvalidDrives) {
   EXPECT_GT(dos::FreeSpace(0), 0);
-  EXPECT_EQ(dos::FreeSpace(0), dos::FreeSpace(3));
+  // Drive 0 is the current drive, C:. Other tests write to the same host file system
+  // meanwhile, so the two readings may differ by what they wrote in between.
+  const int64_t current = dos::FreeSpace(0), c = dos::FreeSpace(3);
+  EXPECT_LT(std::llabs(current - c), int64_t{256} << 20)
+      << "expected drive 0 to be C:, got " << current << " and " << c << " free bytes";
   EXPECT_EQ(dos::FreeSpace(17), -1) << "Q: is not mapped";
   EXPECT_EQ(dos::FreeSpace(27), -1);
   EXPECT_EQ(dos::FreeSpace(-1), -1);
