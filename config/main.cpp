@@ -1,4 +1,5 @@
 // VIQCFG: the graphical configuration program. One argument, ProgramDir.
+#include "config/failure_advice.h"
 #include "config/startup.h"
 #include "platform/backend/backend.h"
 #include "platform/command_line.h"
@@ -41,6 +42,7 @@ const platform::command_line::ProgramInfo kVIQCFG{
 int main(int argc, char** argv) {
   if (auto end = platform::command_line::AnswerStandardOptions(argc, argv, kVIQCFG)) return *end;
   platform::backend::RegisterWindowBackend(platform::backend::MakeSdl);
+  platform::SetAdvisor(config::FailureAdvice);
   return platform::process::RunProgram(argc, argv, platform::process::Kind::Graphics,
                                        config::Main);
 }

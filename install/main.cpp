@@ -1,4 +1,5 @@
 // install: puts the file manager's distribution onto the user's disk.
+#include "install/failure_advice.h"
 #include "install/installation_flow.h"
 #include "platform/command_line.h"
 #include "platform/process.h"
@@ -34,5 +35,6 @@ const platform::command_line::ProgramInfo kInstall{
 
 int main(int argc, char** argv) {
   if (auto end = platform::command_line::AnswerStandardOptions(argc, argv, kInstall)) return *end;
+  platform::SetAdvisor(install::FailureAdvice);
   return platform::process::RunProgram(argc, argv, platform::process::Kind::Console, install::Main);
 }

@@ -53,11 +53,12 @@ OpenFile& Handle(File file, const Where& where) {
   return *state.files[index];
 }
 
-File Adopt(int fd, Access access) {
+File Adopt(int fd, Access access, const std::string& name) {
   State& state = S();
   auto file = std::make_unique<OpenFile>();
   file->fd = fd;
   file->access = access;
+  file->name = ExpandPath(name);
   // DOS hands out the lowest free handle.
   size_t index = 0;
   while (index < state.files.size() && state.files[index]) ++index;
@@ -122,6 +123,7 @@ int Flags(Access access) {
 
 // Opens an existing regular file; counts as one `open`.
 File OpenExisting(const std::string& name, Access access, int host_flags, const Where& where) {
+  NoteCall(Op::Open, name);
   Resolved resolved = Resolve(name);
   if (resolved.error != 0) RunError(resolved.error, where);
   if (!resolved.exists) RunError(2, where);
@@ -130,7 +132,7 @@ File OpenExisting(const std::string& name, Access access, int host_flags, const 
   if (access != Access::Read && ReadOnly(resolved.info)) RunError(5, where);
   int fd = ::open(resolved.host.c_str(), host_flags | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) RunError(DosError(errno, Op::Open), where);
-  return Adopt(fd, access);
+  return Adopt(fd, access, name);
 }
 
 struct timespec StampTime(uint32_t packed) {
@@ -149,6 +151,21 @@ struct timespec StampTime(uint32_t packed) {
   return result;
 }
 
+std::string ParentOf(const std::string& host_path) {
+  const size_t slash = host_path.rfind('/');
+  return slash == 0 || slash == std::string::npos ? "/" : host_path.substr(0, slash);
+}
+
+// Puts the directory holding `host_path` on the disk. A host that cannot sync a directory
+// (some network and FUSE file systems refuse it) leaves it to its own cache: the rename
+// has happened either way.
+void SyncDirectoryOf(const std::string& host_path) {
+  const int fd = ::open(ParentOf(host_path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
 bool ApplyStamp(const OpenFile& file) {
   struct timespec times[2] = {StampTime(*file.stamp), StampTime(*file.stamp)};
   return futimens(file.fd, times) == 0;
@@ -163,6 +180,7 @@ File Open(const std::string& name, Access access, const Where& where) {
 }
 
 File Create(const std::string& name, const Where& where) {
+  NoteCall(Op::Create, name);
   CountCall(Op::Create, where);
   Resolved resolved = Resolve(name);
   if (resolved.error != 0) RunError(resolved.error, where);
@@ -175,7 +193,7 @@ File Create(const std::string& name, const Where& where) {
   }
   int fd = ::open(resolved.host.c_str(), flags, 0666);
   if (fd < 0) RunError(DosError(errno, Op::Create), where);
-  return Adopt(fd, Access::ReadWrite);
+  return Adopt(fd, Access::ReadWrite, name);
 }
 
 File Append(const std::string& name, const Where& where) {
@@ -201,8 +219,10 @@ File Append(const std::string& name, const Where& where) {
 }
 
 void Close(File& file, const Where& where) {
+  NoteCall(Op::Close, file);
   CountCall(Op::Close, where);
   OpenFile& open_file = Handle(file, where);
+  NoteCall(Op::Close, open_file.name);  // the handle is gone when a failure is reported
   // DOS writes the time stamp when it closes the file, so a time given before the last
   // write still stands afterwards.
   if (open_file.stamp) ApplyStamp(open_file);
@@ -216,6 +236,7 @@ void Close(File& file, const Where& where) {
 // --- Byte runs ---
 
 void Seek(File file, uint32_t position, const Where& where) {
+  NoteCall(Op::Seek, file);
   CountCall(Op::Seek, where);
   OpenFile& open_file = Handle(file, where);
   open_file.buffer_pos = open_file.buffer_len = 0;
@@ -225,6 +246,7 @@ void Seek(File file, uint32_t position, const Where& where) {
 }
 
 size_t Read(File file, void* buffer, size_t count, const Where& where) {
+  NoteCall(Op::Read, file);
   CountCall(Op::Read, where);
   OpenFile& open_file = Handle(file, where);
   NeedRead(open_file, where);
@@ -242,6 +264,7 @@ size_t Read(File file, void* buffer, size_t count, const Where& where) {
 }
 
 void Write(File file, const void* buffer, size_t count, const Where& where) {
+  NoteCall(Op::Write, file);
   CountCall(Op::Write, where);
   OpenFile& open_file = Handle(file, where);
   NeedWrite(open_file, where);
@@ -250,6 +273,7 @@ void Write(File file, const void* buffer, size_t count, const Where& where) {
 }
 
 uint32_t FileSize(File file, const Where& where) {
+  NoteCall(Op::Read, file);
   OpenFile& open_file = Handle(file, where);
   struct stat info {};
   if (fstat(open_file.fd, &info) != 0) RunError(DosError(errno, Op::Read), where);
@@ -259,6 +283,7 @@ uint32_t FileSize(File file, const Where& where) {
 // --- Text lines ---
 
 std::string ReadLine(File file, const Where& where) {
+  NoteCall(Op::Read, file);
   CountCall(Op::Read, where);
   OpenFile& open_file = Handle(file, where);
   NeedRead(open_file, where);
@@ -283,6 +308,7 @@ std::string ReadLine(File file, const Where& where) {
 }
 
 bool EndOfFile(File file, const Where& where) {
+  NoteCall(Op::Read, file);
   OpenFile& open_file = Handle(file, where);
   NeedRead(open_file, where);
   if (!Fill(open_file, where)) return true;
@@ -290,6 +316,7 @@ bool EndOfFile(File file, const Where& where) {
 }
 
 void WriteLine(File file, const std::string& text, const Where& where) {
+  NoteCall(Op::Write, file);
   CountCall(Op::Write, where);
   OpenFile& open_file = Handle(file, where);
   NeedWrite(open_file, where);
@@ -297,6 +324,25 @@ void WriteLine(File file, const std::string& text, const Where& where) {
   std::string line = text;
   line += "\r\n";
   WriteAll(open_file, line.data(), line.size(), where);
+}
+
+// The file's content goes to the disk now, not when the host gets round to it (DOS commit
+// file): a rename that follows can then never leave an empty or partial file under the
+// new name after a power loss.
+void Commit(File file, const Where& where) {
+  NoteCall(Op::Commit, file);
+  CountCall(Op::Commit, where);
+  OpenFile& open_file = Handle(file, where);
+  NeedWrite(open_file, where);
+  // Every text line and byte run has gone to the host when its call returned; fsync
+  // takes them from the host's cache to the disk.
+  while (::fsync(open_file.fd) != 0) {
+    if (errno == EINTR) continue;
+    // A host file that cannot be synced (a pipe, some special file systems) has nothing
+    // on a disk to commit.
+    if (errno == EINVAL || errno == EROFS) return;
+    RunError(DosError(errno, Op::Commit), where);
+  }
 }
 
 // --- Date and time ---
@@ -321,6 +367,7 @@ int64_t UnpackTime(uint32_t packed) {
 }
 
 uint32_t GetFileTime(File file, const Where& where) {
+  NoteCall(Op::Read, file);
   OpenFile& open_file = Handle(file, where);
   if (open_file.stamp) return *open_file.stamp;
   struct stat info {};
@@ -329,6 +376,7 @@ uint32_t GetFileTime(File file, const Where& where) {
 }
 
 void SetFileTime(File file, uint32_t packed, const Where& where) {
+  NoteCall(Op::Setftime, file);
   CountCall(Op::Setftime, where);
   OpenFile& open_file = Handle(file, where);
   open_file.stamp = packed;
@@ -342,6 +390,7 @@ void SetFileTime(File file, uint32_t packed, const Where& where) {
 // --- Names ---
 
 void Delete(const std::string& name, const Where& where) {
+  NoteCall(Op::Delete, name);
   CountCall(Op::Delete, where);
   Resolved resolved = Resolve(name);
   if (resolved.error != 0) RunError(resolved.error, where);
@@ -351,10 +400,12 @@ void Delete(const std::string& name, const Where& where) {
 }
 
 void Rename(const std::string& from, const std::string& to, const Where& where) {
+  NoteCall(Op::Rename, from);
   CountCall(Op::Rename, where);
   Resolved source = Resolve(from);
   if (source.error != 0) RunError(source.error, where);
   if (!source.exists) RunError(2, where);
+  NoteCall(Op::Rename, to);
   Resolved target = Resolve(to);
   if (target.error != 0) RunError(target.error, where);
   // Replacing a file stands for deleting it first, which DOS refuses for a read-only one.
@@ -366,6 +417,11 @@ void Rename(const std::string& from, const std::string& to, const Where& where) 
   if (::rename(source.host.c_str(), target.host.c_str()) != 0) {
     RunError(DosError(errno, Op::Rename), where);
   }
+  // DOS writes a directory entry through to the disk at once; the host keeps the rename in
+  // its cache until the directory itself is synced, and a power loss before that could
+  // bring back the old name.
+  SyncDirectoryOf(target.host);
+  if (ParentOf(source.host) != ParentOf(target.host)) SyncDirectoryOf(source.host);
 }
 
 // --- Try ---
