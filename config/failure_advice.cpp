@@ -48,6 +48,10 @@ std::string FailureAdvice(const platform::Stop& stop) {
     case 4:
       return "close other programs, or raise the host's limit of open files";
     case 5:
+      if (stop.call.operation == "rename") {
+        return "the new list is left in " + ProgramFile(product::kScratchName) + "; make " + file +
+               " writable and try again; " + help;
+      }
       if (stop.call.directory) return "a directory stands where the file manager keeps a file";
       if (stop.call.read_only) {
         return "VIQCFG writes the settings and the lists into the file manager's files; make it "

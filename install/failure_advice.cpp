@@ -61,8 +61,8 @@ std::string FailureAdvice(const platform::Stop& stop) {
       return "free some space on drive " + drive + " and run " + program + " again";
     case 103:
       if (file == "VIQ.PRG") {
-        return "it could not be opened for writing (the line error1 above); check that it was "
-               "copied and is writable, then run " + program + " again";
+        return "it could not be opened for writing, see the line error1 above; check that it "
+               "was copied and is writable, then run " + program + " again";
       }
       return program + " used a file that was not open; please report this";
     case 203:

@@ -400,12 +400,14 @@ void Delete(const std::string& name, const Where& where) {
 }
 
 void Rename(const std::string& from, const std::string& to, const Where& where) {
-  NoteCall(Op::Rename, from);
+  // A refused rename is about its target, a missing source about the source.
+  NoteCall(Op::Rename, to);
   CountCall(Op::Rename, where);
   Resolved source = Resolve(from);
-  if (source.error != 0) RunError(source.error, where);
-  if (!source.exists) RunError(2, where);
-  NoteCall(Op::Rename, to);
+  if (source.error != 0 || !source.exists) {
+    NoteCall(Op::Rename, from);
+    RunError(source.error != 0 ? source.error : 2, where);
+  }
   Resolved target = Resolve(to);
   if (target.error != 0) RunError(target.error, where);
   // Replacing a file stands for deleting it first, which DOS refuses for a read-only one.
