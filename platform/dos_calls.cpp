@@ -41,6 +41,7 @@ void NoteCall(Op op, File file) {
   NotedCall& call = S().call;
   call.op = op;
   call.handle = file.handle;
+  call.name.clear();  // a handle that is not open names nothing
 }
 
 platform::FailedCall DescribeCall() {

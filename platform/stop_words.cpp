@@ -27,7 +27,7 @@ std::string ErrorWords(const Stop& stop) {
     case 100:
       return "read error (the file is shorter than expected, or the disk failed)";
     case 101:
-      return call.disk_full ? "disk full" : "write error";
+      return call.disk_full ? "disk full" : "write error, or the disk is full";
     case 103:
       return "file not open";
     case 203:
