@@ -72,9 +72,9 @@ TEST_F(StopWords, EachNumberNamesTheFailingCallAndSaysWhatFailed) {
        "C:\\VIQ\\VIQ.COM: read error (the file is shorter than expected, or the disk failed)"},
       {"a text line failing to be written", "write:1", 101,
        [] { dos::WriteLine(dos::Create("VIQ.TMP"), "line"); },
-       "C:\\VIQ\\VIQ.TMP: write error (the disk may be full)"},
+       "C:\\VIQ\\VIQ.TMP: write error, or the disk is full"},
       {"a commit failing", "commit:1", 101, [] { dos::Commit(dos::Create("VIQ.TMP")); },
-       "C:\\VIQ\\VIQ.TMP: write error (the disk may be full)"},
+       "C:\\VIQ\\VIQ.TMP: write error, or the disk is full"},
       {"a close failing, the handle gone", "close:1", 103,
        [] {
          dos::File file = dos::Open("VIQ.COM", dos::Access::Read);
