@@ -55,16 +55,22 @@ xdotool getdisplaygeometry >/dev/null 2>&1 || fail "display $display did not com
 
 "$bin_dir/viq-mkdist" "$work/dist" || fail "viq-mkdist failed"
 
-# The start-up refusals, each a line on standard output and exit code 0: no display at
-# all (SDL's invisible fallback drivers do not count), and a display smaller than VGA.
-refusal() {  # expected line, then the environment and command
-  local expected=$1 status=0
-  shift
-  timeout 10 env "$@" >"$work/refusal.out" 2>/dev/null || status=$?
+# The start-up refusals, each a line on standard output and exit code 0, and the hint for
+# people after it on standard error: no display at all (SDL's invisible fallback drivers
+# do not count), and a display smaller than VGA.
+without_window="or run without a window: VIQ_VIDEO=headless VIQ_SCRIPT=FILE VIQCFG DIR (see VIQCFG --help)"
+refusal() {  # expected line, expected hint, then the environment and command
+  local expected=$1 hint=$2 status=0
+  shift 2
+  timeout 10 env "$@" >"$work/refusal.out" 2>"$work/refusal.err" || status=$?
   [[ $status -eq 0 && $(cat "$work/refusal.out") == "$expected" ]] ||
     fail "expected \"$expected\" and exit code 0, got \"$(cat "$work/refusal.out")\" and $status"
+  [[ $(tail -n 1 "$work/refusal.err") == "VIQCFG: $hint" ]] ||
+    fail "expected the hint \"VIQCFG: $hint\" last on standard error, got \"$(cat "$work/refusal.err")\""
 }
-refusal "Error registering EGAVGA Driver" -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER \
+refusal "Error registering EGAVGA Driver" \
+  "no display to open a window on: start it from a desktop or set DISPLAY, $without_window" \
+  -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER \
   VIQ_VIDEO=sdl VIQ_DRIVE_D="$work/dist" "$bin_dir/VIQCFG" 'D:\'
 small_display=":$((${display#:} + 1))"
 Xvfb "$small_display" -screen 0 320x240x24 -nolisten tcp >"$work/xvfb_small.log" 2>&1 &
@@ -73,7 +79,9 @@ for _ in $(seq 50); do
   DISPLAY=$small_display xdotool getdisplaygeometry >/dev/null 2>&1 && break
   sleep 0.1
 done
-refusal "VIQ doesn't take anything less than VGA" DISPLAY="$small_display" VIQ_VIDEO=sdl \
+refusal "VIQ doesn't take anything less than VGA" \
+  "the display cannot show 640 x 480: use a larger screen, $without_window" \
+  DISPLAY="$small_display" VIQ_VIDEO=sdl \
   SDL_AUDIODRIVER=dummy VIQ_DRIVE_D="$work/dist" "$bin_dir/VIQCFG" 'D:\'
 kill "$small_pid"
 small_pid=
