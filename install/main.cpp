@@ -8,8 +8,9 @@ namespace {
 
 const platform::command_line::ProgramInfo kInstall{
     .name = "install",
-    .usage = "install   (run in the distribution's directory)",
+    .usage = "install",
     .help =
+        "Run it in the directory of the distribution's files (VIQ.COM, VIQ.PRG, ...).\n"
         "Copies the file manager's seven distribution files from the current directory\n"
         "into the directory you name (e.g. C:\\VIQ), records that directory in the program\n"
         "files, asks for a default viewer and an archive directory, looks there for six\n"
@@ -29,7 +30,9 @@ const platform::command_line::ProgramInfo kInstall{
         "  VIQ_FAULT   fault injection: OP:K[:N],... (for tests)\n"
         "\n"
         "Exit codes: 0 after a normal run; 1 when a file could not be copied or written\n"
-        "(each is named) or VIQ.PRG is damaged; N after \"Runtime error N at SSSS:OOOO.\".\n"};
+        "(each is named) or VIQ.PRG is damaged; N after \"Runtime error N at SSSS:OOOO.\",\n"
+        "which a line in words follows: the file, what failed and what to do. However it\n"
+        "ends (also by Ctrl-C), the terminal gets its own colours back.\n"};
 
 }  // namespace
 
