@@ -24,8 +24,8 @@ std::string DirectoryAdvice(const std::string& help) {
   const std::string& dir = program.ProgramDir;
   if (dir.empty()) {
     return "no directory was given, so VIQCFG looked in the current one; start it with the "
-           "file manager's directory, e.g. " + platform::process::ProgramName() +
-           " C:\\VIQ\\; " + help;
+           "file manager's directory, e.g. " +
+           platform::process::ProgramName() + " C:\\VIQ\\; " + help;
   }
   if (!EndsInSeparator(dir)) {
     return "the directory must end in a backslash: " + platform::process::ProgramName() + " " +
@@ -55,13 +55,17 @@ std::string FailureAdvice(const platform::Stop& stop) {
       if (stop.call.directory) return "a directory stands where the file manager keeps a file";
       if (stop.call.read_only) {
         return "VIQCFG writes the settings and the lists into the file manager's files; make it "
-               "writable with ATTRIB -R " + file + " under DOS or chmod u+w on the host, and "
-               "start " + command + " again";
+               "writable with ATTRIB -R " +
+               file +
+               " under DOS or chmod u+w on the host, and "
+               "start " +
+               command + " again";
       }
       return "VIQCFG must be allowed to write in " + program.ProgramDir + "; " + help;
     case 100:
-      return file == "VIQ.COM" || file == "VIQ.PRG" ? DirectoryAdvice(help)
-                                                    : "check the disk and start " + command + " again";
+      return file == "VIQ.COM" || file == "VIQ.PRG"
+                 ? DirectoryAdvice(help)
+                 : "check the disk and start " + command + " again";
     case 101:
       if (file == product::kScratchName) {
         return "free some space on drive " + drive + " and try again; the list itself is unchanged";

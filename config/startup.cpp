@@ -34,8 +34,10 @@ std::string WithoutWindow() {
 bool EnterGraphics() {
   if (!gfx::RegisterBuiltinDriver()) {
     platform::console::WriteLine("Error registering EGAVGA Driver");
-    platform::process::WriteHint("no display to open a window on: start it from a desktop or set "
-                                 "DISPLAY, " + WithoutWindow());
+    platform::process::WriteHint(
+        "no display to open a window on: start it from a desktop or set "
+        "DISPLAY, " +
+        WithoutWindow());
     return false;
   }
   if (!gfx::DetectVga()) {
@@ -47,8 +49,10 @@ bool EnterGraphics() {
   const std::string error = gfx::EnterMode();
   if (!error.empty()) {
     platform::console::WriteLine("Graphics error: " + error);
-    platform::process::WriteHint("the window could not be made: try VIQ_SCALE=1 or another "
-                                 "display, " + WithoutWindow());
+    platform::process::WriteHint(
+        "the window could not be made: try VIQ_SCALE=1 or another "
+        "display, " +
+        WithoutWindow());
     return false;
   }
   return true;

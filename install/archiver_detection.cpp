@@ -28,7 +28,8 @@ void Stamp(dos::File file) {
 void WriteWholeList(const std::string& name, const std::vector<std::string>& lines) {
   product::ReplaceThroughScratch(State.TargetDir + product::kScratchName, State.TargetDir + name,
                                  [&](dos::File list) {
-                                   for (const std::string& line : lines) product::WriteListLine(list, line);
+                                   for (const std::string& line : lines)
+                                     product::WriteListLine(list, line);
                                    Stamp(list);
                                  });
 }

@@ -17,8 +17,10 @@ std::string WithBackslash(std::string dir) {
 // started), as against the target.
 bool InDistribution(const std::string& name) {
   const std::string source = WithBackslash(platform::dos::ExpandPath(State.SourceDir));
-  const bool in_source = name.starts_with(source) && name.find('\\', source.size()) == std::string::npos;
-  return in_source && (State.TargetDir.empty() || WithBackslash(platform::dos::ExpandPath(State.TargetDir)) != source);
+  const bool in_source =
+      name.starts_with(source) && name.find('\\', source.size()) == std::string::npos;
+  return in_source && (State.TargetDir.empty() ||
+                       WithBackslash(platform::dos::ExpandPath(State.TargetDir)) != source);
 }
 
 }  // namespace
@@ -33,18 +35,22 @@ std::string FailureAdvice(const platform::Stop& stop) {
     case 2:
     case 3:
       if (source) {
-        return "start " + program + " in the directory of the distribution's files, VIQ.COM, "
-               "VIQ.PRG and the others; " + help;
+        return "start " + program +
+               " in the directory of the distribution's files, VIQ.COM, "
+               "VIQ.PRG and the others; " +
+               help;
       }
       return "its copy was not made (see the lines above); run " + program + " again";
     case 4:
       return "close other programs, or raise the host's limit of open files";
     case 5:
       if (source && stop.call.read_only) {
-        return program + " opens the distribution's " + file + " for reading and writing, as "
+        return program + " opens the distribution's " + file +
+               " for reading and writing, as "
                "an installation into the distribution's own directory writes into it; make the "
                "distribution's files writable with ATTRIB -R under DOS or chmod u+w on the host, "
-               "or copy them to a writable directory and run " + program + " there";
+               "or copy them to a writable directory and run " +
+               program + " there";
       }
       if (stop.call.read_only) {
         return program + " writes the installation's settings into it; make it writable and run " +
@@ -62,7 +68,8 @@ std::string FailureAdvice(const platform::Stop& stop) {
     case 103:
       if (file == "VIQ.PRG") {
         return "it could not be opened for writing, see the line error1 above; check that it "
-               "was copied and is writable, then run " + program + " again";
+               "was copied and is writable, then run " +
+               program + " again";
       }
       return program + " used a file that was not open; please report this";
     case 203:

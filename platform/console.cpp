@@ -37,7 +37,8 @@ constexpr char kTerminalsOwn[] = "\x1b[0m";
 // terminal has its own colours back. Only async-signal-safe calls here.
 void GiveBackAndEnd(int signal_number) {
   if (own_colours_shown) {
-    [[maybe_unused]] ssize_t written = write(STDOUT_FILENO, kTerminalsOwn, sizeof kTerminalsOwn - 1);
+    [[maybe_unused]] ssize_t written =
+        write(STDOUT_FILENO, kTerminalsOwn, sizeof kTerminalsOwn - 1);
   }
   std::signal(signal_number, SIG_DFL);
   std::raise(signal_number);

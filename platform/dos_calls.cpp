@@ -12,18 +12,30 @@ namespace {
 
 const char* Words(Op op) {
   switch (op) {
-    case Op::Open: return "open";
-    case Op::Create: return "create";
-    case Op::Read: return "read";
-    case Op::Write: return "write";
-    case Op::Seek: return "seek";
-    case Op::Close: return "close";
-    case Op::Delete: return "delete";
-    case Op::Rename: return "rename";
-    case Op::Mkdir: return "make directory";
-    case Op::Chdir: return "change directory";
-    case Op::Setftime: return "set the date of";
-    case Op::Commit: return "commit";
+    case Op::Open:
+      return "open";
+    case Op::Create:
+      return "create";
+    case Op::Read:
+      return "read";
+    case Op::Write:
+      return "write";
+    case Op::Seek:
+      return "seek";
+    case Op::Close:
+      return "close";
+    case Op::Delete:
+      return "delete";
+    case Op::Rename:
+      return "rename";
+    case Op::Mkdir:
+      return "make directory";
+    case Op::Chdir:
+      return "change directory";
+    case Op::Setftime:
+      return "set the date of";
+    case Op::Commit:
+      return "commit";
   }
   return "";
 }

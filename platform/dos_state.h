@@ -40,7 +40,18 @@ struct OpenFile {
 
 // The operations that VIQ_FAULT counts.
 enum class Op {
-  Open, Create, Read, Write, Seek, Close, Delete, Rename, Mkdir, Chdir, Setftime, Commit
+  Open,
+  Create,
+  Read,
+  Write,
+  Seek,
+  Close,
+  Delete,
+  Rename,
+  Mkdir,
+  Chdir,
+  Setftime,
+  Commit
 };
 constexpr int kOpCount = 12;
 

@@ -78,7 +78,9 @@ std::optional<std::string> GetEnv(const std::string& name) {
   return std::string(value);
 }
 
-const std::string& ProgramName() { return program_name; }
+const std::string& ProgramName() {
+  return program_name;
+}
 
 void WriteHint(const std::string& text) {
   std::fflush(stdout);

@@ -25,8 +25,12 @@ constexpr uint16_t kFirstRunTimeNumber = 200;
 
 }  // namespace
 
-void SetCallDescriber(CallDescriber to) { describer = to; }
-void SetAdvisor(Advisor to) { advisor = to; }
+void SetCallDescriber(CallDescriber to) {
+  describer = to;
+}
+void SetAdvisor(Advisor to) {
+  advisor = to;
+}
 
 std::string RunTimeErrorLine(uint16_t number, const std::source_location& where) {
   char text[64];

@@ -20,7 +20,8 @@ std::string ErrorWords(const Stop& stop) {
       if (call.directory && call.operation == "make directory") return "it already exists";
       if (call.directory) return "it is a directory, not a file";
       if (call.read_only) return "the file is read-only";
-      if (call.operation == "make directory") return "access denied (it exists, or its parent is not writable)";
+      if (call.operation == "make directory")
+        return "access denied (it exists, or its parent is not writable)";
       return "access denied";
     case 17:
       return "not the same drive";

@@ -96,7 +96,8 @@ TEST_F(ListDurability, AFailedCommitKeepsTheOldListAndLeavesNoScratchFile) {
   InjectFault("commit:1");
   std::vector<std::string> calls;
   host_calls = &calls;
-  const int number = product_test::StopNumber([] { product::ReplaceLineOne(kProgramDir, "NOTHING"); });
+  const int number =
+      product_test::StopNumber([] { product::ReplaceLineOne(kProgramDir, "NOTHING"); });
   host_calls = nullptr;
   EXPECT_EQ(number, 101);
   EXPECT_TRUE(calls.empty()) << "expected no sync and no rename, got " << calls.size() << " calls";

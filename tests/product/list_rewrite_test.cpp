@@ -74,7 +74,7 @@ TEST_F(ListRewrite, NoFaultAnywhereLosesOrTruncatesTheList) {
     std::string op;
     int number;
   };
-  const std::vector<OpFault> ops = {{"open", 2},     {"create", 5},  {"read", 100},   {"write", 101},
+  const std::vector<OpFault> ops = {{"open", 2},     {"create", 5},  {"read", 100}, {"write", 101},
                                     {"commit", 101}, {"close", 103}, {"rename", 5}};
   for (const OpFault& op : ops) {
     unsigned failed_calls = 0;

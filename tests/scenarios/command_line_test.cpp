@@ -53,11 +53,12 @@ TEST(CommandLine, AnOptionTheProgramDoesNotTakeIsRefusedWithTheUsage) {
   for (const Program& program : kPrograms) {
     for (const char* option : {"--bogus", "-x", "--HELP"}) {
       SCOPED_TRACE(std::string(program.name) + " " + option);
-      const scenario::Result run = scenario::Run(program.name, {option, "C:\\VIQ\\"}, {}, dir.path());
+      const scenario::Result run =
+          scenario::Run(program.name, {option, "C:\\VIQ\\"}, {}, dir.path());
       EXPECT_EQ(run.exit_code, 2);
       EXPECT_EQ(run.out, "");
-      const std::string refusal = std::string(program.name) + ": unknown option " + option +
-                                  "\nusage: " + program.name;
+      const std::string refusal =
+          std::string(program.name) + ": unknown option " + option + "\nusage: " + program.name;
       EXPECT_TRUE(run.err.starts_with(refusal))
           << "expected \"" << refusal << "...\", got \"" << run.err << "\"";
     }

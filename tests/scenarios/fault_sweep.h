@@ -43,8 +43,8 @@ struct OpInfo {
   int number;
 };
 inline constexpr OpInfo kOps[] = {
-    {"open", 2},    {"create", 5}, {"read", 100},  {"write", 101}, {"seek", 100},     {"close", 103},
-    {"delete", 2},  {"rename", 5}, {"mkdir", 5},   {"chdir", 3},   {"setftime", 5},    {"commit", 101},
+    {"open", 2},   {"create", 5}, {"read", 100}, {"write", 101}, {"seek", 100},   {"close", 103},
+    {"delete", 2}, {"rename", 5}, {"mkdir", 5},  {"chdir", 3},   {"setftime", 5}, {"commit", 101},
 };
 
 enum class Kind {

@@ -218,9 +218,10 @@ TEST_F(InstallFlowTest, AMissingDistributionVIQComStopsAfterThePath) {
   InstallRun run = Install("c:\\viq\n\n\n");
   EXPECT_EQ(run.exit_code, 2);
   EXPECT_EQ(run.out, kWelcome + "c:\\viq\n");
-  EXPECT_TRUE(std::regex_match(run.err, std::regex("Runtime error 2 at .{4}:.{4}\\.\n"
-                                                   "install: C:\\\\DIST\\\\VIQ\\.COM: file not found "
-                                                   "\\(start install in the directory .*\\)\n")))
+  EXPECT_TRUE(
+      std::regex_match(run.err, std::regex("Runtime error 2 at .{4}:.{4}\\.\n"
+                                           "install: C:\\\\DIST\\\\VIQ\\.COM: file not found "
+                                           "\\(start install in the directory .*\\)\n")))
       << "got " << run.err;
   EXPECT_FALSE(fs::exists(C() / "VIQ"));
 }

@@ -5,8 +5,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 
@@ -231,9 +231,9 @@ std::vector<std::string> AttributeSteps(const std::string& out) {
 
 // How a run on a terminal ends, and what the terminal shows the shell afterwards.
 struct TerminalEnd {
-  int exit_code = -1;    // when it exited
-  int signal = 0;        // when a signal ended it
-  std::string out;       // everything written to the terminal
+  int exit_code = -1;  // when it exited
+  int signal = 0;      // when a signal ended it
+  std::string out;     // everything written to the terminal
 };
 
 // Runs the installer in C:\DIST on a fresh pseudo-terminal that is its controlling
@@ -346,15 +346,21 @@ TEST_F(InstallTerminalTest, TheShellGetsTheTerminalsOwnColoursBackHoweverInstall
       {"the stop for want of space", "q:\\viq\n", {}, "", no_interrupt, 0, 0},
       {"a run-time error", "c:\\viq\n\n\n", {"VIQ_FAULT=commit:1"}, "", no_interrupt, 101, 0},
       {"the end of input at a question", "c:\\viq\n", {}, "", no_interrupt, 0, 0},
-      {"Ctrl-C at a question", "c:\\viq\n", {}, kArchivePage,
-       [](int master, pid_t) { ASSERT_EQ(write(master, "\x03", 1), 1); }, -1, SIGINT},
+      {"Ctrl-C at a question",
+       "c:\\viq\n",
+       {},
+       kArchivePage,
+       [](int master, pid_t) { ASSERT_EQ(write(master, "\x03", 1), 1); },
+       -1,
+       SIGINT},
       {"SIGTERM", "c:\\viq\n", {}, kArchivePage, send(SIGTERM), -1, SIGTERM},
       {"SIGHUP", "c:\\viq\n", {}, kArchivePage, send(SIGHUP), -1, SIGHUP},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove_all(C() / "VIQ");
-    const TerminalEnd end = OnControllingTerminal(C(), c.answers, c.environment, c.cue, c.interrupt);
+    const TerminalEnd end =
+        OnControllingTerminal(C(), c.answers, c.environment, c.cue, c.interrupt);
     EXPECT_EQ(end.exit_code, c.exit_code) << Shown(end.out);
     EXPECT_EQ(end.signal, c.signal);
     const std::vector<std::string> steps = AttributeSteps(end.out);
