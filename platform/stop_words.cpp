@@ -13,7 +13,7 @@ std::string ErrorWords(const Stop& stop) {
     case 3:
       if (call.operation == "change directory") return "directory not found";
       if (call.operation == "make directory") return "its parent directory does not exist";
-      return "path not found (a directory on the way does not exist)";
+      return "path not found, a directory on the way is missing";
     case 4:
       return "too many open files";
     case 5:
@@ -21,12 +21,12 @@ std::string ErrorWords(const Stop& stop) {
       if (call.directory) return "it is a directory, not a file";
       if (call.read_only) return "the file is read-only";
       if (call.operation == "make directory")
-        return "access denied (it exists, or its parent is not writable)";
+        return "access denied, it exists or its parent is not writable";
       return "access denied";
     case 17:
       return "not the same drive";
     case 100:
-      return "read error (the file is shorter than expected, or the disk failed)";
+      return "read error, the file is shorter than expected or the disk failed";
     case 101:
       return call.disk_full ? "disk full" : "write error, or the disk is full";
     case 103:

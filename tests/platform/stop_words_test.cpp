@@ -58,7 +58,7 @@ TEST_F(StopWords, EachNumberNamesTheFailingCallAndSaysWhatFailed) {
        "C:\\VIQ\\VIQ.HLP: file not found"},
       {"a directory on the way missing", "", 3,
        [] { dos::Open("C:\\NONE\\VIQ.COM", dos::Access::Read); },
-       "C:\\NONE\\VIQ.COM: path not found (a directory on the way does not exist)"},
+       "C:\\NONE\\VIQ.COM: path not found, a directory on the way is missing"},
       {"a missing directory to change into", "", 3, [] { dos::ChangeDirectory("C:\\NONE"); },
        "C:\\NONE: directory not found"},
       {"a read-only file opened for writing", "", 5,
@@ -71,7 +71,7 @@ TEST_F(StopWords, EachNumberNamesTheFailingCallAndSaysWhatFailed) {
          char byte;
          dos::Read(dos::Open("VIQ.COM", dos::Access::Read), &byte, 1);
        },
-       "C:\\VIQ\\VIQ.COM: read error (the file is shorter than expected, or the disk failed)"},
+       "C:\\VIQ\\VIQ.COM: read error, the file is shorter than expected or the disk failed"},
       {"a text line failing to be written", "write:1", 101,
        [] { dos::WriteLine(dos::Create("VIQ.TMP"), "line"); },
        "C:\\VIQ\\VIQ.TMP: write error, or the disk is full"},

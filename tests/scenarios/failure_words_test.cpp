@@ -69,7 +69,7 @@ TEST_F(FailureWords, VIQCFGNamesTheFileAndSaysWhatToDo) {
        "VIQCFG: C:\\VIQVIQ.COM: file not found (the directory must end in a backslash: "
        "VIQCFG C:\\VIQ\\; see VIQCFG --help)"},
       {"a directory that is not there", "C:\\NONE\\", 3,
-       "VIQCFG: C:\\NONE\\VIQ.COM: path not found (a directory on the way does not exist) "
+       "VIQCFG: C:\\NONE\\VIQ.COM: path not found, a directory on the way is missing "
        "(is C:\\NONE\\ the file manager's directory? see VIQCFG --help)"},
   };
   for (const Case& c : cases) {
@@ -147,6 +147,23 @@ TEST_F(FailureWords, InstallRepeatsItsReportsBeforeARunTimeErrorStop) {
                                      "full (free some space on drive C: and run install again)"))))
       << "got " << run.err;
   EXPECT_FALSE(fs::exists(Drive() / "VIQ" / "VIQ.TMP"));
+}
+
+// A second installation over one whose VIQ.COM is read-only: the copy over it is reported,
+// the loader path slot then cannot be written, and the line says it is the installation's
+// file, not the distribution's, that must be made writable.
+TEST_F(FailureWords, AReadOnlyFileOfAnOlderInstallationIsNamedAsTheTarget) {
+  scenario::MakeDistribution(Drive() / "DIST");
+  ASSERT_EQ(chmod((Drive() / "VIQ" / "VIQ.COM").c_str(), 0444), 0);
+  const scenario::Result run = Install("c:\\viq\n\n\n");
+  EXPECT_EQ(run.exit_code, 5);
+  EXPECT_TRUE(run.out.ends_with("\n\n   Error copying VIQ.COM\n"))
+      << "got " << run.out.substr(run.out.size() > 200 ? run.out.size() - 200 : 0);
+  EXPECT_TRUE(std::regex_match(
+      run.err, std::regex(ReportThen("install: C:\\VIQ\\VIQ.COM: the file is read-only (install "
+                                     "writes the installation's settings into it; make it "
+                                     "writable and run install again)"))))
+      << "got " << run.err;
 }
 
 }  // namespace
