@@ -1,6 +1,7 @@
 // The line for people after the run-time error report, as a user at a shell sees it: the
 // report stays the line before it, and the line names the DOS name, says what failed and
-// what to do. VIQCFG started on the wrong directory or one without its backslash, a
+// what to do. VIQCFG started without a directory in the wrong place, on the wrong
+// directory or on one without its backslash, a
 // read-only program file, a full disk under a list rewrite; install on a read-only
 // distribution and on a disk that fills after copy failures it has reported.
 #include <gtest/gtest.h>
@@ -41,7 +42,9 @@ class FailureWords : public ::testing::Test {
                                               {"VIQ_VIDEO", "headless"},
                                               {"VIQ_SCRIPT", (Drive() / "script.txt").string()}};
     if (!fault.empty()) env["VIQ_FAULT"] = fault;
-    return scenario::Run("VIQCFG", {program_dir}, env, Drive());
+    std::vector<std::string> arguments;
+    if (!program_dir.empty()) arguments.push_back(program_dir);
+    return scenario::Run("VIQCFG", arguments, env, Drive());
   }
 
   scenario::Result Install(const std::string& answers, const std::string& fault = "") {
@@ -62,6 +65,10 @@ TEST_F(FailureWords, VIQCFGNamesTheFileAndSaysWhatToDo) {
     std::string line;
   };
   const Case cases[] = {
+      {"no directory, started elsewhere", "", 2,
+       "VIQCFG: C:\\VIQ.COM: file not found (no directory was given, so VIQCFG looked in the "
+       "current one; start it with the file manager's directory, e.g. VIQCFG C:\\VIQ\\; see "
+       "VIQCFG --help)"},
       {"not the file manager's directory", "C:\\UTILS\\", 2,
        "VIQCFG: C:\\UTILS\\VIQ.COM: file not found (is C:\\UTILS\\ the file manager's directory? "
        "see VIQCFG --help)"},
