@@ -1,7 +1,8 @@
 // The installer on a terminal: every page is cleared in the colours it belongs to (white
 // on blue up to the archive directory, white on green from the default viewer on, the
 // terminal's own for the start hint), NO_COLOR keeps the clears and drops every colour,
-// and a stop after the path leaves the colours as they are.
+// a stop after the path leaves its page as it is, and however the installer ends the
+// shell after it gets the terminal's own colours back.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -157,9 +158,9 @@ TEST_F(InstallTerminalTest, EachPageIsClearedInItsColours) {
   }
 }
 
-// The stop for want of space ends on the blue page it wrote: the colours stay as they are
-// and no hint follows.
-TEST_F(InstallTerminalTest, AStopAfterThePathLeavesTheColours) {
+// The stop for want of space ends on the blue page it wrote: the page stays as it is and no
+// hint follows; only the terminal's own colours are put back for the shell.
+TEST_F(InstallTerminalTest, AStopAfterThePathLeavesItsPageAsItIs) {
   const InstallRun run = OnTerminal("q:\\viq\n", {});
   EXPECT_EQ(run.exit_code, 0) << Shown(run.out);
   const std::vector<Page> expected = {{"0;97;44", kWelcomeLine},
