@@ -1,5 +1,6 @@
 // VIQCFG: the graphical configuration program. One argument, ProgramDir.
 #include "config/desktop_report.h"
+#include "config/failure_advice.h"
 #include "platform/backend/backend.h"
 #include "platform/command_line.h"
 #include "platform/process.h"
@@ -30,10 +31,13 @@ const platform::command_line::ProgramInfo kVIQCFG{
         "  VIQ_PARENT_IMAGE the loader's memory image (set by viq-loader)\n"
         "  VIQ_FAULT        fault injection: OP:K[:N],... (for tests)\n"
         "\n"
+        "Without a display, VIQ_VIDEO=headless VIQ_SCRIPT=FILE plays a script with no window.\n"
+        "\n"
         "Exit codes: 0 after a normal run; N after \"Runtime error N at SSSS:OOOO.\" (2 file\n"
         "not found, 3 path not found, 5 access denied, 100 read error, 101 write error or\n"
-        "disk full, 103 file not open, 203 out of memory); 1 for a damaged VIQ.PRG; 2 for a\n"
-        "wrong command line or script; 120 when a script ends while input is awaited.\n",
+        "disk full, 103 file not open, 203 out of memory), which a line in words follows:\n"
+        "the file, what failed and what to do; 1 for a damaged VIQ.PRG; 2 for a wrong\n"
+        "command line or script; 120 when a script ends while input is awaited.\n",
     .flags = {"--desktop"}};
 
 }  // namespace
@@ -41,6 +45,7 @@ const platform::command_line::ProgramInfo kVIQCFG{
 int main(int argc, char** argv) {
   if (auto end = platform::command_line::AnswerStandardOptions(argc, argv, kVIQCFG)) return *end;
   platform::backend::RegisterWindowBackend(platform::backend::MakeSdl);
+  platform::SetAdvisor(config::FailureAdvice);
   return platform::process::RunProgram(argc, argv, platform::process::Kind::Graphics,
                                        config::Run);
 }

@@ -21,20 +21,40 @@ namespace {
 
 constexpr size_t kTextCapacity = 255;
 
+// After each refusal, what a person can do: where the window comes from, or how to run
+// without one.
+std::string WithoutWindow() {
+  return "or run without a window: VIQ_VIDEO=headless VIQ_SCRIPT=FILE " +
+         platform::process::ProgramName() + " DIR (see " + platform::process::ProgramName() +
+         " --help)";
+}
+
 // The refusals are written while the screen is still in text mode; the program then
-// ends with exit code 0, having read and written nothing.
+// ends with exit code 0, having read and written nothing. The hint for people follows
+// each on standard error.
 bool EnterGraphics() {
   if (!gfx::RegisterBuiltinDriver()) {
     platform::console::WriteLine("Error registering EGAVGA Driver");
+    const std::string problem = gfx::RegisterProblem();
+    platform::process::WriteHint(
+        (problem.empty() ? "no display to open a window on: start it from a desktop or set DISPLAY"
+                         : problem) +
+        ", " + WithoutWindow());
     return false;
   }
   if (!gfx::DetectVga()) {
     platform::console::WriteLine("VIQ doesn't take anything less than VGA");
+    platform::process::WriteHint("the display cannot show 640 x 480: use a larger screen, " +
+                                 WithoutWindow());
     return false;
   }
   const std::string error = gfx::EnterMode();
   if (!error.empty()) {
     platform::console::WriteLine("Graphics error: " + error);
+    platform::process::WriteHint(
+        "the window could not be made: try VIQ_SCALE=1 or another "
+        "display, " +
+        WithoutWindow());
     return false;
   }
   return true;

@@ -26,12 +26,12 @@ void Stamp(dos::File file) {
 // the old list stays until the new one is complete). The scratch file carries the
 // distribution's date, which the rename keeps.
 void WriteWholeList(const std::string& name, const std::vector<std::string>& lines) {
-  const std::string scratch = State.TargetDir + product::kScratchName;
-  dos::File list = dos::Create(scratch);
-  for (const std::string& line : lines) product::WriteListLine(list, line);
-  Stamp(list);
-  dos::Close(list);
-  dos::Rename(scratch, State.TargetDir + name);
+  product::ReplaceThroughScratch(State.TargetDir + product::kScratchName, State.TargetDir + name,
+                                 [&](dos::File list) {
+                                   for (const std::string& line : lines)
+                                     product::WriteListLine(list, line);
+                                   Stamp(list);
+                                 });
 }
 
 }  // namespace

@@ -131,8 +131,17 @@ std::string BarePath() {
   return bare;
 }
 
-void Main() {
-  ResetState();
+namespace {
+
+// The failures reported on the way, once more before a run-time error ends the run: the
+// pages after them have cleared the screen, and the report is the last thing the user sees.
+void RepeatFailures() {
+  if (State.Failures.empty()) return;
+  console::WriteLine();
+  for (const std::string& failure : State.Failures) console::WriteLine(failure);
+}
+
+void Run() {
   State.SourceDir = Cut255(dos::CurrentDirectory());
   State.MarkerPosition = product::FindMarkerPosition("VIQ.PRG");
   console::SetTextColour(kWhite);
@@ -160,6 +169,18 @@ void Main() {
     DefaultsDialogue();
   }
   EndInstallation();
+}
+
+}  // namespace
+
+void Main() {
+  ResetState();
+  try {
+    Run();
+  } catch (const platform::Stop& stop) {
+    if (stop.run_time_error) RepeatFailures();
+    throw;
+  }
 }
 
 }  // namespace install

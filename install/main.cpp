@@ -1,4 +1,5 @@
 // install: puts the file manager's distribution onto the user's disk.
+#include "install/failure_advice.h"
 #include "install/installation_flow.h"
 #include "platform/command_line.h"
 #include "platform/process.h"
@@ -7,8 +8,9 @@ namespace {
 
 const platform::command_line::ProgramInfo kInstall{
     .name = "install",
-    .usage = "install   (run in the distribution's directory)",
+    .usage = "install",
     .help =
+        "Run it in the directory of the distribution's files (VIQ.COM, VIQ.PRG, ...).\n"
         "Copies the file manager's seven distribution files from the current directory\n"
         "into the directory you name (e.g. C:\\VIQ), records that directory in the program\n"
         "files, asks for a default viewer and an archive directory, looks there for six\n"
@@ -28,11 +30,14 @@ const platform::command_line::ProgramInfo kInstall{
         "  VIQ_FAULT   fault injection: OP:K[:N],... (for tests)\n"
         "\n"
         "Exit codes: 0 after a normal run; 1 when a file could not be copied or written\n"
-        "(each is named) or VIQ.PRG is damaged; N after \"Runtime error N at SSSS:OOOO.\".\n"};
+        "(each is named) or VIQ.PRG is damaged; N after \"Runtime error N at SSSS:OOOO.\",\n"
+        "which a line in words follows: the file, what failed and what to do. However it\n"
+        "ends (also by Ctrl-C), the terminal gets its own colours back.\n"};
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (auto end = platform::command_line::AnswerStandardOptions(argc, argv, kInstall)) return *end;
+  platform::SetAdvisor(install::FailureAdvice);
   return platform::process::RunProgram(argc, argv, platform::process::Kind::Console, install::Main);
 }

@@ -8,9 +8,11 @@
 
 #include "platform/console.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -25,6 +27,22 @@ constexpr int kAnsiOfDos[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 // The colours the program has set; -1 while the terminal's own are in force.
 int text_colour = -1;
 int background_colour = -1;
+
+// Whether the terminal shows colours the program has set (written by a signal handler's
+// reading too, hence its type).
+volatile std::sig_atomic_t own_colours_shown = 0;
+constexpr char kTerminalsOwn[] = "\x1b[0m";
+
+// Ctrl-C, SIGTERM and SIGHUP end the program as they would have, but only after the
+// terminal has its own colours back. Only async-signal-safe calls here.
+void GiveBackAndEnd(int signal_number) {
+  if (own_colours_shown) {
+    [[maybe_unused]] ssize_t written =
+        write(STDOUT_FILENO, kTerminalsOwn, sizeof kTerminalsOwn - 1);
+  }
+  std::signal(signal_number, SIG_DFL);
+  std::raise(signal_number);
+}
 
 bool OutputIsTerminal() {
   return isatty(STDOUT_FILENO) == 1;
@@ -57,6 +75,7 @@ void ApplyColours() {
   if (text_colour >= 0) codes += ";" + ForegroundCode(text_colour);
   if (background_colour >= 0) codes += ";" + BackgroundCode(background_colour);
   Put("\x1b[" + codes + "m");
+  own_colours_shown = text_colour >= 0 || background_colour >= 0;
 }
 
 }  // namespace
@@ -84,7 +103,27 @@ void ClearScreen() {
 void RestoreStartupColours() {
   text_colour = -1;
   background_colour = -1;
-  if (Coloured()) Put("\x1b[0m");
+  if (Coloured()) Put(kTerminalsOwn);
+  own_colours_shown = 0;
+}
+
+void Reset() {
+  text_colour = -1;
+  background_colour = -1;
+  own_colours_shown = 0;
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    // A signal the program was started with ignored (nohup, a background job) stays so.
+    struct sigaction old {};
+    if (sigaction(signal_number, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+    std::signal(signal_number, GiveBackAndEnd);
+  }
+}
+
+void RestoreTerminal() {
+  if (!own_colours_shown) return;
+  Put(kTerminalsOwn);
+  std::fflush(stdout);
+  own_colours_shown = 0;
 }
 
 void Write(const std::string& text) {

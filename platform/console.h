@@ -4,6 +4,11 @@
 // background. NO_COLOR set: no colours. Not a terminal: no escape sequences at all, and
 // clearing the screen writes a form feed. Line input drops CR and LF; end of input reads
 // as an empty line, so a scripted run can never hang.
+//
+// The terminal is given back as the program found it however the program ends: the
+// process's end (RestoreTerminal) and Ctrl-C, SIGTERM and SIGHUP (after Reset) put the
+// terminal's own colours and attributes back when the program had set colours of its own,
+// so that the shell's prompt never inherits white on blue.
 #pragma once
 
 #include <cstdint>
@@ -19,5 +24,12 @@ void Write(const std::string& text);
 void WriteLine(const std::string& text = "");
 void Bell();                               // one BEL character
 std::string ReadLine();
+
+// Forgets the colours set by an earlier run and takes Ctrl-C, SIGTERM and SIGHUP so that
+// they give the terminal back before the program ends by them, as it would have.
+void Reset();
+// Gives the terminal its own colours and attributes back when the program's are in force;
+// the program's colours are not forgotten (what stands on the screen stays as it is).
+void RestoreTerminal();
 
 }  // namespace platform::console

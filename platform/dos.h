@@ -11,9 +11,10 @@
 // The few places that ignore a failure wrap the call in Try, which gives the number.
 //
 // Fault injection (VIQ_FAULT=OP:K[:N],...): the K-th call of OP fails with N, where OP
-// is open, create, read, write, seek, close, delete, rename, mkdir, chdir or setftime,
-// and N defaults to the natural number of OP (open 2, create 5, read 100, write 101,
-// seek 100, close 103, delete 2, rename 5, mkdir 5, chdir 3, setftime 5).
+// is open, create, read, write, seek, close, delete, rename, mkdir, chdir, setftime or
+// commit, and N defaults to the natural number of OP (open 2, create 5, read 100,
+// write 101, seek 100, close 103, delete 2, rename 5, mkdir 5, chdir 3, setftime 5,
+// commit 101).
 // `getmem:K` is passed on to the heap (platform/heap.h). An unknown OP or a malformed
 // entry halts with exit code 2.
 //
@@ -82,11 +83,15 @@ std::string ReadLine(File file, const Where& where = Where::current());
 bool EndOfFile(File file, const Where& where = Where::current());
 // Writes the text and CR LF.
 void WriteLine(File file, const std::string& text, const Where& where = Where::current());
+// Commits the file (DOS function 68h): everything written to it is on the disk when the
+// call returns, not only in the host's cache. 5 for a file open for reading only.
+void Commit(File file, const Where& where = Where::current());
 
 // --- Names ---
 // Deletes a file; 2 when missing, 5 for a read-only file or a directory.
 void Delete(const std::string& name, const Where& where = Where::current());
-// Renames, replacing an existing target file in one atomic step.
+// Renames, replacing an existing target file in one atomic step; the directory is on
+// the disk afterwards (as DOS writes a directory entry through).
 void Rename(const std::string& from, const std::string& to, const Where& where = Where::current());
 // Whether the name is an existing regular file (relative or absolute; no search path).
 bool FileExists(const std::string& name);

@@ -28,7 +28,7 @@ constexpr OpInfo kOps[kOpCount] = {
     {"open", Op::Open, 2},     {"create", Op::Create, 5},     {"read", Op::Read, 100},
     {"write", Op::Write, 101}, {"seek", Op::Seek, 100},       {"close", Op::Close, 103},
     {"delete", Op::Delete, 2}, {"rename", Op::Rename, 5},     {"mkdir", Op::Mkdir, 5},
-    {"chdir", Op::Chdir, 3},   {"setftime", Op::Setftime, 5},
+    {"chdir", Op::Chdir, 3},   {"setftime", Op::Setftime, 5}, {"commit", Op::Commit, 101},
 };
 
 [[noreturn]] void Usage(const std::string& why) {

@@ -40,6 +40,7 @@ void WriteHeldText(OpenFile& file, const Where& where) {
     if (put <= 0) {
       const uint16_t number = put < 0 ? DosError(errno, Op::Write) : 101;
       block.clear();  // the buffer is emptied whether or not its write succeeds
+      NoteCall(Op::Write, file.name);  // the block's write failed, whatever call sent it
       RunError(number, where);
     }
     done += static_cast<size_t>(put);
@@ -73,11 +74,12 @@ OpenFile& Handle(File file, const Where& where) {
   return *state.files[index];
 }
 
-File Adopt(int fd, Access access) {
+File Adopt(int fd, Access access, const std::string& name) {
   State& state = S();
   auto file = std::make_unique<OpenFile>();
   file->fd = fd;
   file->access = access;
+  file->name = ExpandPath(name);
   // DOS hands out the lowest free handle.
   size_t index = 0;
   while (index < state.files.size() && state.files[index]) ++index;
@@ -157,6 +159,7 @@ int Flags(Access access) {
 
 // Opens an existing regular file; counts as one `open`.
 File OpenExisting(const std::string& name, Access access, int host_flags, const Where& where) {
+  NoteCall(Op::Open, name);
   Resolved resolved = Resolve(name);
   if (resolved.error != 0) RunError(resolved.error, where);
   if (!resolved.exists) RunError(2, where);
@@ -165,7 +168,7 @@ File OpenExisting(const std::string& name, Access access, int host_flags, const 
   if (access != Access::Read && ReadOnly(resolved.info)) RunError(5, where);
   int fd = ::open(resolved.host.c_str(), host_flags | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) RunError(DosError(errno, Op::Open), where);
-  return Adopt(fd, access);
+  return Adopt(fd, access, name);
 }
 
 struct timespec StampTime(uint32_t packed) {
@@ -184,6 +187,21 @@ struct timespec StampTime(uint32_t packed) {
   return result;
 }
 
+std::string ParentOf(const std::string& host_path) {
+  const size_t slash = host_path.rfind('/');
+  return slash == 0 || slash == std::string::npos ? "/" : host_path.substr(0, slash);
+}
+
+// Puts the directory holding `host_path` on the disk. A host that cannot sync a directory
+// (some network and FUSE file systems refuse it) leaves it to its own cache: the rename
+// has happened either way.
+void SyncDirectoryOf(const std::string& host_path) {
+  const int fd = ::open(ParentOf(host_path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
 bool ApplyStamp(const OpenFile& file) {
   struct timespec times[2] = {StampTime(*file.stamp), StampTime(*file.stamp)};
   return futimens(file.fd, times) == 0;
@@ -198,6 +216,7 @@ File Open(const std::string& name, Access access, const Where& where) {
 }
 
 File Create(const std::string& name, const Where& where) {
+  NoteCall(Op::Create, name);
   CountCall(Op::Create, where);
   Resolved resolved = Resolve(name);
   if (resolved.error != 0) RunError(resolved.error, where);
@@ -211,7 +230,7 @@ File Create(const std::string& name, const Where& where) {
   }
   int fd = ::open(resolved.host.c_str(), flags, 0666);
   if (fd < 0) RunError(DosError(errno, Op::Create), where);
-  return Adopt(fd, Access::ReadWrite);
+  return Adopt(fd, Access::ReadWrite, name);
 }
 
 File Append(const std::string& name, const Where& where) {
@@ -249,8 +268,10 @@ void Close(File& file, const Where& where) {
       throw;
     }
   }
+  NoteCall(Op::Close, file);
   CountCall(Op::Close, where);
   OpenFile& open_file = Handle(file, where);
+  NoteCall(Op::Close, open_file.name);  // the handle is gone when a failure is reported
   // DOS writes the time stamp when it closes the file, so a time given before the last
   // write still stands afterwards.
   if (open_file.stamp) ApplyStamp(open_file);
@@ -265,6 +286,7 @@ void Close(File& file, const Where& where) {
 
 void Seek(File file, uint32_t position, const Where& where) {
   WriteHeldLines(file, where);
+  NoteCall(Op::Seek, file);
   CountCall(Op::Seek, where);
   OpenFile& open_file = Handle(file, where);
   // A position inside the text read ahead is found there, without reading it again:
@@ -285,6 +307,7 @@ void Seek(File file, uint32_t position, const Where& where) {
 
 size_t Read(File file, void* buffer, size_t count, const Where& where) {
   WriteHeldLines(file, where);
+  NoteCall(Op::Read, file);
   CountCall(Op::Read, where);
   OpenFile& open_file = Handle(file, where);
   NeedRead(open_file, where);
@@ -303,6 +326,7 @@ size_t Read(File file, void* buffer, size_t count, const Where& where) {
 
 void Write(File file, const void* buffer, size_t count, const Where& where) {
   WriteHeldLines(file, where);
+  NoteCall(Op::Write, file);
   CountCall(Op::Write, where);
   OpenFile& open_file = Handle(file, where);
   NeedWrite(open_file, where);
@@ -312,6 +336,7 @@ void Write(File file, const void* buffer, size_t count, const Where& where) {
 
 uint32_t FileSize(File file, const Where& where) {
   WriteHeldLines(file, where);
+  NoteCall(Op::Read, file);
   OpenFile& open_file = Handle(file, where);
   struct stat info {};
   if (fstat(open_file.fd, &info) != 0) RunError(DosError(errno, Op::Read), where);
@@ -332,6 +357,7 @@ uint32_t FilePos(File file, const Where& where) {
 
 std::string ReadLine(File file, const Where& where) {
   WriteHeldLines(file, where);
+  NoteCall(Op::Read, file);
   CountCall(Op::Read, where);
   OpenFile& open_file = Handle(file, where);
   NeedRead(open_file, where);
@@ -357,6 +383,7 @@ std::string ReadLine(File file, const Where& where) {
 
 bool EndOfFile(File file, const Where& where) {
   WriteHeldLines(file, where);
+  NoteCall(Op::Read, file);
   OpenFile& open_file = Handle(file, where);
   NeedRead(open_file, where);
   if (!Fill(open_file, where)) return true;
@@ -369,6 +396,7 @@ bool EndOfFile(File file, const Where& where) {
 // with it are not written either. Blocks hold whole lines, so a file cut short by a
 // failing block ends at the end of a line.
 void WriteLine(File file, const std::string& text, const Where& where) {
+  NoteCall(Op::Write, file);
   OpenFile* held = Find(file);
   try {
     CountCall(Op::Write, where);
@@ -385,6 +413,26 @@ void WriteLine(File file, const std::string& text, const Where& where) {
   block += text;
   block += "\r\n";
   if (block.size() >= kTextBlockBytes) WriteHeldText(open_file, where);
+}
+
+// The file's content goes to the disk now, not when the host gets round to it (DOS commit
+// file): a rename that follows can then never leave an empty or partial file under the
+// new name after a power loss.
+void Commit(File file, const Where& where) {
+  NoteCall(Op::Commit, file);
+  CountCall(Op::Commit, where);
+  OpenFile& open_file = Handle(file, where);
+  NeedWrite(open_file, where);
+  // The text lines still held go to the host first; fsync then takes everything from
+  // the host's cache to the disk.
+  WriteHeldText(open_file, where);
+  while (::fsync(open_file.fd) != 0) {
+    if (errno == EINTR) continue;
+    // A host file that cannot be synced (a pipe, some special file systems) has nothing
+    // on a disk to commit.
+    if (errno == EINVAL || errno == EROFS) return;
+    RunError(DosError(errno, Op::Commit), where);
+  }
 }
 
 // --- Date and time ---
@@ -409,6 +457,7 @@ int64_t UnpackTime(uint32_t packed) {
 }
 
 uint32_t GetFileTime(File file, const Where& where) {
+  NoteCall(Op::Read, file);
   OpenFile& open_file = Handle(file, where);
   if (open_file.stamp) return *open_file.stamp;
   struct stat info {};
@@ -417,6 +466,7 @@ uint32_t GetFileTime(File file, const Where& where) {
 }
 
 void SetFileTime(File file, uint32_t packed, const Where& where) {
+  NoteCall(Op::Setftime, file);
   CountCall(Op::Setftime, where);
   OpenFile& open_file = Handle(file, where);
   open_file.stamp = packed;
@@ -430,6 +480,7 @@ void SetFileTime(File file, uint32_t packed, const Where& where) {
 // --- Names ---
 
 void Delete(const std::string& name, const Where& where) {
+  NoteCall(Op::Delete, name);
   CountCall(Op::Delete, where);
   Resolved resolved = Resolve(name);
   if (resolved.error != 0) RunError(resolved.error, where);
@@ -439,10 +490,14 @@ void Delete(const std::string& name, const Where& where) {
 }
 
 void Rename(const std::string& from, const std::string& to, const Where& where) {
+  // A refused rename is about its target, a missing source about the source.
+  NoteCall(Op::Rename, to);
   CountCall(Op::Rename, where);
   Resolved source = Resolve(from);
-  if (source.error != 0) RunError(source.error, where);
-  if (!source.exists) RunError(2, where);
+  if (source.error != 0 || !source.exists) {
+    NoteCall(Op::Rename, from);
+    RunError(source.error != 0 ? source.error : 2, where);
+  }
   Resolved target = Resolve(to);
   if (target.error != 0) RunError(target.error, where);
   if (target.unnamed) RunError(5, where);
@@ -455,6 +510,11 @@ void Rename(const std::string& from, const std::string& to, const Where& where) 
   if (::rename(source.host.c_str(), target.host.c_str()) != 0) {
     RunError(DosError(errno, Op::Rename), where);
   }
+  // DOS writes a directory entry through to the disk at once; the host keeps the rename in
+  // its cache until the directory itself is synced, and a power loss before that could
+  // bring back the old name.
+  SyncDirectoryOf(target.host);
+  if (ParentOf(source.host) != ParentOf(target.host)) SyncDirectoryOf(source.host);
 }
 
 // --- Try ---

@@ -320,6 +320,8 @@ using namespace detail;
 void Reset() {
   CloseAll(g_state);
   g_state.ready = true;  // before set-up, which may already look at the state
+  g_state.call = {};
+  platform::SetCallDescriber(&DescribeCall);
   SetUpDrives(g_state);
   LoadFaults(g_state);
 }
@@ -412,6 +414,7 @@ std::string CurrentDirectory(int drive) {
 }
 
 void ChangeDirectory(const std::string& path, const Where& where) {
+  NoteCall(Op::Chdir, path);
   CountCall(Op::Chdir, where);
   State& state = S();
   DosName parsed = Parse(state, path);
@@ -426,6 +429,7 @@ void ChangeDirectory(const std::string& path, const Where& where) {
 }
 
 void MakeDirectory(const std::string& path, const Where& where) {
+  NoteCall(Op::Mkdir, path);
   CountCall(Op::Mkdir, where);
   Resolved resolved = Resolve(path);
   if (resolved.error != 0) RunError(resolved.error, where);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/dos.h"
+#include "platform/stop.h"
 
 namespace platform::dos::detail {
 
@@ -37,11 +38,34 @@ struct OpenFile {
   size_t buffer_len = 0;
   std::optional<uint32_t> stamp;  // packed time given by SetFileTime, applied again at close
   std::string held_text;          // text lines written and not yet on the host
+  std::string name;               // the DOS name it was opened by, absolute (for the words)
 };
 
 // The operations that VIQ_FAULT counts.
-enum class Op { Open, Create, Read, Write, Seek, Close, Delete, Rename, Mkdir, Chdir, Setftime };
-constexpr int kOpCount = 11;
+enum class Op {
+  Open,
+  Create,
+  Read,
+  Write,
+  Seek,
+  Close,
+  Delete,
+  Rename,
+  Mkdir,
+  Chdir,
+  Setftime,
+  Commit
+};
+constexpr int kOpCount = 12;
+
+// The call the service is making, noted at its start so that a run-time error raised in
+// it (or by its caller looking at its result) can name the operation and the DOS name.
+// A handle call notes the handle only: its name is looked up when it is needed.
+struct NotedCall {
+  Op op = Op::Open;
+  int handle = -1;
+  std::string name;
+};
 
 struct Fault {
   Op op = Op::Open;
@@ -57,6 +81,7 @@ struct State {
   std::vector<Fault> faults;
   std::array<unsigned, kOpCount> calls{};
   bool getmem_fault_set = false;  // VIQ_FAULT held getmem, so Reset must clear it
+  NotedCall call;
 };
 
 constexpr int kFirstHandle = 5;  // 0-4 belong to the standard devices under DOS
@@ -100,6 +125,11 @@ uint16_t DosError(int error, Op op);
 // ends with its run-time error, the lines gone. Called before any other operation on the
 // handle (and before a commit of the file to disk).
 void WriteHeldText(OpenFile& file, const Where& where);
+// Notes the call being made (see NotedCall): by a name, or by an open handle.
+void NoteCall(Op op, const std::string& name);
+void NoteCall(Op op, File file);
+// The noted call in words for the run-time error stop (platform::SetCallDescriber).
+platform::FailedCall DescribeCall();
 // Closes every open host file and forgets the handles.
 void CloseAll(State& state);
 

@@ -94,6 +94,7 @@ void DrawCells(int left, int top, const std::string& text, uint8_t colour) {
 bool RegisterBuiltinDriver() {
   return backend::Current().Register();
 }
+std::string RegisterProblem() { return backend::Current().RegisterProblem(); }
 bool DetectVga() {
   return backend::Current().DisplayIsVga();
 }

@@ -22,6 +22,9 @@ enum class Font { Default8x8, SmallStroked };
 
 // --- Start-up (the three refusals of the configuration program map onto these) ---
 bool RegisterBuiltinDriver();   // false: the backend cannot be initialised
+// After a failed RegisterBuiltinDriver: why, in words for people, where the backend
+// knows more than "no display"; else "".
+std::string RegisterProblem();
 bool DetectVga();               // false: no display able to show 640 x 480
 std::string EnterMode();        // "" on success, else the backend's error text
 // Whether the screen is open: EnterMode has succeeded since the last Reset.

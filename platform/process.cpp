@@ -7,6 +7,7 @@
 #include <new>
 
 #include "platform/backend/backend.h"
+#include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
@@ -24,12 +25,17 @@ constexpr size_t kSegmentSize = 0x10000;
 constexpr uint16_t kHeapOverflow = 203;
 std::vector<std::string> arguments;
 std::vector<std::string> options;
+std::string program_name;
 
 std::optional<std::string> ParentImagePath() { return GetEnv("VIQ_PARENT_IMAGE"); }
 
 void SetUp(int argc, char** argv, Kind kind) {
   arguments.clear();
   options.clear();
+  if (argc > 0 && argv[0] != nullptr) {
+    const std::string path = argv[0];
+    program_name = path.substr(path.find_last_of("/\\") + 1);
+  }
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
     (argument.starts_with('-') && argument != "-" ? options : arguments).push_back(argument);
@@ -40,7 +46,10 @@ void SetUp(int argc, char** argv, Kind kind) {
   speaker::Reset();
   graphics::Reset();
   script::Clear();
-  if (kind == Kind::Console) return;
+  if (kind == Kind::Console) {
+    console::Reset();
+    return;
+  }
   backend::Select(backend::FromEnvironment());
   // The script is read whole before anything runs, so that a bad line is reported first.
   if (std::optional<std::string> path = GetEnv("VIQ_SCRIPT")) {
@@ -67,6 +76,15 @@ std::optional<std::string> GetEnv(const std::string& name) {
   const char* value = std::getenv(name.c_str());
   if (!value) return std::nullopt;
   return std::string(value);
+}
+
+const std::string& ProgramName() {
+  return program_name;
+}
+
+void WriteHint(const std::string& text) {
+  std::fflush(stdout);
+  std::cerr << program_name << ": " << text << std::endl;
 }
 
 bool ParentImageAvailable() { return ReadParentImage().has_value(); }
@@ -98,28 +116,40 @@ static void WriteClosingScreenshot(Kind kind) {
   if (std::optional<std::string> path = GetEnv("VIQ_SCREENSHOT")) screenshot::Write(*path);
 }
 
+// The report of a stop on standard error: its line, and for a run-time error the line
+// for people after it. The console's terminal is given back first, so that both are
+// written in the terminal's own colours.
+static void Report(Kind kind, const Stop& stop) {
+  std::fflush(stdout);
+  if (kind == Kind::Console) console::RestoreTerminal();
+  if (!stop.line.empty()) std::cerr << stop.line << std::endl;
+  if (stop.run_time_error && !stop.explanation.empty()) {
+    std::cerr << program_name << ": " << stop.explanation << std::endl;
+  }
+}
+
 int RunProgram(int argc, char** argv, Kind kind, const std::function<void()>& body) {
   int exit_code = 0;
   try {
     SetUp(argc, argv, kind);
     body();
   } catch (const Stop& stop) {
-    std::fflush(stdout);
-    if (!stop.line.empty()) std::cerr << stop.line << std::endl;
+    Report(kind, stop);
     exit_code = stop.exit_code;
   } catch (const std::bad_alloc&) {
     // Memory the host could not give outside the program's own heap blocks (a text or a
     // table growing) is the heap overflow of DOS: the run-time error stop, not an abort.
-    std::fflush(stdout);
-    std::cerr << RunTimeErrorLine(kHeapOverflow, std::source_location::current()) << std::endl;
+    Report(kind, RunTimeError(kHeapOverflow, std::source_location::current()));
     exit_code = kHeapOverflow;
   } catch (...) {
     // A fault of the program itself still ends as a crash, but with its last screen.
     std::fflush(stdout);
+    if (kind == Kind::Console) console::RestoreTerminal();
     WriteClosingScreenshot(kind);
     throw;
   }
   std::fflush(stdout);
+  if (kind == Kind::Console) console::RestoreTerminal();
   WriteClosingScreenshot(kind);
   return exit_code;
 }

@@ -18,6 +18,11 @@ std::string ParamStr(int index);  // 1-based; "" when there is no such argument
 // Whether the option (e.g. "--desktop") stood on the command line.
 bool HasOption(const std::string& option);
 std::optional<std::string> GetEnv(const std::string& name);
+// The name the program was started by (the last part of its path: "VIQCFG", "install",
+// "viq-install"), for the lines it writes for people.
+const std::string& ProgramName();
+// One line for people on standard error: the program's name, ": " and `text`.
+void WriteHint(const std::string& text);
 
 // The parent's memory segment (VIQ_PARENT_IMAGE): whether there is one to look at,
 // its bytes, and byte stores into it. A store outside the 64 KiB segment is refused.
@@ -31,7 +36,9 @@ enum class Kind { Graphics, Console };
 
 // Sets up the platform for a run with `argc`/`argv`, runs `body`, maps a platform::Stop
 // onto its report and exit code, writes VIQ_SCREENSHOT (graphics programs) however the
-// program ends, and returns the exit code.
+// program ends, and returns the exit code. A run-time error's report is followed by its
+// line for people ("NAME: " and the stop's explanation). The console program gets the
+// terminal back as it found it however it ends, also by Ctrl-C, SIGTERM or SIGHUP.
 int RunProgram(int argc, char** argv, Kind kind, const std::function<void()>& body);
 
 }  // namespace platform::process

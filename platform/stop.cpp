@@ -16,7 +16,21 @@ uint16_t SegmentOf(std::string_view file) {
   return static_cast<uint16_t>(hash ^ (hash >> 16));
 }
 
+CallDescriber describer = nullptr;
+Advisor advisor = nullptr;
+
+// Run-time errors of 200 and above come from the program's run-time itself (203: the heap
+// is used up), never from a DOS call.
+constexpr uint16_t kFirstRunTimeNumber = 200;
+
 }  // namespace
+
+void SetCallDescriber(CallDescriber to) {
+  describer = to;
+}
+void SetAdvisor(Advisor to) {
+  advisor = to;
+}
 
 std::string RunTimeErrorLine(uint16_t number, const std::source_location& where) {
   char text[64];
@@ -25,10 +39,31 @@ std::string RunTimeErrorLine(uint16_t number, const std::source_location& where)
   return text;
 }
 
-void RunError(uint16_t number, const std::source_location& where) {
-  throw Stop{number, RunTimeErrorLine(number, where), true, number};
+Stop RunTimeError(uint16_t number, const std::source_location& where) {
+  Stop stop;
+  stop.exit_code = number;
+  stop.line = RunTimeErrorLine(number, where);
+  stop.run_time_error = true;
+  stop.error_number = number;
+  if (describer && number < kFirstRunTimeNumber) stop.call = describer();
+  stop.explanation = ErrorWords(stop);
+  if (!stop.call.name.empty()) stop.explanation = stop.call.name + ": " + stop.explanation;
+  if (advisor) {
+    const std::string advice = advisor(stop);
+    if (!advice.empty()) stop.explanation += " (" + advice + ")";
+  }
+  return stop;
 }
 
-void Halt(int exit_code, const std::string& line) { throw Stop{exit_code, line, false, 0}; }
+void RunError(uint16_t number, const std::source_location& where) {
+  throw RunTimeError(number, where);
+}
+
+void Halt(int exit_code, const std::string& line) {
+  Stop stop;
+  stop.exit_code = exit_code;
+  stop.line = line;
+  throw stop;
+}
 
 }  // namespace platform

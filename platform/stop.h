@@ -14,6 +14,16 @@
 
 namespace platform {
 
+// The DOS call a run-time error came from, with what the DOS file services know about
+// its name at that moment; empty where the error came from no DOS call.
+struct FailedCall {
+  std::string operation;   // in words: "open", "create", "read", "write", "rename", ...
+  std::string name;        // the DOS name, absolute ("C:\VIQ\VIQ.COM"); may be empty
+  bool read_only = false;  // the name is an existing read-only file
+  bool directory = false;  // the name is an existing directory
+  bool disk_full = false;  // the name's drive has no free byte left
+};
+
 struct Stop {
   int exit_code = 0;
   std::string line;             // written to standard error when not empty
@@ -21,13 +31,33 @@ struct Stop {
   uint16_t error_number = 0;    // the DOS or run-time error number of a run-time error
   // For people: what failed, on which DOS name, and what to do, in words; written on
   // standard error after `line` when not empty. `line` stays exactly as it is.
+  // Filled in when a run-time error is raised (see SetAdvisor); without the program's
+  // name, which RunProgram puts in front when it writes the line.
   std::string explanation;
+  FailedCall call;  // the DOS call of a run-time error, when one failed
 };
 
 // The report line of run-time error `number` at the program place `where`:
 // "Runtime error N at SSSS:OOOO." SSSS:OOOO is derived from the source place, so it is
 // stable for one build and tells two failing places apart.
 std::string RunTimeErrorLine(uint16_t number, const std::source_location& where);
+
+// The stop of run-time error `number` at `where`, its words for people filled in: the
+// failing DOS call (from the describer), what failed in words, and the program's advice
+// in parentheses ("C:\VIQ\VIQ.COM: file not found (is C:\VIQ\ ...?)").
+Stop RunTimeError(uint16_t number, const std::source_location& where);
+
+// The DOS file services describe the call they are making; the program gives the advice
+// for people (what to do), knowing what its files are for. Either may be unset. The
+// advisor gives the text of the parentheses, or "" for none; it must not stop.
+using CallDescriber = FailedCall (*)();
+using Advisor = std::string (*)(const Stop& stop);
+void SetCallDescriber(CallDescriber describer);
+void SetAdvisor(Advisor advisor);
+
+// What failed, in words, from the error number and the call: "file not found",
+// "the file is read-only", "disk full", ...
+std::string ErrorWords(const Stop& stop);
 
 // Ends the program with the run-time error report and exit code `number`.
 [[noreturn]] void RunError(uint16_t number,

@@ -1,5 +1,7 @@
 #include "product/list_rewrite.h"
 
+#include "platform/stop.h"
+
 namespace product {
 
 namespace dos = platform::dos;
@@ -18,6 +20,24 @@ void WriteListLine(dos::File file, const std::string& text) {
   dos::WriteLine(file, line);
 }
 
+void ReplaceThroughScratch(const std::string& scratch_name, const std::string& list_name,
+                           const std::function<void(dos::File scratch)>& write_lines) {
+  dos::File scratch = dos::Create(scratch_name);
+  try {
+    write_lines(scratch);
+    dos::Commit(scratch);
+    dos::Close(scratch);
+  } catch (const platform::Stop&) {
+    // A partial list is of no use to anyone, and the next rewrite makes VIQ.TMP anew.
+    if (scratch.handle >= 0) dos::Try([&] { dos::Close(scratch); });
+    dos::Try([&] { dos::Delete(scratch_name); });
+    throw;
+  }
+  // One atomic replacement instead of delete-then-rename: there is no moment at which the
+  // file manager would find its list missing.
+  dos::Rename(scratch_name, list_name);
+}
+
 void RewriteList(const std::string& program_dir, const std::string& list_name,
                  const RewritePlan& plan) {
   const std::string list_path = program_dir + list_name;
@@ -26,20 +46,17 @@ void RewriteList(const std::string& program_dir, const std::string& list_name,
   const bool missing = plan.missing_reads_empty && !dos::FileExists(list_path);
   dos::File list;
   if (!missing) list = dos::Open(list_path, dos::Access::Read);
-  dos::File scratch = dos::Create(scratch_path);
-  size_t number = 0;
-  while (number < plan.lines_read || (plan.to_end && !missing && !dos::EndOfFile(list))) {
-    ++number;
-    std::string line = missing ? "" : dos::ReadLine(list);
-    if (line.size() > kListLineCapacity) line.resize(kListLineCapacity);
-    if (std::optional<std::string> out = plan.output(number, line)) WriteListLine(scratch, *out);
-  }
-  for (const std::string& line : plan.appended) WriteListLine(scratch, line);
-  if (!missing) dos::Close(list);
-  dos::Close(scratch);
-  // One atomic replacement instead of delete-then-rename: there is no moment at which the
-  // file manager would find its list missing.
-  dos::Rename(scratch_path, list_path);
+  ReplaceThroughScratch(scratch_path, list_path, [&](dos::File scratch) {
+    size_t number = 0;
+    while (number < plan.lines_read || (plan.to_end && !missing && !dos::EndOfFile(list))) {
+      ++number;
+      std::string line = missing ? "" : dos::ReadLine(list);
+      if (line.size() > kListLineCapacity) line.resize(kListLineCapacity);
+      if (std::optional<std::string> out = plan.output(number, line)) WriteListLine(scratch, *out);
+    }
+    for (const std::string& line : plan.appended) WriteListLine(scratch, line);
+    if (!missing) dos::Close(list);
+  });
 }
 
 }  // namespace product

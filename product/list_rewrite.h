@@ -6,7 +6,10 @@
 // renaming VIQ.TMP over the list in one atomic step. The list is never deleted first: at
 // every moment it is either the whole old content or the whole new content, so a failure
 // anywhere leaves the file manager a complete list; where the rename itself fails, VIQ.TMP
-// holds the whole new content.
+// holds the whole new content. A failure before the rename removes the partial VIQ.TMP.
+// The new content is committed to the disk before the rename (and the rename puts the
+// directory on the disk), so that not even a power loss can leave an empty or partial
+// list under the list's name.
 #pragma once
 
 #include <cstddef>
@@ -39,6 +42,12 @@ struct RewritePlan {
   // A list that does not exist reads as a list without lines (else: run-time error 2).
   bool missing_reads_empty = false;
 };
+
+// Makes `scratch_name` anew, lets `write_lines` write the new list into it, commits it
+// to the disk, closes it and renames it over `list_name`. A failure before the rename
+// closes and deletes the scratch file before the program stops.
+void ReplaceThroughScratch(const std::string& scratch_name, const std::string& list_name,
+                           const std::function<void(platform::dos::File scratch)>& write_lines);
 
 // Rewrites ProgramDir + `list_name` through ProgramDir + "VIQ.TMP" by `plan`: opens the list
 // for reading, creates VIQ.TMP anew, writes the lines the plan gives, closes both and renames

@@ -22,6 +22,9 @@ class Backend {
   virtual bool Register() = 0;           // false: cannot be initialised
   virtual bool DisplayIsVga() = 0;       // false: no display able to show 640 x 480
   virtual std::string OpenScreen() = 0;  // "" on success, else the backend's error text
+  // After a failed Register: why, in words for people, when it is not the usual reason
+  // (no display to open a window on); "" for that one.
+  virtual std::string RegisterProblem() { return ""; }
 
   // Called at every input read: show the frame when it changed (at most once per
   // display frame) and take host events (keys go to keyboard::Type unless a script

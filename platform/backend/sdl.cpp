@@ -227,7 +227,11 @@ class Sdl final : public Backend {
     // A signal ends the program as a signal, not as a closed window.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (!ChooseVideoDriver()) return false;
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      problem_ = std::string("the window library cannot start on this display (") +
+                 SDL_GetError() + ")";
+      return false;
+    }
     // Without a display SDL falls back on drivers that show nothing; a program that
     // nobody can see or reach would wait for ever. Only a driver chosen on purpose
     // (SDL_VIDEODRIVER) may be one of those.
@@ -240,6 +244,8 @@ class Sdl final : public Backend {
     registered_ = true;
     return true;
   }
+
+  std::string RegisterProblem() override { return problem_; }
 
   bool DisplayIsVga() override {
     if (SDL_GetNumVideoDisplays() < 1) return false;
@@ -519,6 +525,7 @@ class Sdl final : public Backend {
   }
 
   bool registered_ = false;  // SDL is initialised
+  std::string problem_;      // why Register failed, where it is not the missing display
   int scale_ = 1;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;

@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include <climits>
-#include <cstdio>
+#include <utility>
 #include <memory>
 #include <string>
 
@@ -29,7 +29,9 @@ std::string ProgramDirectory() {
 // cannot be initialised, so the program refuses as for a window library that fails.
 class Unloadable final : public Backend {
  public:
+  explicit Unloadable(std::string problem) : problem_(std::move(problem)) {}
   bool Register() override { return false; }
+  std::string RegisterProblem() override { return problem_; }
   bool DisplayIsVga() override { return false; }
   std::string OpenScreen() override { return "the window module is not loaded"; }
   void Pump(bool) override {}
@@ -37,6 +39,9 @@ class Unloadable final : public Backend {
   void Sound(unsigned) override {}
   void NoSound() override {}
   void Sleep(unsigned) override {}
+
+ private:
+  std::string problem_;
 };
 
 }  // namespace
@@ -63,8 +68,10 @@ std::unique_ptr<Backend> MakeSdl() {
   if (error.empty())
     error = std::string(kWindowModuleFile) + " is neither in " + program_dir + " nor in " +
             installed_dir;
-  std::fprintf(stderr, "The window backend cannot be loaded: %s\n", error.c_str());
-  return std::make_unique<Unloadable>();
+  // Said after the refusal, as its hint: the program prints nothing before it.
+  return std::make_unique<Unloadable>("the window backend cannot be loaded: " + error +
+                                      " (reinstall the program, or start VIQCFG from its build "
+                                      "directory)");
 }
 
 }  // namespace platform::backend

@@ -38,7 +38,8 @@ platform::Stop Failure(const std::string& line, const std::string& explanation =
           .line = line,
           .run_time_error = true,
           .error_number = 2,
-          .explanation = explanation};
+          .explanation = explanation,
+          .call = {}};
 }
 
 // A stop that is no run-time error: a refusal, an ended script, a closed window.

@@ -33,7 +33,8 @@ TEST(RunProgram, HostOutOfMemoryIsRunTimeError203AndTheScreenshotIsStillWritten)
   unsetenv("VIQ_SCREENSHOT");
   unsetenv("VIQ_VIDEO");
   EXPECT_EQ(code, 203) << "expected exit code 203, got " << code;
-  EXPECT_TRUE(std::regex_match(err, std::regex("Runtime error 203 at [0-9A-F]{4}:[0-9A-F]{4}\\.\n")))
+  EXPECT_TRUE(std::regex_match(
+      err, std::regex("Runtime error 203 at [0-9A-F]{4}:[0-9A-F]{4}\\.\nVIQCFG: out of memory\n")))
       << "expected the run-time error line, got \"" << err << "\"";
   EXPECT_TRUE(std::filesystem::exists(shot)) << "expected the screenshot, got none";
   std::filesystem::remove(shot);

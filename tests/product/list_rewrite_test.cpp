@@ -74,8 +74,8 @@ TEST_F(ListRewrite, NoFaultAnywhereLosesOrTruncatesTheList) {
     std::string op;
     int number;
   };
-  const std::vector<OpFault> ops = {{"open", 2},    {"create", 5},  {"read", 100},
-                                    {"write", 101}, {"close", 103}, {"rename", 5}};
+  const std::vector<OpFault> ops = {{"open", 2},     {"create", 5},  {"read", 100}, {"write", 101},
+                                    {"commit", 101}, {"close", 103}, {"rename", 5}};
   for (const OpFault& op : ops) {
     unsigned failed_calls = 0;
     for (unsigned call = 1; call <= 50; ++call) {
@@ -99,6 +99,9 @@ TEST_F(ListRewrite, NoFaultAnywhereLosesOrTruncatesTheList) {
       if (op.op == "rename") {
         EXPECT_EQ(Get("VIQ.TMP"), after)
             << where << ": expected the new list in VIQ.TMP, got \"" << Get("VIQ.TMP") << "\"";
+      } else {
+        EXPECT_FALSE(Exists("VIQ.TMP"))
+            << where << ": expected no partial VIQ.TMP, got \"" << Get("VIQ.TMP") << "\"";
       }
     }
     EXPECT_GT(failed_calls, 0u) << op.op << ": expected the rewrite to make such a call";

@@ -86,8 +86,10 @@ TEST_F(ArchiverEditorScenario, FailedRenameEndsTheRunAndKeepsTheList) {
   const scenario::Result run =
       Config(std::string(kOpen) + kDeleteButton + "click 110 93\n" + kLeave, "rename:1");
   EXPECT_EQ(run.exit_code, 5);
-  EXPECT_TRUE(
-      std::regex_match(run.err, std::regex("Runtime error 5 at [0-9A-F]{4}:[0-9A-F]{4}\\.\n")))
+  EXPECT_TRUE(std::regex_match(
+      run.err, std::regex("Runtime error 5 at [0-9A-F]{4}:[0-9A-F]{4}\\.\n"
+                          "VIQCFG: C:\\\\VIQ\\\\VIQ_ARCH\\.DAT: access denied "
+                          "\\(the new list is left in C:\\\\VIQ\\\\VIQ\\.TMP; .*\\)\n")))
       << "expected the run-time error report, got \"" << run.err << "\"";
   EXPECT_EQ(Table(), "PAKZOO" + std::string(54, '~'));
   EXPECT_EQ(List(), installed);

@@ -112,6 +112,9 @@ TEST_F(DesktopStartTest, AFolderWithoutAWorkingInstallationShowsTheReasonUntilTh
     std::string reason = desktop.err.substr(0, first_end);
     const std::string rest = desktop.err.substr(first_end + 1);
     if (!rest.empty()) reason = rest.substr(0, rest.find('\n'));
+    // On standard error the explanation stands after the program's name; the box, which
+    // is the program's own window, leaves the name out.
+    if (reason.starts_with("VIQCFG: ")) reason.erase(0, 8);
     const scenario::Picture box = scenario::ReadScreenshot(Path("box.png").string());
     ASSERT_EQ(box.width, 640) << c.folder << ": expected the box's screenshot";
     EXPECT_EQ(box.at(320, 240), kBoxFill) << c.folder;

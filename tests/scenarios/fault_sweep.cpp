@@ -124,6 +124,18 @@ std::set<std::string> ReportedNames(const std::string& out) {
   return names;
 }
 
+// The installer's report lines in their order, as it repeats them: without the BEL.
+std::string RepeatedReports(const std::string& out) {
+  std::string lines;
+  static const std::regex report("   Error (copying|writing) [A-Z_.]+\a\n");
+  for (auto it = std::sregex_iterator(out.begin(), out.end(), report); it != std::sregex_iterator();
+       ++it) {
+    std::string line = it->str();
+    lines += line.substr(0, line.size() - 2) + "\n";
+  }
+  return lines;
+}
+
 std::string BareName(const std::string& path) { return fs::path(path).filename().string(); }
 
 // The judgement of one case; `why` says what was wrong.
@@ -145,16 +157,24 @@ Case Judge(const Flow& flow, const Sweep& sweep, const std::string& op, unsigned
   if (run.exit_code == 120) return wrong("the run went on after the failure and ran out of script");
 
   // What kind of ending it was.
-  static const std::regex stop_line("Runtime error ([0-9]+) at [0-9A-F]{4}:[0-9A-F]{4}\\.\n");
+  // The report and, after it, its line for people.
+  static const std::regex stop_line(
+      "Runtime error ([0-9]+) at [0-9A-F]{4}:[0-9A-F]{4}\\.\n(VIQCFG|install): [^\n]+\n");
   std::smatch stop;
   const std::set<std::string> reported = flow.installer ? ReportedNames(run.out) : std::set<std::string>{};
   if (std::regex_match(run.err, stop, stop_line)) {
     const int shown = std::stoi(stop[1].str());
+    // The installer repeats what it has reported before it stops.
+    std::string out = run.out;
+    if (!reported.empty()) {
+      const std::string repeated = "\n" + RepeatedReports(run.out);
+      if (!out.ends_with(repeated)) return wrong("the reports are not repeated before the stop");
+      out.resize(out.size() - repeated.size());
+    }
     // The installer's slot writes report a target VIQ.PRG that cannot be opened with a line of
     // their own; the positioning in the unopened file then stops with "file not open".
     const bool unopened_prg =
-        flow.installer && shown == 103 &&
-        (run.out.ends_with("error1\n") || run.out.ends_with("error\n"));
+        flow.installer && shown == 103 && (out.ends_with("error1\n") || out.ends_with("error\n"));
     // A copy that failed and was reported leaves a target that a later slot write cannot
     // open: that write then stops as it would with the file missing.
     const bool after_report = !reported.empty() && (shown == kMissingFile || unopened_prg);
@@ -238,9 +258,10 @@ Case Judge(const Flow& flow, const Sweep& sweep, const std::string& op, unsigned
         return wrong(watched.path + " is a partial copy, unreported");
     }
   }
-  // A rename that fails leaves the whole new list in the scratch file.
+  // No scratch file is left but one holding a whole new list: a rename that fails leaves
+  // it so, a failure before the rename removes it.
   const FileState& scratch = files.at(flow.scratch);
-  if (op == "rename" && scratch.bytes) {
+  if (scratch.bytes) {
     bool whole = false;
     for (const Watched& watched : flow.watched) {
       if (watched.kind == Kind::List && sweep.after.at(watched.path).bytes == scratch.bytes) whole = true;

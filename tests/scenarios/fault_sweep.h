@@ -16,7 +16,8 @@
 //   Wrong       anything else, with the reason.
 // Whatever the ending, every watched file must hold its content before or after in full
 // (a patched program file: each changed stretch before or after in full), unless the
-// installer has reported that very file. The one exception: a list file that the installer
+// installer has reported that very file, and no scratch file may be left but one holding a
+// whole new list (where the rename failed). The one exception: a list file that the installer
 // makes anew and writes line by line holds the first whole lines of its new content when
 // a write stops the run on the way (counted apart, as "list cut short").
 #pragma once
@@ -42,8 +43,8 @@ struct OpInfo {
   int number;
 };
 inline constexpr OpInfo kOps[] = {
-    {"open", 2},    {"create", 5}, {"read", 100},  {"write", 101}, {"seek", 100},     {"close", 103},
-    {"delete", 2},  {"rename", 5}, {"mkdir", 5},   {"chdir", 3},   {"setftime", 5},
+    {"open", 2},   {"create", 5}, {"read", 100}, {"write", 101}, {"seek", 100},   {"close", 103},
+    {"delete", 2}, {"rename", 5}, {"mkdir", 5},  {"chdir", 3},   {"setftime", 5}, {"commit", 101},
 };
 
 enum class Kind {

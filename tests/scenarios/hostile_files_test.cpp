@@ -21,9 +21,10 @@ constexpr char kQuitAndSave[] = "click 175 435\n";
 constexpr char kQuitWithoutSave[] = "click 375 435\n";
 constexpr char kDamaged[] = "VIQ.PRG is damaged: patch markers not found\n";
 
+// The run-time error report and the line for people after it.
 bool IsRunTimeErrorLine(const std::string& err, int number) {
   return std::regex_match(err, std::regex("Runtime error " + std::to_string(number) +
-                                          " at [0-9A-F]{4}:[0-9A-F]{4}\\.\n"));
+                                          " at [0-9A-F]{4}:[0-9A-F]{4}\\.\nVIQCFG: [^\n]+\n"));
 }
 
 std::string Bytes(const fs::path& file) {

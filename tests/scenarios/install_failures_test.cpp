@@ -66,7 +66,10 @@ TEST_F(InstallFailuresTest, ATargetVIQPrgThatCannotBeOpenedEndsTheRun) {
   InstallRun run = Install("c:\\viq\n\n\n", {"VIQ_FAULT=open:10"});
   EXPECT_EQ(run.exit_code, 103);
   EXPECT_TRUE(run.out.ends_with("   Copying file ORDER.FRM\nerror1\n")) << "got " << Shown(run.out);
-  EXPECT_TRUE(std::regex_match(run.err, std::regex("Runtime error 103 at .{4}:.{4}\\.\n")))
+  EXPECT_TRUE(
+      std::regex_match(run.err, std::regex("Runtime error 103 at .{4}:.{4}\\.\n"
+                                           "install: C:\\\\VIQ\\\\VIQ\\.PRG: file not open "
+                                           "\\(it could not be opened for writing, .*\\)\n")))
       << "got " << run.err;
 }
 

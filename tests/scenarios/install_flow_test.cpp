@@ -170,7 +170,10 @@ TEST_F(InstallFlowTest, StopsBeforeTheWelcomePage) {
   // The only pair lies right after the 10000 bytes that are searched.
   const std::string beyond_window = std::string(124000 + 10000, 'p') + "~~" + std::string(60, 'q');
   const Case cases[] = {
-      {"no VIQ.PRG", "", 2, "Runtime error 2 at [0-9A-F]{4}:[0-9A-F]{4}\\.\n"},
+      {"no VIQ.PRG", "", 2,
+       "Runtime error 2 at [0-9A-F]{4}:[0-9A-F]{4}\\.\n"
+       "install: C:\\\\DIST\\\\VIQ\\.PRG: file not found \\(start install in the directory "
+       "of the distribution's files, .*\\)\n"},
       {"no marker pair in the window", beyond_window, 1,
        "VIQ.PRG is damaged: patch markers not found\n"},
       {"a VIQ.PRG that ends before the window", std::string(1000, '~'), 1,
@@ -224,7 +227,10 @@ TEST_F(InstallFlowTest, AMissingDistributionVIQComStopsAfterThePath) {
   InstallRun run = Install("c:\\viq\n\n\n");
   EXPECT_EQ(run.exit_code, 2);
   EXPECT_EQ(run.out, kWelcome + "c:\\viq\n");
-  EXPECT_TRUE(std::regex_match(run.err, std::regex("Runtime error 2 at .{4}:.{4}\\.\n")))
+  EXPECT_TRUE(
+      std::regex_match(run.err, std::regex("Runtime error 2 at .{4}:.{4}\\.\n"
+                                           "install: C:\\\\DIST\\\\VIQ\\.COM: file not found "
+                                           "\\(start install in the directory .*\\)\n")))
       << "got " << run.err;
   EXPECT_FALSE(fs::exists(C() / "VIQ"));
 }

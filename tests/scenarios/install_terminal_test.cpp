@@ -1,14 +1,20 @@
 // The installer on a terminal: every page is cleared in the colours it belongs to (white
 // on blue up to the archive directory, white on green from the default viewer on, the
 // terminal's own for the start hint), NO_COLOR keeps the clears and drops every colour,
-// and a stop after the path leaves the colours as they are.
+// a stop after the path leaves its page as it is, and however the installer ends the
+// shell after it gets the terminal's own colours back.
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
+#include <set>
 
 #include "tests/scenarios/install_scenario.h"
 
@@ -152,9 +158,9 @@ TEST_F(InstallTerminalTest, EachPageIsClearedInItsColours) {
   }
 }
 
-// The stop for want of space ends on the blue page it wrote: the colours stay as they are
-// and no hint follows.
-TEST_F(InstallTerminalTest, AStopAfterThePathLeavesTheColours) {
+// The stop for want of space ends on the blue page it wrote: the page stays as it is and no
+// hint follows; only the terminal's own colours are put back for the shell.
+TEST_F(InstallTerminalTest, AStopAfterThePathLeavesItsPageAsItIs) {
   const InstallRun run = OnTerminal("q:\\viq\n", {});
   EXPECT_EQ(run.exit_code, 0) << Shown(run.out);
   const std::vector<Page> expected = {{"0;97;44", kWelcomeLine},
@@ -163,8 +169,208 @@ TEST_F(InstallTerminalTest, AStopAfterThePathLeavesTheColours) {
   EXPECT_EQ(pages, expected) << "expected\n"
                              << ShownPages(expected) << "got\n"
                              << ShownPages(pages);
-  EXPECT_TRUE(run.out.ends_with("\a\n   You need at least 225 Kb free disk space.\n"))
-      << "expected nothing after the notice, got " << Shown(run.out.substr(run.out.size() - 60));
+  EXPECT_TRUE(run.out.ends_with("\a\n   You need at least 225 Kb free disk space.\n\x1b[0m"))
+      << "expected nothing after the notice but the terminal's own colours for the shell, got "
+      << Shown(run.out.substr(run.out.size() - 60));
+}
+
+// The colours and attributes in force at the end of a terminal transcript, as the SGR
+// sequences in it leave them: "" for the terminal's own, else the parameters that differ
+// from them ("97;44" for bright white on blue).
+struct Attributes {
+  int foreground = -1, background = -1;
+  std::set<int> set;  // bold, underline, reverse, ...
+  std::string Shown() const {
+    std::string text;
+    for (int attribute : set) text += std::to_string(attribute) + ";";
+    if (foreground >= 0) text += std::to_string(foreground) + ";";
+    if (background >= 0) text += std::to_string(background) + ";";
+    if (!text.empty()) text.pop_back();
+    return text;
+  }
+  void Apply(const std::string& parameters) {
+    std::vector<int> numbers;
+    size_t at = 0;
+    while (at <= parameters.size()) {
+      const size_t end = std::min(parameters.find(';', at), parameters.size());
+      numbers.push_back(end == at ? 0 : std::stoi(parameters.substr(at, end - at)));
+      at = end + 1;
+    }
+    for (int n : numbers) {
+      if (n == 0) {
+        *this = Attributes{};
+      } else if ((n >= 30 && n <= 37) || (n >= 90 && n <= 97)) {
+        foreground = n;
+      } else if ((n >= 40 && n <= 47) || (n >= 100 && n <= 107)) {
+        background = n;
+      } else if (n == 39) {
+        foreground = -1;
+      } else if (n == 49) {
+        background = -1;
+      } else if (n >= 1 && n <= 9) {
+        set.insert(n);
+      } else if (n >= 21 && n <= 29) {
+        set.erase(n == 22 ? 1 : n - 20);
+        if (n == 22) set.erase(2);
+      }
+    }
+  }
+};
+
+// The attributes after each SGR sequence of `out`, in order.
+std::vector<std::string> AttributeSteps(const std::string& out) {
+  std::vector<std::string> steps;
+  Attributes attributes;
+  for (size_t at = out.find("\x1b["); at != std::string::npos; at = out.find("\x1b[", at + 1)) {
+    const size_t end = out.find_first_not_of("0123456789;", at + 2);
+    if (end == std::string::npos || out[end] != 'm') continue;
+    attributes.Apply(out.substr(at + 2, end - at - 2));
+    steps.push_back(attributes.Shown());
+  }
+  return steps;
+}
+
+// How a run on a terminal ends, and what the terminal shows the shell afterwards.
+struct TerminalEnd {
+  int exit_code = -1;  // when it exited
+  int signal = 0;      // when a signal ended it
+  std::string out;     // everything written to the terminal
+};
+
+// Runs the installer in C:\DIST on a fresh pseudo-terminal that is its controlling
+// terminal (standard output and error; output arrives unchanged, input is not echoed) with
+// `answers` on a pipe as standard input. When `cue` is given, waits until it has been
+// written and then does `interrupt` (to the terminal's other side and the installer's
+// pid); the pipe is closed after it, so the input ends there.
+TerminalEnd OnControllingTerminal(const fs::path& drive, const std::string& answers,
+                                  std::vector<std::string> environment, const std::string& cue,
+                                  const std::function<void(int master, pid_t child)>& interrupt) {
+  environment.push_back("VIQ_DRIVE_C=" + drive.string());
+  environment.push_back("TERM=xterm");
+  const std::string program = std::string(VIQ_BIN_DIR) + "/install";
+  const fs::path directory = drive / "DIST";
+  TerminalEnd end;
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
+    ADD_FAILURE() << "expected a pseudo-terminal, got none";
+    return end;
+  }
+  const std::string slave_name = ptsname(master);
+  const int slave = open(slave_name.c_str(), O_RDWR | O_NOCTTY);
+  termios mode{};
+  tcgetattr(slave, &mode);
+  mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  mode.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHOCTL);
+  mode.c_lflag |= ISIG | ICANON;
+  tcsetattr(slave, TCSANOW, &mode);
+  int input[2];
+  if (pipe(input) != 0) {
+    ADD_FAILURE() << "expected a pipe";
+    return end;
+  }
+  const pid_t child = fork();
+  if (child == 0) {
+    setsid();  // a session of its own, whose controlling terminal is the fresh one
+    const int terminal = open(slave_name.c_str(), O_RDWR);
+    if (terminal < 0 || ioctl(terminal, TIOCSCTTY, 0) != 0 || chdir(directory.c_str()) != 0) {
+      _exit(126);
+    }
+    dup2(input[0], 0);
+    dup2(terminal, 1);
+    dup2(terminal, 2);
+    close(input[1]);
+    std::vector<char*> env;
+    for (std::string& entry : environment) env.push_back(entry.data());
+    env.push_back(nullptr);
+    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    execve(program.c_str(), argv, env.data());
+    _exit(127);
+  }
+  close(input[0]);
+  if (write(input[1], answers.data(), answers.size()) != static_cast<ssize_t>(answers.size())) {
+    ADD_FAILURE() << "expected the answers written";
+  }
+  bool cued = cue.empty();
+  if (cued) close(input[1]);
+  char buffer[4096];
+  int status = 0;
+  bool ended = false;
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (std::chrono::steady_clock::now() < give_up) {
+    pollfd ready{master, POLLIN, 0};
+    if (poll(&ready, 1, 20) > 0 && (ready.revents & POLLIN)) {
+      const ssize_t got = read(master, buffer, sizeof buffer);
+      if (got <= 0) break;
+      end.out.append(buffer, static_cast<size_t>(got));
+      if (!cued && end.out.find(cue) != std::string::npos) {
+        cued = true;
+        interrupt(master, child);
+        close(input[1]);
+      }
+    } else if (ended) {
+      break;
+    } else {
+      ended = waitpid(child, &status, WNOHANG) == child;
+    }
+  }
+  if (!ended) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    ADD_FAILURE() << "expected the installer to end, it went on: " << Shown(end.out);
+  }
+  if (!cued) close(input[1]);
+  close(slave);
+  close(master);
+  if (WIFEXITED(status)) end.exit_code = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) end.signal = WTERMSIG(status);
+  return end;
+}
+
+// However the installer ends, the shell after it gets the terminal's own colours and
+// attributes; the pages before the end were white on blue as they belong.
+TEST_F(InstallTerminalTest, TheShellGetsTheTerminalsOwnColoursBackHoweverInstallEnds) {
+  const std::string kArchivePage = "archive programs";
+  auto no_interrupt = [](int, pid_t) {};
+  auto send = [](int signal_number) {
+    return [signal_number](int, pid_t child) { kill(child, signal_number); };
+  };
+  struct Case {
+    const char* name;
+    std::string answers;
+    std::vector<std::string> environment;
+    std::string cue;  // output to wait for before the interruption
+    std::function<void(int, pid_t)> interrupt;
+    int exit_code, signal;
+  };
+  const Case cases[] = {
+      {"a normal end", "c:\\viq\n\n\n", {}, "", no_interrupt, 0, 0},
+      {"the stop for want of space", "q:\\viq\n", {}, "", no_interrupt, 0, 0},
+      {"a run-time error", "c:\\viq\n\n\n", {"VIQ_FAULT=commit:1"}, "", no_interrupt, 101, 0},
+      {"the end of input at a question", "c:\\viq\n", {}, "", no_interrupt, 0, 0},
+      {"Ctrl-C at a question",
+       "c:\\viq\n",
+       {},
+       kArchivePage,
+       [](int master, pid_t) { ASSERT_EQ(write(master, "\x03", 1), 1); },
+       -1,
+       SIGINT},
+      {"SIGTERM", "c:\\viq\n", {}, kArchivePage, send(SIGTERM), -1, SIGTERM},
+      {"SIGHUP", "c:\\viq\n", {}, kArchivePage, send(SIGHUP), -1, SIGHUP},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(C() / "VIQ");
+    const TerminalEnd end =
+        OnControllingTerminal(C(), c.answers, c.environment, c.cue, c.interrupt);
+    EXPECT_EQ(end.exit_code, c.exit_code) << Shown(end.out);
+    EXPECT_EQ(end.signal, c.signal);
+    const std::vector<std::string> steps = AttributeSteps(end.out);
+    EXPECT_NE(std::find(steps.begin(), steps.end(), "97;44"), steps.end())
+        << "expected the pages in white on blue, got " << Shown(end.out);
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.back(), "") << "expected the terminal's own attributes for the shell, got "
+                                << steps.back() << " after " << Shown(end.out);
+  }
 }
 
 }  // namespace

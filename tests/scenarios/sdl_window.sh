@@ -55,16 +55,23 @@ xdotool getdisplaygeometry >/dev/null 2>&1 || fail "display $display did not com
 
 "$bin_dir/viq-mkdist" "$work/dist" || fail "viq-mkdist failed"
 
-# The start-up refusals, each a line on standard output and exit code 0: no display at
-# all (SDL's invisible fallback drivers do not count), and a display smaller than VGA.
-refusal() {  # expected line, then the environment and command
-  local expected=$1 status=0
-  shift
-  timeout 10 env "$@" >"$work/refusal.out" 2>/dev/null || status=$?
+# The start-up refusals, each a line on standard output and exit code 0, and the hint for
+# people after it on standard error: no display at all (SDL's invisible fallback drivers
+# do not count), and a display smaller than VGA.
+without_window="or run without a window: VIQ_VIDEO=headless VIQ_SCRIPT=FILE VIQCFG DIR (see VIQCFG --help)"
+refusal() {  # expected line, expected hint, then the environment and command
+  local expected=$1 hint=$2 status=0
+  shift 2
+  timeout 10 env "$@" >"$work/refusal.out" 2>"$work/refusal.err" || status=$?
   [[ $status -eq 0 && $(cat "$work/refusal.out") == "$expected" ]] ||
     fail "expected \"$expected\" and exit code 0, got \"$(cat "$work/refusal.out")\" and $status"
+  # The hint is all there is on standard error: no library speaks before it.
+  [[ $(cat "$work/refusal.err") == "VIQCFG: $hint" ]] ||
+    fail "expected only the hint \"VIQCFG: $hint\" on standard error, got \"$(cat "$work/refusal.err")\""
 }
-refusal "Error registering EGAVGA Driver" -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER \
+refusal "Error registering EGAVGA Driver" \
+  "no display to open a window on: start it from a desktop or set DISPLAY, $without_window" \
+  -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER \
   VIQ_VIDEO=sdl VIQ_DRIVE_D="$work/dist" "$bin_dir/VIQCFG" 'D:\'
 # Where the window backend is a module, the program itself does not load SDL (a
 # headless run never does), and a program whose module is missing refuses as a window
@@ -75,11 +82,13 @@ if [[ -f $bin_dir/viq-window.so ]]; then
   fi
   mkdir "$work/alone"
   cp "$bin_dir/VIQCFG" "$work/alone/"
-  refusal "Error registering EGAVGA Driver" DISPLAY="$display" VIQ_VIDEO=sdl \
-    VIQ_DRIVE_D="$work/dist" "$work/alone/VIQCFG" 'D:\'
+  status=0
   timeout 10 env DISPLAY="$display" VIQ_VIDEO=sdl VIQ_DRIVE_D="$work/dist" \
-    "$work/alone/VIQCFG" 'D:\' 2>&1 >/dev/null | grep -q "viq-window.so" ||
-    fail "expected the missing viq-window.so named on standard error, got none"
+    "$work/alone/VIQCFG" 'D:\' >"$work/alone.out" 2>"$work/alone.err" || status=$?
+  [[ $status -eq 0 && $(cat "$work/alone.out") == "Error registering EGAVGA Driver" ]] ||
+    fail "expected the first refusal without the module, got \"$(cat "$work/alone.out")\" and $status"
+  [[ $(wc -l <"$work/alone.err") -eq 1 && $(cat "$work/alone.err") == "VIQCFG: the window backend cannot be loaded: viq-window.so is neither in "* ]] ||
+    fail "expected one hint naming the missing viq-window.so, got \"$(cat "$work/alone.err")\""
 fi
 small_display=":$((${display#:} + 1))"
 Xvfb "$small_display" -screen 0 320x240x24 -nolisten tcp >"$work/xvfb_small.log" 2>&1 &
@@ -88,7 +97,9 @@ for _ in $(seq 50); do
   DISPLAY=$small_display xdotool getdisplaygeometry >/dev/null 2>&1 && break
   sleep 0.1
 done
-refusal "VIQ doesn't take anything less than VGA" DISPLAY="$small_display" VIQ_VIDEO=sdl \
+refusal "VIQ doesn't take anything less than VGA" \
+  "the display cannot show 640 x 480: use a larger screen, $without_window" \
+  DISPLAY="$small_display" VIQ_VIDEO=sdl \
   SDL_AUDIODRIVER=dummy VIQ_DRIVE_D="$work/dist" "$bin_dir/VIQCFG" 'D:\'
 kill "$small_pid"
 small_pid=

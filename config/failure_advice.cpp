@@ -1,0 +1,86 @@
+#include "config/failure_advice.h"
+
+#include "config/program_state.h"
+#include "platform/dos.h"
+#include "platform/process.h"
+#include "product/list_rewrite.h"
+
+namespace config {
+
+namespace {
+
+std::string FileNameOf(const std::string& name) {
+  return name.substr(name.find_last_of("\\/:") + 1);
+}
+
+bool EndsInSeparator(const std::string& dir) {
+  return !dir.empty() && (dir.back() == '\\' || dir.back() == '/' || dir.back() == ':');
+}
+
+// Where a missing file of the file manager points to: no directory given, a name without
+// a backslash that is no directory (an existing one gets its backslash at start-up, so
+// ProgramDir + "VIQ.COM" is "C:\NONEVIQ.COM" only for a name that is not there), or a
+// directory that is not the file manager's.
+std::string DirectoryAdvice(const std::string& help) {
+  const std::string& dir = program.ProgramDir;
+  if (dir.empty()) {
+    return "no directory was given, so VIQCFG looked in the current one; start it with the "
+           "file manager's directory, e.g. " +
+           platform::process::ProgramName() + " C:\\VIQ\\; " + help;
+  }
+  if (!EndsInSeparator(dir)) {
+    // An existing directory gets its backslash at start-up, so this one is not there.
+    return "there is no directory " + dir + "; start " + platform::process::ProgramName() +
+           " with the file manager's directory, e.g. " + platform::process::ProgramName() +
+           " C:\\VIQ\\; " + help;
+  }
+  return "is " + dir + " the file manager's directory? " + help;
+}
+
+}  // namespace
+
+std::string FailureAdvice(const platform::Stop& stop) {
+  const std::string& command = platform::process::ProgramName();
+  const std::string help = "see " + command + " --help";
+  const std::string file = FileNameOf(stop.call.name);
+  const std::string drive = stop.call.name.size() >= 2 ? stop.call.name.substr(0, 2) : "the drive";
+  switch (stop.error_number) {
+    case 2:
+    case 3:
+      return DirectoryAdvice(help);
+    case 4:
+      return "close other programs, or raise the host's limit of open files";
+    case 5:
+      if (stop.call.operation == "rename") {
+        return "the new list is left in " + ProgramFile(product::kScratchName) + "; make " + file +
+               " writable and try again; " + help;
+      }
+      if (stop.call.directory) return "a directory stands where the file manager keeps a file";
+      if (stop.call.read_only) {
+        return "VIQCFG writes the settings and the lists into the file manager's files; make it "
+               "writable with ATTRIB -R " +
+               file +
+               " under DOS or chmod u+w on the host, and "
+               "start " +
+               command + " again";
+      }
+      return "VIQCFG must be allowed to write in " + program.ProgramDir + "; " + help;
+    case 100:
+      return file == "VIQ.COM" || file == "VIQ.PRG"
+                 ? DirectoryAdvice(help)
+                 : "check the disk and start " + command + " again";
+    case 101:
+      if (file == product::kScratchName) {
+        return "free some space on drive " + drive + " and try again; the list itself is unchanged";
+      }
+      return "free some space on drive " + drive + " and try again";
+    case 103:
+      return "VIQCFG used a file that was not open; please report this";
+    case 203:
+      return "close other programs to free memory and start " + command + " again";
+    default:
+      return help;
+  }
+}
+
+}  // namespace config

@@ -1,0 +1,176 @@
+// The line for people after the run-time error report, as a user at a shell sees it: the
+// report stays the line before it, and the line names the DOS name, says what failed and
+// what to do. VIQCFG started without a directory in the wrong place, on the wrong
+// directory or on one without its backslash, a
+// read-only program file, a full disk under a list rewrite; install on a read-only
+// distribution and on a disk that fills after copy failures it has reported.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <regex>
+#include <string>
+
+#include "scenario.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kReport = "Runtime error [0-9]+ at [0-9A-F]{4}:[0-9A-F]{4}\\.\n";
+
+// The regular expression of standard error: the report, then exactly `line`.
+std::string ReportThen(const std::string& line) {
+  static const std::regex special(R"([.^$|()\[\]{}*+?\\])");
+  return kReport + std::regex_replace(line, special, R"(\$&)") + "\n";
+}
+
+class FailureWords : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    scenario::MakeDistribution(Drive() / "VIQ");
+    scenario::WriteText(Drive() / "VIQ" / "VIQ_VIEW.DAT", kView);
+    fs::create_directories(Drive() / "UTILS");
+    scenario::WriteText(Drive() / "UTILS" / "DISPLAY.EXE", "x");
+  }
+
+  fs::path Drive() const { return dir_.path(); }
+
+  scenario::Result Config(const std::string& program_dir, const std::string& script = "",
+                          const std::string& fault = "") {
+    scenario::WriteText(Drive() / "script.txt", script);
+    std::map<std::string, std::string> env = {{"VIQ_DRIVE_C", Drive().string()},
+                                              {"VIQ_VIDEO", "headless"},
+                                              {"VIQ_SCRIPT", (Drive() / "script.txt").string()}};
+    if (!fault.empty()) env["VIQ_FAULT"] = fault;
+    std::vector<std::string> arguments;
+    if (!program_dir.empty()) arguments.push_back(program_dir);
+    return scenario::Run("VIQCFG", arguments, env, Drive());
+  }
+
+  scenario::Result Install(const std::string& answers, const std::string& fault = "") {
+    std::map<std::string, std::string> env = {{"VIQ_DRIVE_C", Drive().string()}};
+    if (!fault.empty()) env["VIQ_FAULT"] = fault;
+    return scenario::Run("install", {}, env, Drive() / "DIST", answers);
+  }
+
+  static constexpr char kView[] = "C:\\VIEW.EXE\r\nARJc:\\arj.exe x \xD5\r\n";
+  scenario::TempDir dir_;
+};
+
+TEST_F(FailureWords, VIQCFGNamesTheFileAndSaysWhatToDo) {
+  struct Case {
+    const char* name;
+    std::string program_dir;
+    int exit_code;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"no directory, started elsewhere", "", 2,
+       "VIQCFG: C:\\VIQ.COM: file not found (no directory was given, so VIQCFG looked in the "
+       "current one; start it with the file manager's directory, e.g. VIQCFG C:\\VIQ\\; see "
+       "VIQCFG --help)"},
+      {"not the file manager's directory", "C:\\UTILS\\", 2,
+       "VIQCFG: C:\\UTILS\\VIQ.COM: file not found (is C:\\UTILS\\ the file manager's directory? "
+       "see VIQCFG --help)"},
+      {"a name without a backslash that is no directory", "C:\\NONE", 2,
+       "VIQCFG: C:\\NONEVIQ.COM: file not found (there is no directory C:\\NONE; start VIQCFG "
+       "with the file manager's directory, e.g. VIQCFG C:\\VIQ\\; see VIQCFG --help)"},
+      {"a directory that is not there", "C:\\NONE\\", 3,
+       "VIQCFG: C:\\NONE\\VIQ.COM: path not found, a directory on the way is missing "
+       "(is C:\\NONE\\ the file manager's directory? see VIQCFG --help)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const scenario::Result run = Config(c.program_dir);
+    EXPECT_EQ(run.exit_code, c.exit_code) << run.err;
+    EXPECT_TRUE(std::regex_match(run.err, std::regex(ReportThen(c.line)))) << "got " << run.err;
+  }
+}
+
+TEST_F(FailureWords, AReadOnlyVIQPrgIsNamedWithTheWayToMakeItWritable) {
+  ASSERT_EQ(chmod((Drive() / "VIQ" / "VIQ.PRG").c_str(), 0444), 0);
+  const scenario::Result run = Config("C:\\VIQ\\");
+  EXPECT_EQ(run.exit_code, 5);
+  EXPECT_TRUE(std::regex_match(
+      run.err, std::regex(ReportThen(
+                   "VIQCFG: C:\\VIQ\\VIQ.PRG: the file is read-only (VIQCFG writes the settings "
+                   "and the lists into the file manager's files; make it writable with ATTRIB -R "
+                   "VIQ.PRG under DOS or chmod u+w on the host, and start VIQCFG again)"))))
+      << "got " << run.err;
+}
+
+// The disk fills while an association is added: the list stays as it was, no VIQ.TMP is
+// left, and the line says so.
+TEST_F(FailureWords, AFullDiskUnderAListRewriteLeavesTheListAndSaysSo) {
+  const scenario::Result run =
+      Config("C:\\VIQ\\",
+             "click 65 95\nclick 320 300\nclick 100 40\ntype pcx\nkey enter\n"
+             "type c:\\utils\\display.exe FILE\nkey enter\n",
+             "commit:1:101");
+  EXPECT_EQ(run.exit_code, 101);
+  EXPECT_TRUE(std::regex_match(
+      run.err, std::regex(ReportThen("VIQCFG: C:\\VIQ\\VIQ.TMP: write error, or the disk is full "
+                                     "(free some space on drive C: and try again; the list itself "
+                                     "is unchanged)"))))
+      << "got " << run.err;
+  EXPECT_EQ(scenario::ReadText(Drive() / "VIQ" / "VIQ_VIEW.DAT"), kView);
+  EXPECT_FALSE(fs::exists(Drive() / "VIQ" / "VIQ.TMP"));
+}
+
+// A read-only distribution stops install before its first page, as it did; the line says
+// which file is read-only and why install opens it for writing.
+TEST_F(FailureWords, AReadOnlyDistributionIsNamedWithWhyInstallWritesIt) {
+  scenario::MakeDistribution(Drive() / "DIST");
+  for (const auto& entry : fs::directory_iterator(Drive() / "DIST")) {
+    ASSERT_EQ(chmod(entry.path().c_str(), 0444), 0);
+  }
+  const scenario::Result run = Install("c:\\target\n\n\n");
+  EXPECT_EQ(run.exit_code, 5);
+  EXPECT_EQ(run.out, "") << "expected no page before the stop";
+  EXPECT_TRUE(std::regex_match(
+      run.err,
+      std::regex(ReportThen(
+          "install: C:\\DIST\\VIQ.PRG: the file is read-only (install opens the distribution's "
+          "VIQ.PRG for reading and writing, as an installation into the distribution's own "
+          "directory writes into it; make the distribution's files writable with ATTRIB -R "
+          "under DOS or chmod u+w on the host, or copy them to a writable directory and run "
+          "install there)"))))
+      << "got " << run.err;
+  EXPECT_FALSE(fs::exists(Drive() / "TARGET"));
+}
+
+// Copies fail and are reported, pages clear the screen, then the disk fills under the
+// first list: the reports stand again right before the stop, and the line says what to do.
+TEST_F(FailureWords, InstallRepeatsItsReportsBeforeARunTimeErrorStop) {
+  scenario::MakeDistribution(Drive() / "DIST");
+  fs::remove_all(Drive() / "VIQ");
+  // The third and fourth files made are the copies of VIQCFG.PRG and VIQ_UTIL.DAT.
+  const scenario::Result run = Install("c:\\viq\n\n\n", "create:3,create:4,commit:1:101");
+  EXPECT_EQ(run.exit_code, 101);
+  EXPECT_TRUE(run.out.ends_with("\n\n   Error copying VIQCFG.PRG\n   Error copying VIQ_UTIL.DAT\n"))
+      << "got " << run.out.substr(run.out.size() > 200 ? run.out.size() - 200 : 0);
+  EXPECT_TRUE(std::regex_match(
+      run.err, std::regex(ReportThen("install: C:\\VIQ\\VIQ.TMP: write error, or the disk is "
+                                     "full (free some space on drive C: and run install again)"))))
+      << "got " << run.err;
+  EXPECT_FALSE(fs::exists(Drive() / "VIQ" / "VIQ.TMP"));
+}
+
+// A second installation over one whose VIQ.COM is read-only: the copy over it is reported,
+// the loader path slot then cannot be written, and the line says it is the installation's
+// file, not the distribution's, that must be made writable.
+TEST_F(FailureWords, AReadOnlyFileOfAnOlderInstallationIsNamedAsTheTarget) {
+  scenario::MakeDistribution(Drive() / "DIST");
+  ASSERT_EQ(chmod((Drive() / "VIQ" / "VIQ.COM").c_str(), 0444), 0);
+  const scenario::Result run = Install("c:\\viq\n\n\n");
+  EXPECT_EQ(run.exit_code, 5);
+  EXPECT_TRUE(run.out.ends_with("\n\n   Error copying VIQ.COM\n"))
+      << "got " << run.out.substr(run.out.size() > 200 ? run.out.size() - 200 : 0);
+  EXPECT_TRUE(std::regex_match(
+      run.err, std::regex(ReportThen("install: C:\\VIQ\\VIQ.COM: the file is read-only (install "
+                                     "writes the installation's settings into it; make it "
+                                     "writable and run install again)"))))
+      << "got " << run.err;
+}
+
+}  // namespace
