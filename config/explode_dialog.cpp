@@ -27,7 +27,7 @@ const OptionRow kExplodeRow = {
       {295, "NOTE : You can toggle this option under the \"Disp\"-button."}}},
     310, 335, "No Explod", "Yes Explod",
     &ProgramState::BehaviourFlags, product::kExplodingWindowsBit, OptionSide::Right,
-    7, 90, 376, 300, 384};
+    MenuSetting::ExplodingWindows, 90, 376, 300, 384};
 // clang-format on
 
 // The explanation stays on the screen, unsaved, until the menu is drawn anew.

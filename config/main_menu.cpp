@@ -19,16 +19,21 @@ namespace gfx = platform::graphics;
 // "Current : " line, the text 5 and the line 16 pixels below the button's top; without,
 // the single text 12 pixels below it.
 const MenuRow kMenuRows[kRowCount] = {
-    {50, 80, 80, 110, "Add or delete an association of an extension with a program", 92, 0,
-     AssociationEditor},
-    {50, 120, 80, 150, "Set startup number of columns to display (1 or 2)", 125, 136, ColumnsDialog},
-    {50, 160, 80, 190, "Set Date format European(DD-MM-YY) or American(MM-DD-YY)", 165, 176,
-     DateFormatDialog},
-    {50, 200, 80, 230, "Set Date-Time-window present at startup (Yes or No)", 205, 216, DateTimeWindowDialog},
-    {50, 240, 80, 270, "Add or Delete Archivers", 252, 0, ArchiverEditor},
-    {50, 280, 80, 310, "Set Sort order at startup", 285, 296, SortOrderDialog},
-    {50, 320, 80, 350, "Set mouse jumps (Yes or No)", 325, 336, MouseJumpDialog},
-    {50, 360, 80, 390, "Set Exploding Windows (Yes or No)", 365, 376, ExplodeDialog},
+    {50, 80, 80, 110, "Add or delete an association of an extension with a program", 92,
+     MenuSetting::None, 0, AssociationEditor},
+    {50, 120, 80, 150, "Set startup number of columns to display (1 or 2)", 125,
+     MenuSetting::Columns, 136, ColumnsDialog},
+    {50, 160, 80, 190, "Set Date format European(DD-MM-YY) or American(MM-DD-YY)", 165,
+     MenuSetting::DateFormat, 176, DateFormatDialog},
+    {50, 200, 80, 230, "Set Date-Time-window present at startup (Yes or No)", 205,
+     MenuSetting::DateTimeWindow, 216, DateTimeWindowDialog},
+    {50, 240, 80, 270, "Add or Delete Archivers", 252, MenuSetting::None, 0, ArchiverEditor},
+    {50, 280, 80, 310, "Set Sort order at startup", 285, MenuSetting::SortOrder, 296,
+     SortOrderDialog},
+    {50, 320, 80, 350, "Set mouse jumps (Yes or No)", 325, MenuSetting::MouseJumps, 336,
+     MouseJumpDialog},
+    {50, 360, 80, 390, "Set Exploding Windows (Yes or No)", 365, MenuSetting::ExplodingWindows,
+     376, ExplodeDialog},
 };
 
 namespace {
@@ -96,17 +101,31 @@ std::string SortCodeName(uint8_t sort_code) {
   }
 }
 
-std::string CurrentLine(int row) {
+std::string CurrentLine(MenuSetting setting) {
   const uint8_t display = program.DisplayFlags, behaviour = program.BehaviourFlags;
   const std::string current = "Current : ";
-  switch (row) {
-    case 1: return current + ((display & product::kOneColumnBit) ? "1 column" : "2 columns");
-    case 2: return current + ((display & product::kEuropeanDateBit) ? "European" : "American");
-    case 3: return current + YesNo(display & product::kDateTimeWindowBit);
-    case 5: return current + "Sort by " + SortCodeName(display & product::kSortCodeMask);
-    case 6: return current + YesNo(behaviour & product::kMouseJumpsBit);
-    case 7: return current + YesNo(behaviour & product::kExplodingWindowsBit);
-    default: return "";
+  switch (setting) {
+    case MenuSetting::None: return "";
+    case MenuSetting::Columns:
+      return current + ((display & product::kOneColumnBit) ? "1 column" : "2 columns");
+    case MenuSetting::DateFormat:
+      return current + ((display & product::kEuropeanDateBit) ? "European" : "American");
+    case MenuSetting::DateTimeWindow: return current + YesNo(display & product::kDateTimeWindowBit);
+    case MenuSetting::SortOrder:
+      return current + "Sort by " + SortCodeName(display & product::kSortCodeMask);
+    case MenuSetting::MouseJumps: return current + YesNo(behaviour & product::kMouseJumpsBit);
+    case MenuSetting::ExplodingWindows:
+      return current + YesNo(behaviour & product::kExplodingWindowsBit);
+  }
+  return "";
+}
+
+void DrawMenuRow(const MenuRow& row) {
+  ui::Button(row.x1, row.y1, row.x2, row.y2, "", 11, 14);
+  // Button leaves its text colour, 14, set for the texts.
+  gfx::OutTextXY(kTextX, row.text_y, row.text);
+  if (row.current != MenuSetting::None) {
+    gfx::OutTextXY(kTextX, row.current_y, CurrentLine(row.current));
   }
 }
 
@@ -117,13 +136,7 @@ void DrawMenu() {
   gfx::SetColour(15);
   gfx::OutTextXY(50, 30, "Welcome to the VIQ configuration program");
   gfx::OutTextXY(50, 50, "Options :");
-  for (int i = 0; i < kRowCount; ++i) {
-    const MenuRow& row = kMenuRows[i];
-    ui::Button(row.x1, row.y1, row.x2, row.y2, "", 11, 14);
-    // Button leaves its text colour, 14, set for the texts.
-    gfx::OutTextXY(kTextX, row.text_y, row.text);
-    if (row.current_y != 0) gfx::OutTextXY(kTextX, row.current_y, CurrentLine(i));
-  }
+  for (const MenuRow& row : kMenuRows) DrawMenuRow(row);
   for (const QuitButton& quit : {kQuitAndSave, kQuitWithoutSave}) {
     ui::Button(quit.x1, quit.y1, quit.x2, quit.y2, quit.label, 11, 0);
   }

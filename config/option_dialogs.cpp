@@ -30,7 +30,7 @@ const OptionRow kColumnsRow = {
       {136, "NOTE : this option can be toggled under the 'Disp'-button"}}},
     160, 185, "1 column", "2 columns",
     &ProgramState::DisplayFlags, product::kOneColumnBit, OptionSide::Left,
-    1, 90, 136, 300, 144};
+    MenuSetting::Columns, 90, 136, 300, 144};
 
 const OptionRow kDateFormatRow = {
     50, 165, 590, 250, 65,
@@ -38,7 +38,7 @@ const OptionRow kDateFormatRow = {
       {192, "in European format (DD-MM-YY)"}}},
     210, 235, "American", "European",
     &ProgramState::DisplayFlags, product::kEuropeanDateBit, OptionSide::Right,
-    2, 90, 176, 300, 184};
+    MenuSetting::DateFormat, 90, 176, 300, 184};
 
 const OptionRow kDateTimeWindowRow = {
     50, 235, 590, 350, 65,
@@ -47,7 +47,7 @@ const OptionRow kDateTimeWindowRow = {
       {286, "NOTE : this option can be toggled under the 'Disp'-button"}}},
     310, 335, "Yes", "No",
     &ProgramState::DisplayFlags, product::kDateTimeWindowBit, OptionSide::Left,
-    3, 90, 216, 300, 224};
+    MenuSetting::DateTimeWindow, 90, 216, 300, 224};
 
 const OptionRow kMouseJumpRow = {
     50, 270, 590, 400, 65,
@@ -59,12 +59,12 @@ const OptionRow kMouseJumpRow = {
       {337, "Click 'No' for No Jumping, click 'Yes' for Yes."}}},
     360, 385, "No Jumps", "Yes Jumps",
     &ProgramState::BehaviourFlags, product::kMouseJumpsBit, OptionSide::Right,
-    6, 90, 336, 300, 344};
+    MenuSetting::MouseJumps, 90, 336, 300, 344};
 // clang-format on
 
 // The sort-order dialog lists the five orders as text rows; the row clicked is taken.
 constexpr int kSortX1 = 40, kSortY1 = 270, kSortX2 = 590, kSortY2 = 420;
-constexpr int kSortMenuRow = 5;
+constexpr MenuSetting kSortSetting = MenuSetting::SortOrder;
 constexpr int kSortCurrentX = 90, kSortCurrentY = 296;
 // Wider than the other dialogs clear: "Current : Sort by Not sorted" ends at x = 305.
 constexpr int kSortClearX2 = 350, kSortClearY2 = 304;
@@ -90,11 +90,11 @@ bool Within(uint16_t value, int low, int high) {
   return value >= low && value <= high;
 }
 
-void RewriteCurrentLine(int menu_row, int x, int y, int clear_x2, int clear_y2) {
+void RewriteCurrentLine(MenuSetting setting, int x, int y, int clear_x2, int clear_y2) {
   gfx::SetFillSolid(4);
   gfx::Bar(x, y, clear_x2, clear_y2);
   gfx::SetColour(14);
-  gfx::OutTextXY(x, y, CurrentLine(menu_row));
+  gfx::OutTextXY(x, y, CurrentLine(setting));
 }
 
 }  // namespace
@@ -142,7 +142,7 @@ void ApplyOption(const OptionRow& row, OptionSide side) {
 void CloseOptionDialog(const OptionRow& row, ui::SavedRectangle& saved) {
   ui::HidePointer();
   ui::RestoreRectangle(saved);  // also gives the buffer back
-  RewriteCurrentLine(row.menu_row, row.current_x, row.current_y, row.clear_x2, row.clear_y2);
+  RewriteCurrentLine(row.current, row.current_x, row.current_y, row.clear_x2, row.clear_y2);
   ui::ShowPointer();
   program.RedrawMenu = false;
 }
@@ -191,7 +191,7 @@ void SortOrderDialog() {
 
   ui::HidePointer();
   ui::RestoreRectangle(saved);
-  RewriteCurrentLine(kSortMenuRow, kSortCurrentX, kSortCurrentY, kSortClearX2, kSortClearY2);
+  RewriteCurrentLine(kSortSetting, kSortCurrentX, kSortCurrentY, kSortClearX2, kSortClearY2);
   ui::ShowPointer();
   program.RedrawMenu = false;
 }

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 
+#include "config/main_menu.h"
 #include "config/program_state.h"
 #include "ui/save_under.h"
 
@@ -40,7 +41,7 @@ struct OptionRow {
   uint8_t ProgramState::*flags;  // DisplayFlags or BehaviourFlags
   uint8_t bit;
   OptionSide sets;           // the button that sets the bit; the other clears it
-  int menu_row;              // index into kMenuRows: whose "Current : " line
+  MenuSetting current;       // whose "Current : " line of the menu it rewrites
   int current_x, current_y;  // where that line is written
   int clear_x2, clear_y2;    // the bar (current_x, current_y)-(clear_x2, clear_y2)
 };

@@ -3,7 +3,7 @@
 #include <deque>
 
 #include "platform/backend/backend.h"
-#include "platform/input_events.h"
+#include "platform/mouse.h"
 #include "platform/script.h"
 
 namespace platform::keyboard {

@@ -1,7 +1,6 @@
 #include "platform/mouse.h"
 
 #include "platform/backend/backend.h"
-#include "platform/input_events.h"
 #include "platform/keyboard.h"
 #include "platform/script.h"
 

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "platform/script.h"
+
 namespace platform::mouse {
 
 struct State {
@@ -28,3 +30,12 @@ State Last();  // the state as last reported, without reading
 void Reset();  // the driver's reset: as described above
 
 }  // namespace platform::mouse
+
+namespace platform::input {
+
+// How the mouse and the keyboard share the script's events: an event taken by a key read
+// or a mouse read. A mouse event changes the driver's state (nobody looks until the next
+// Read or Last), a key goes into the key buffer; the other kinds change nothing.
+void Apply(const script::Event& event);
+
+}  // namespace platform::input

@@ -23,6 +23,9 @@ inline constexpr size_t kInstallDirectorySize = 42;
 inline constexpr size_t kLoaderPathOffset = 174;  // in VIQ.COM
 inline constexpr size_t kLoaderPathSize = 49;
 inline constexpr char kDamagedMarkers[] = "VIQ.PRG is damaged: patch markers not found";
+// The text that precedes the exploding-window delay (the toolkit's `ExplodeDelay`) in
+// VIQ.PRG: a length byte 5 and "&&&&&". Its first "&&" is how the delay slot is found.
+inline constexpr char DelayMarker[] = "&&&&&";
 
 // Index of the first '~' of the first "~~" pair in the window; a lone '~' is passed
 // over together with the byte after it. Looks at no byte beyond `count`.

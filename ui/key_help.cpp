@@ -3,9 +3,10 @@
 // The help panel always stands at the same place, whatever the position of the editor
 // that opened it; its save-under brings back the editor's panel with whatever else the
 // help covered.
+#include "ui/key_help.h"
+
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
-#include "ui/line_editor.h"
 #include "ui/panel.h"
 #include "ui/pointer.h"
 #include "ui/save_under.h"

@@ -7,6 +7,7 @@
 
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "ui/key_help.h"
 #include "ui/panel.h"
 #include "ui/pointer.h"
 

@@ -1,6 +1,6 @@
 // `LineEditor`: the only text input of VIQCFG. A panel with a prompt, one line of up to
 // 255 characters edited with the keyboard through a sideways-scrolling window, and
-// `KeyHelp` on F1.
+// `KeyHelp` (ui/key_help.h) on F1.
 #pragma once
 
 #include <string>
@@ -39,9 +39,5 @@ void LineEditorKey(LineEditorPanel& panel, EditKey key);
 // Restores the screen under the panel, leaves fill solid 11, shows the pointer; returns
 // the line (empty after Escape).
 std::string CloseLineEditor(LineEditorPanel& panel);
-
-// `KeyHelp`: the panel (20, 20)-(303, 210) that lists the editing keys, until a mouse
-// button (on its release) or Escape. Leaves EscapePressed false.
-void KeyHelp();
 
 }  // namespace ui

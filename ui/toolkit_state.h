@@ -26,10 +26,6 @@ struct ToolkitState {
 
 extern ToolkitState toolkit;
 
-// The text that precedes `ExplodeDelay` in the file manager's data: a length byte 5 and
-// "&&&&&". Its first "&&" is how the delay slot is found in VIQ.PRG.
-inline constexpr char DelayMarker[] = "&&&&&";
-
 // Back to the state at program start (for each test).
 void ResetToolkit();
 

@@ -3,10 +3,13 @@
 // square the click is waited out and the menu stays as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "config_run.h"
 #include "platform/graphics.h"
+#include "screen_text.h"
 
 namespace config_test {
 namespace {
@@ -80,6 +83,72 @@ TEST_F(MainMenuRows, EachSquareOpensItsOwnWindowOverItsWholeRectangle) {
                                   << ", " << y << "), got " << changed.count
                                   << " pixels changed, first at (" << changed.x << ", "
                                   << changed.y << ")";
+    }
+  }
+}
+
+// Each row shows the "Current : " line of its own setting, found by the row's text and
+// read back from the screen; drawn in the table's order and in the reverse order, the
+// rows show the same lines, since a row names its setting, not its place.
+TEST_F(MainMenuRows, EachRowShowsTheCurrentLineOfItsOwnSettingInAnyOrder) {
+  struct Line {
+    const char* row_text;
+    const char* current;  // "" for a row without a Current line
+  };
+  struct SettingsCase {
+    uint8_t display, behaviour;
+    std::vector<Line> lines;
+  };
+  // clang-format off
+  const SettingsCase cases[] = {
+      {0x2B, 0x01,
+       {{"Add or delete an association", ""},
+        {"Set startup number of columns", "Current : 1 column"},
+        {"Set Date format", "Current : European"},
+        {"Set Date-Time-window", "Current : No"},
+        {"Add or Delete Archivers", ""},
+        {"Set Sort order", "Current : Sort by Size"},
+        {"Set mouse jumps", "Current : Yes"},
+        {"Set Exploding Windows", "Current : No"}}},
+      {0x12, 0x02,
+       {{"Set startup number of columns", "Current : 2 columns"},
+        {"Set Date format", "Current : American"},
+        {"Set Date-Time-window", "Current : Yes"},
+        {"Set Sort order", "Current : Sort by Extension"},
+        {"Set mouse jumps", "Current : No"},
+        {"Set Exploding Windows", "Current : Yes"}}},
+  };
+  // clang-format on
+  std::vector<config::MenuRow> reversed(std::begin(config::kMenuRows), std::end(config::kMenuRows));
+  std::reverse(reversed.begin(), reversed.end());
+  for (const SettingsCase& c : cases) {
+    for (const bool reverse : {false, true}) {
+      SCOPED_TRACE(Hex(c.display) + " " + Hex(c.behaviour) + (reverse ? ", reversed" : ""));
+      const int exit_code = RunBody("", [&] {
+        ShowMenu(c.display, c.behaviour);
+        if (reverse) {
+          ui::HidePointer();
+          ui::Panel(0, 0, 639, 479, 4);
+          for (const config::MenuRow& row : reversed) config::DrawMenuRow(row);
+        }
+        for (const Line& line : c.lines) {
+          const std::string prefix = line.row_text;
+          const auto row = std::find_if(
+              std::begin(config::kMenuRows), std::end(config::kMenuRows),
+              [&](const config::MenuRow& r) { return std::string(r.text).starts_with(prefix); });
+          ASSERT_NE(row, std::end(config::kMenuRows)) << "expected a row \"" << prefix << "...\"";
+          EXPECT_EQ(ScreenText(90, row->text_y, static_cast<int>(prefix.size()), 14), prefix);
+          const std::string want = line.current;
+          if (want.empty()) {
+            EXPECT_EQ(row->current, config::MenuSetting::None)
+                << "expected no Current line for \"" << prefix << "...\"";
+          } else {
+            EXPECT_EQ(ScreenText(90, row->current_y, static_cast<int>(want.size()), 14), want)
+                << "expected \"" << want << "\" under \"" << prefix << "...\"";
+          }
+        }
+      });
+      EXPECT_EQ(exit_code, 0);
     }
   }
 }

@@ -106,6 +106,7 @@ TEST_F(ReaderTest, DamagedOrMissingFilesAreRefusedInOneLine) {
 // The words are the ones the main menu shows after "Current : " for every value of the
 // two bytes, so that a user recognises them.
 TEST(SettingWords, AreTheMainMenusWords) {
+  using Setting = config::MenuSetting;
   for (int display = 0; display < 256; ++display) {
     for (int behaviour : {0x00, 0x01, 0x02, 0x03, 0xFC, 0xFF}) {
       config::program.DisplayFlags = static_cast<uint8_t>(display);
@@ -113,12 +114,12 @@ TEST(SettingWords, AreTheMainMenusWords) {
       const file_manager::SettingWords words =
           file_manager::WordsFor(static_cast<uint8_t>(display), static_cast<uint8_t>(behaviour));
       SCOPED_TRACE(std::to_string(display) + " " + std::to_string(behaviour));
-      EXPECT_EQ("Current : " + words.columns, config::CurrentLine(1));
-      EXPECT_EQ("Current : " + words.date_format, config::CurrentLine(2));
-      EXPECT_EQ("Current : " + words.date_time_window, config::CurrentLine(3));
-      EXPECT_EQ("Current : Sort by " + words.sort_order, config::CurrentLine(5));
-      EXPECT_EQ("Current : " + words.mouse_jumps, config::CurrentLine(6));
-      EXPECT_EQ("Current : " + words.exploding_windows, config::CurrentLine(7));
+      EXPECT_EQ("Current : " + words.columns, config::CurrentLine(Setting::Columns));
+      EXPECT_EQ("Current : " + words.date_format, config::CurrentLine(Setting::DateFormat));
+      EXPECT_EQ("Current : " + words.date_time_window, config::CurrentLine(Setting::DateTimeWindow));
+      EXPECT_EQ("Current : Sort by " + words.sort_order, config::CurrentLine(Setting::SortOrder));
+      EXPECT_EQ("Current : " + words.mouse_jumps, config::CurrentLine(Setting::MouseJumps));
+      EXPECT_EQ("Current : " + words.exploding_windows, config::CurrentLine(Setting::ExplodingWindows));
     }
   }
 }

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "screen_fixture.h"
-#include "ui/line_editor.h"
+#include "ui/key_help.h"
 
 namespace gfx = platform::graphics;
 namespace kbd = platform::keyboard;
