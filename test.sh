@@ -9,9 +9,8 @@ jobs=$(nproc)
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 ninja -C build
+# Among the tests, the real window (tests/scenarios/sdl_window.sh, on VIQ_TEST_DISPLAY).
 ctest --test-dir build --output-on-failure -j "$jobs"
-# The real window: VIQCFG under Xvfb, driven by X input events, its screen read back.
-tests/scenarios/sdl_window.sh build/bin
 # The Debian package: made, checked by lintian, installed, used, removed without a trace.
 scripts/package_test.sh build
 

@@ -3,7 +3,8 @@
 # window "VIQ configuration", shows the main menu in the menu's colours, follows a click
 # of the host mouse on "Quit without Save" and ends with exit code 0.
 #
-#   tests/scenarios/sdl_window.sh [BIN_DIR]      (default: build/bin)
+#   tests/scenarios/sdl_window.sh [BIN_DIR]      (default: build/bin; ctest runs it as
+#                                                the test sdl_window)
 #
 # Needs Xvfb, xdotool and ImageMagick (import, convert). VIQ_TEST_DISPLAY chooses the
 # display (default :99), VIQ_TEST_SCREEN its size (default 1024x768x24); VIQ_SCALE, when
