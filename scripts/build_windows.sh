@@ -81,7 +81,7 @@ run_wine() {
 # Packages of the cross build.
 
 packages=(g++-mingw-w64-x86-64-posix wine wine64 zip cmake ninja-build dpkg-dev
-          libgtest-dev xvfb xdotool)
+          libgtest-dev nlohmann-json3-dev xvfb xdotool)
 
 install_packages() {
   local missing=() package
@@ -360,6 +360,22 @@ build_googletest_from_source() {
   quietly googletest-build.log ninja -C "$build" -j "$jobs" install
 }
 
+# The JSON library is headers only, the same for every target: Debian's own package is
+# copied into a prefix of the build tree, so that nothing of the Linux host's /usr/include
+# comes onto the cross build's include path.
+ensure_nlohmann_json() {
+  json_prefix=$(built_prefix nlohmann-json)
+  if [ -z "$json_prefix" ]; then
+    json_prefix=$out/nlohmann-json-$(dpkg-query -W -f='${Version}' nlohmann-json3-dev)
+    mkdir -p "$json_prefix/include" "$json_prefix/share/cmake"
+    cp -r /usr/include/nlohmann "$json_prefix/include/"
+    cp -r /usr/share/cmake/nlohmann_json "$json_prefix/share/cmake/"
+    finish_library "$json_prefix" "" nlohmann-json
+  fi
+  say "nlohmann-json: $json_prefix"
+  prefixes="$prefixes${prefixes:+;}$json_prefix"
+}
+
 # ---------------------------------------------------------------------------------------
 # A program is one .exe: every DLL it imports is Windows' own.
 
@@ -468,6 +484,7 @@ build_programs() {
   ensure_zlib
   ensure_libpng
   ensure_googletest
+  ensure_nlohmann_json
   timed "configure the programs" cmake_cross configure.log -S "$root" -B "$out" -DVIQ_BUILD_TESTS=ON
   timed "build the programs (-j$jobs)" build_with_ninja
   local program
