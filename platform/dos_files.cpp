@@ -4,9 +4,9 @@
 // Sections: handles - opening and closing - byte runs - text lines - date and time -
 // names - Try.
 //
-// A file without any write permission bit stands for a DOS read-only file: opening it
-// for writing, emptying it or deleting it fails with 5, as DOS refuses it, also where
-// the host (running as root) would allow it.
+// A read-only host file (host::Entry::read_only) stands for a DOS read-only file:
+// opening it for writing, emptying it or deleting it fails with 5, as DOS refuses it,
+// also where the host (running as root) would allow it.
 
 #include <algorithm>
 

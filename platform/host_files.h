@@ -76,8 +76,8 @@ enum class Access { Read, Write, ReadWrite };
 enum class Opening {
   Existing,  // the file must exist; its content stays
   Truncate,  // the file must exist; it is emptied
-  CreateNew  // the file must not exist; it is made (readable and writable by all the
-             // host lets the user give it to)
+  CreateNew  // the file must not exist; it is made readable and writable, as far as the
+             // host's defaults for new files allow
 };
 
 // Opens a regular file in binary mode, never following a link as the final component,
