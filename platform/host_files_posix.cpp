@@ -77,7 +77,8 @@ Entry EntryOf(const struct stat& info) {
 
 std::optional<Entry> Status(const std::string& path, Links links) {
   struct stat info {};
-  const int result = links == Links::Follow ? stat(path.c_str(), &info) : lstat(path.c_str(), &info);
+  const int result =
+      links == Links::Follow ? stat(path.c_str(), &info) : lstat(path.c_str(), &info);
   if (result != 0) return std::nullopt;
   return EntryOf(info);
 }

@@ -3,6 +3,8 @@
 // rename, reads at an offset that leave the position alone, the facts of a name).
 // Written with std::filesystem only, so that each host runs the same cases.
 
+#include "platform/host_files.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/host_files.h"
 #include "platform/host_paths.h"
 
 namespace fs = std::filesystem;
@@ -71,8 +72,8 @@ TEST_F(HostFiles, OpeningKeepsToWhatTheOpeningAsksFor) {
   for (const Case& c : cases) {
     host::File file;
     const host::Error error = host::Open(Path(c.name), host::Access::ReadWrite, c.opening, file);
-    EXPECT_EQ(error == host::Error::None, c.opens) << c.name << ": expected it "
-                                                   << (c.opens ? "opened" : "refused");
+    EXPECT_EQ(error == host::Error::None, c.opens)
+        << c.name << ": expected it " << (c.opens ? "opened" : "refused");
     if (error == host::Error::None) {
       EXPECT_EQ(host::Close(file), host::Error::None);
     }
@@ -145,8 +146,8 @@ TEST_F(HostFiles, RenameReplacesAnExistingFile) {
 TEST_F(HostFiles, TheFactsOfANameTellFilesDirectoriesLinksAndReadOnly) {
   Write("plain.txt", "12345");
   Write("locked.txt", "x");
-  fs::permissions(Path("locked.txt"), fs::perms::owner_read | fs::perms::group_read |
-                                          fs::perms::others_read);
+  fs::permissions(Path("locked.txt"),
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   fs::create_directory(Path("Dir"));
   const std::optional<host::Entry> plain = host::Status(Path("plain.txt"), host::Links::Keep);
   ASSERT_TRUE(plain);
