@@ -1,7 +1,5 @@
 #include "install/distribution_copy.h"
 
-#include <optional>
-
 #include "install/installer_state.h"
 #include "platform/console.h"
 #include "platform/dos.h"
@@ -27,16 +25,6 @@ bool CopyBlocks(dos::File source, dos::File target) {
   }
 }
 
-// Whether the two names are one file: another spelling of the distribution directory
-// ("C:\DIST\."), or on the host a link inside the drive or a second drive letter that
-// leads to the distribution's directory.
-bool SameFile(const std::string& source_name, const std::string& target_name) {
-  if (dos::ExpandPath(source_name) == dos::ExpandPath(target_name)) return true;
-  const std::optional<std::string> source = dos::MapDosToHost(source_name);
-  const std::optional<std::string> target = dos::MapDosToHost(target_name);
-  return source && target && *source == *target;
-}
-
 }  // namespace
 
 void CopyDistributionFile(const std::string& name) {
@@ -45,7 +33,9 @@ void CopyDistributionFile(const std::string& name) {
   const std::string target_name = State.TargetDir + name;
   // Emptying a target that is the source itself would destroy the distribution's file,
   // and the file is already in place.
-  if (SameFile(source_name, target_name)) return;
+  // The source may be reached as the target: another spelling of the distribution
+  // directory ("C:\DIST\."), a link inside the drive, or a second drive letter.
+  if (dos::SameFile(source_name, target_name)) return;
 
   const std::string failure = "   Error copying " + name;
   dos::File source;

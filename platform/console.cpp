@@ -8,13 +8,9 @@
 
 #include "platform/console.h"
 
-#include <signal.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <csignal>
-#include <cstdio>
 #include <cstdlib>
+
+#include "platform/host_terminal.h"
 
 namespace platform::console {
 
@@ -24,28 +20,26 @@ namespace {
 // grey) as ANSI colour numbers (black, red, green, yellow, blue, magenta, cyan, white).
 constexpr int kAnsiOfDos[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-// The colours the program has set; -1 while the terminal's own are in force.
-int text_colour = -1;
-int background_colour = -1;
+struct ConsoleState {
+  // The colours the program has set; -1 while the terminal's own are in force.
+  int text_colour = -1;
+  int background_colour = -1;
+  // Whether the terminal shows colours the program has set.
+  bool own_colours_shown = false;
+};
 
-// Whether the terminal shows colours the program has set (written by a signal handler's
-// reading too, hence its type).
-volatile std::sig_atomic_t own_colours_shown = 0;
+ConsoleState state;
 constexpr char kTerminalsOwn[] = "\x1b[0m";
 
 // Ctrl-C, SIGTERM and SIGHUP end the program as they would have, but only after the
-// terminal has its own colours back. Only async-signal-safe calls here.
-void GiveBackAndEnd(int signal_number) {
-  if (own_colours_shown) {
-    [[maybe_unused]] ssize_t written =
-        write(STDOUT_FILENO, kTerminalsOwn, sizeof kTerminalsOwn - 1);
-  }
-  std::signal(signal_number, SIG_DFL);
-  std::raise(signal_number);
+// terminal has its own colours back.
+void SetOwnColoursShown(bool shown) {
+  state.own_colours_shown = shown;
+  host::SetGiveBackNeeded(shown);
 }
 
 bool OutputIsTerminal() {
-  return isatty(STDOUT_FILENO) == 1;
+  return host::OutputIsTerminal();
 }
 
 // NO_COLOR counts when it is present and not empty (the convention of no-color.org).
@@ -56,7 +50,7 @@ bool Coloured() {
 }
 
 void Put(const std::string& text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
+  host::WriteOutput(text);
 }
 
 std::string ForegroundCode(int colour) {
@@ -72,21 +66,21 @@ std::string BackgroundCode(int colour) {
 // terminal's attributes, the terminal's own apply to what the program has not set).
 void ApplyColours() {
   std::string codes = "0";
-  if (text_colour >= 0) codes += ";" + ForegroundCode(text_colour);
-  if (background_colour >= 0) codes += ";" + BackgroundCode(background_colour);
+  if (state.text_colour >= 0) codes += ";" + ForegroundCode(state.text_colour);
+  if (state.background_colour >= 0) codes += ";" + BackgroundCode(state.background_colour);
   Put("\x1b[" + codes + "m");
-  own_colours_shown = text_colour >= 0 || background_colour >= 0;
+  SetOwnColoursShown(state.text_colour >= 0 || state.background_colour >= 0);
 }
 
 }  // namespace
 
 void SetTextColour(uint8_t colour) {
-  text_colour = colour & 15;
+  state.text_colour = colour & 15;
   if (Coloured()) ApplyColours();
 }
 
 void SetTextBackground(uint8_t colour) {
-  background_colour = colour & 7;
+  state.background_colour = colour & 7;
   if (Coloured()) ApplyColours();
 }
 
@@ -101,29 +95,23 @@ void ClearScreen() {
 }
 
 void RestoreStartupColours() {
-  text_colour = -1;
-  background_colour = -1;
+  state.text_colour = -1;
+  state.background_colour = -1;
   if (Coloured()) Put(kTerminalsOwn);
-  own_colours_shown = 0;
+  SetOwnColoursShown(false);
 }
 
 void Reset() {
-  text_colour = -1;
-  background_colour = -1;
-  own_colours_shown = 0;
-  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
-    // A signal the program was started with ignored (nohup, a background job) stays so.
-    struct sigaction old {};
-    if (sigaction(signal_number, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
-    std::signal(signal_number, GiveBackAndEnd);
-  }
+  state = {};
+  host::SetUpConsoleStreams();
+  host::TakeInterrupts({kTerminalsOwn, sizeof kTerminalsOwn - 1});
 }
 
 void RestoreTerminal() {
-  if (!own_colours_shown) return;
+  if (!state.own_colours_shown) return;
   Put(kTerminalsOwn);
-  std::fflush(stdout);
-  own_colours_shown = 0;
+  host::FlushOutput();
+  SetOwnColoursShown(false);
 }
 
 void Write(const std::string& text) {
@@ -140,24 +128,21 @@ void Bell() {
 }
 
 std::string ReadLine() {
-  std::fflush(stdout);
-  // Byte by byte from the descriptor: nothing beyond the line is taken from the input,
-  // so the next answer of a scripted run is still there for the next question.
+  host::FlushOutput();
+  // Byte by byte: nothing beyond the line is taken from the input, so the next answer of
+  // a scripted run is still there for the next question.
   std::string line;
-  while (true) {
-    char c = 0;
-    ssize_t got = read(STDIN_FILENO, &c, 1);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;  // end of input: what was typed so far is the line
-    if (c == '\n') break;
+  char c = 0;
+  // The end of input: what was typed so far is the line.
+  while (host::ReadInputByte(c) && c != '\n') {
     if (c != '\r') line += c;
   }
   // A terminal has echoed the typed line and its Enter; input from a pipe or a file
   // is echoed here, so that the output shows the answer where the user would see it.
-  if (isatty(STDIN_FILENO) != 1) {
+  if (!host::InputIsTerminal()) {
     Put(line);
     Put("\n");
-    std::fflush(stdout);
+    host::FlushOutput();
   }
   return line;
 }

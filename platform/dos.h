@@ -93,6 +93,10 @@ void Delete(const std::string& name, const Where& where = Where::current());
 // Renames, replacing an existing target file in one atomic step; the directory is on
 // the disk afterwards (as DOS writes a directory entry through).
 void Rename(const std::string& from, const std::string& to, const Where& where = Where::current());
+// Whether two names are one file: the same name in another spelling ("C:\DIST\." and
+// "C:\DIST"), or on the host the same place reached through a link inside the drive or
+// through a second drive letter mapped to the same directory.
+bool SameFile(const std::string& a, const std::string& b);
 // Whether the name is an existing regular file (relative or absolute; no search path).
 bool FileExists(const std::string& name);
 // The absolute name in capitals: drive, colon, path from the root, '.' and '..' resolved.
@@ -145,10 +149,10 @@ std::optional<std::string> MapHostToDos(const std::string& host_path);
 // its own, the first free letter from D: on ("D:\"); else the argument unchanged.
 std::string DirectoryArgument(const std::string& argument);
 // Reads the VIQ_DRIVE_* variables, the host's current directory and VIQ_FAULT afresh,
-// closes every open file and starts the fault counts again. Done by itself at the first
-// call of the service; a program calls it at its start so that VIQ_FAULT=getmem holds
-// from its first heap block. A malformed VIQ_FAULT or a VIQ_DRIVE_* that is not a
-// directory halts with exit code 2.
+// closes every open file and starts the fault counts again. A program calls it at its
+// start, before any other call of the service (so that VIQ_FAULT=getmem holds from its
+// first heap block); until then no drive is mapped. A malformed VIQ_FAULT or a
+// VIQ_DRIVE_* that is not a directory halts with exit code 2.
 void Reset();
 
 }  // namespace platform::dos

@@ -2,8 +2,6 @@
 // operation, on which DOS name, and what the name is at that moment (missing, a
 // directory, a read-only file, on a full drive), so that the line for people after the
 // report can say what failed.
-#include <sys/stat.h>
-
 #include "platform/dos_state.h"
 
 namespace platform::dos::detail {
@@ -71,9 +69,8 @@ platform::FailedCall DescribeCall() {
   if (failed.name.empty()) return failed;
   const Resolved resolved = Resolve(failed.name);
   if (resolved.error == 0 && resolved.exists) {
-    failed.directory = S_ISDIR(resolved.info.st_mode);
-    failed.read_only = S_ISREG(resolved.info.st_mode) &&
-                       (resolved.info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+    failed.directory = resolved.info.kind == host::Kind::Directory;
+    failed.read_only = resolved.info.kind == host::Kind::File && resolved.info.read_only;
   }
   failed.disk_full = FreeSpace(resolved.drive + 1) == 0;
   return failed;

@@ -1,12 +1,11 @@
 // Fault injection for the DOS file services (VIQ_FAULT), and the DOS numbers of host
-// errors.
+// errors (platform/host_files.h gives their kinds).
 //
 // VIQ_FAULT=OP:K[:N],... makes the K-th call of OP fail with DOS error N. Calls are
 // counted as the programs make them, so a test can reach every failure path of a
 // program from outside without a broken disk. A faulted call fails before it touches
 // the host. `getmem:K` is passed on to the heap, whose K-th block then cannot be had.
 
-#include <cerrno>
 #include <cstdlib>
 #include <string_view>
 
@@ -110,35 +109,24 @@ void CountCall(Op op, const Where& where) {
   }
 }
 
-uint16_t DosError(int error, Op op) {
+uint16_t DosError(host::Error error, Op op) {
   switch (error) {
-    case ENOENT:
+    case host::Error::NotFound:
       return op == Op::Chdir ? 3 : 2;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP:
+    case host::Error::PathNotFound:
       return 3;
-    case EMFILE:
-    case ENFILE:
+    case host::Error::TooManyOpen:
       return 4;  // too many open files
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-    case EEXIST:
-    case ENOTEMPTY:
-    case ETXTBSY:
-    case EBUSY:
+    case host::Error::Denied:
       return 5;
-    case EXDEV:
+    case host::Error::NotSameDevice:
       return 17;  // not the same device
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
+    case host::Error::DiskFull:
       return 101;
-    case EBADF:
+    case host::Error::BadHandle:
       return 103;
-    default:
+    case host::Error::None:
+    case host::Error::Other:
       break;
   }
   switch (op) {

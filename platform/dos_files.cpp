@@ -4,19 +4,15 @@
 // Sections: handles - opening and closing - byte runs - text lines - date and time -
 // names - Try.
 //
-// A file without any write permission bit stands for a DOS read-only file: opening it
-// for writing, emptying it or deleting it fails with 5, as DOS refuses it, also where
-// the host (running as root) would allow it.
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+// A read-only host file (host::Entry::read_only) stands for a DOS read-only file:
+// opening it for writing, emptying it or deleting it fails with 5, as DOS refuses it,
+// also where the host (running as root) would allow it.
 
 #include <algorithm>
-#include <cerrno>
-#include <ctime>
 
 #include "platform/dos_state.h"
+#include "platform/host_paths.h"
+#include "platform/host_time.h"
 #include "platform/stop.h"
 
 namespace platform::dos {
@@ -26,26 +22,20 @@ namespace detail {
 void CloseAll(State& state) {
   // What a program leaves unclosed loses the text lines still held, as under DOS.
   for (std::unique_ptr<OpenFile>& file : state.files) {
-    if (file) ::close(file->fd);
+    if (file) host::Close(file->host);
   }
   state.files.clear();
 }
 
 void WriteHeldText(OpenFile& file, const Where& where) {
   std::string& block = file.held_text;
-  size_t done = 0;
-  while (done < block.size()) {
-    ssize_t put = ::write(file.fd, block.data() + done, block.size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) {
-      const uint16_t number = put < 0 ? DosError(errno, Op::Write) : 101;
-      block.clear();  // the buffer is emptied whether or not its write succeeds
-      NoteCall(Op::Write, file.name);  // the block's write failed, whatever call sent it
-      RunError(number, where);
-    }
-    done += static_cast<size_t>(put);
+  if (block.empty()) return;
+  const host::Error error = host::WriteAll(file.host, block.data(), block.size());
+  block.clear();  // emptied whether or not its write succeeds; keeps its room
+  if (error != host::Error::None) {
+    NoteCall(Op::Write, file.name);  // the block's write failed, whatever call sent it
+    RunError(DosError(error, Op::Write), where);
   }
-  block.clear();  // keeps its room for the next block
 }
 
 }  // namespace detail
@@ -61,8 +51,13 @@ constexpr size_t kTextBlockBytes = 64 * 1024;
 constexpr char kCtrlZ = 0x1A;
 constexpr size_t kLineCapacity = 255;
 
-bool ReadOnly(const struct stat& info) {
-  return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+bool IsFile(const host::Entry& info) {
+  return info.kind == host::Kind::File;
+}
+
+// Ends with the run-time error of a failed host call, numbered for `op`.
+void Check(host::Error error, Op op, const Where& where) {
+  if (error != host::Error::None) RunError(DosError(error, op), where);
 }
 
 OpenFile& Handle(File file, const Where& where) {
@@ -74,10 +69,10 @@ OpenFile& Handle(File file, const Where& where) {
   return *state.files[index];
 }
 
-File Adopt(int fd, Access access, const std::string& name) {
+File Adopt(host::File host_file, Access access, const std::string& name) {
   State& state = S();
   auto file = std::make_unique<OpenFile>();
-  file->fd = fd;
+  file->host = host_file;
   file->access = access;
   file->name = ExpandPath(name);
   // DOS hands out the lowest free handle.
@@ -93,9 +88,10 @@ File Adopt(int fd, Access access, const std::string& name) {
 void Unbuffer(OpenFile& file, const Where& where) {
   size_t ahead = file.buffer_len - file.buffer_pos;
   file.buffer_pos = file.buffer_len = 0;
-  if (ahead != 0 && lseek(file.fd, -static_cast<off_t>(ahead), SEEK_CUR) < 0) {
-    RunError(DosError(errno, Op::Seek), where);
-  }
+  if (ahead == 0) return;
+  int64_t position = 0;
+  Check(host::Seek(file.host, -static_cast<int64_t>(ahead), host::From::Current, position),
+        Op::Seek, where);
 }
 
 // Refills the text buffer when it is used up; false at the end of the file.
@@ -103,13 +99,10 @@ bool Fill(OpenFile& file, const Where& where) {
   if (file.buffer_pos < file.buffer_len) return true;
   if (file.buffer.empty()) file.buffer.resize(kTextBufferBytes);
   file.buffer_pos = file.buffer_len = 0;
-  while (true) {
-    ssize_t got = ::read(file.fd, file.buffer.data(), file.buffer.size());
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) RunError(DosError(errno, Op::Read), where);
-    file.buffer_len = static_cast<size_t>(got);
-    return got > 0;
-  }
+  size_t got = 0;
+  Check(host::Read(file.host, file.buffer.data(), file.buffer.size(), got), Op::Read, where);
+  file.buffer_len = got;
+  return got > 0;
 }
 
 void NeedRead(const OpenFile& file, const Where& where) {
@@ -118,17 +111,6 @@ void NeedRead(const OpenFile& file, const Where& where) {
 
 void NeedWrite(const OpenFile& file, const Where& where) {
   if (file.access == Access::Read) RunError(5, where);
-}
-
-void WriteAll(OpenFile& file, const char* bytes, size_t count, const Where& where) {
-  while (count > 0) {
-    ssize_t put = ::write(file.fd, bytes, count);
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) RunError(DosError(errno, Op::Write), where);
-    if (put == 0) RunError(101, where);
-    bytes += put;
-    count -= static_cast<size_t>(put);
-  }
 }
 
 // The open file of a handle, or nullptr when the handle is not open.
@@ -146,65 +128,35 @@ void WriteHeldLines(File file, const Where& where) {
   if (OpenFile* open_file = Find(file)) WriteHeldText(*open_file, where);
 }
 
-int Flags(Access access) {
+host::Access HostAccess(Access access) {
   switch (access) {
     case Access::Read:
-      return O_RDONLY;
+      return host::Access::Read;
     case Access::Write:
-      return O_WRONLY;
+      return host::Access::Write;
     default:
-      return O_RDWR;
+      return host::Access::ReadWrite;
   }
 }
 
 // Opens an existing regular file; counts as one `open`.
-File OpenExisting(const std::string& name, Access access, int host_flags, const Where& where) {
+File OpenExisting(const std::string& name, Access access, host::Access host_access,
+                  const Where& where) {
   NoteCall(Op::Open, name);
   Resolved resolved = Resolve(name);
   if (resolved.error != 0) RunError(resolved.error, where);
   if (!resolved.exists) RunError(2, where);
   CountCall(Op::Open, where);
-  if (!S_ISREG(resolved.info.st_mode)) RunError(5, where);
-  if (access != Access::Read && ReadOnly(resolved.info)) RunError(5, where);
-  int fd = ::open(resolved.host.c_str(), host_flags | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) RunError(DosError(errno, Op::Open), where);
-  return Adopt(fd, access, name);
+  if (!IsFile(resolved.info)) RunError(5, where);
+  if (access != Access::Read && resolved.info.read_only) RunError(5, where);
+  host::File host_file;
+  Check(host::Open(resolved.host, host_access, host::Opening::Existing, host_file), Op::Open,
+        where);
+  return Adopt(host_file, access, name);
 }
 
-struct timespec StampTime(uint32_t packed) {
-  struct tm local {};
-  uint16_t date = static_cast<uint16_t>(packed >> 16);
-  uint16_t time = static_cast<uint16_t>(packed & 0xFFFF);
-  local.tm_year = 80 + (date >> 9);
-  local.tm_mon = ((date >> 5) & 0x0F) - 1;
-  local.tm_mday = date & 0x1F;
-  local.tm_hour = time >> 11;
-  local.tm_min = (time >> 5) & 0x3F;
-  local.tm_sec = (time & 0x1F) * 2;
-  local.tm_isdst = -1;
-  struct timespec result {};
-  result.tv_sec = mktime(&local);
-  return result;
-}
-
-std::string ParentOf(const std::string& host_path) {
-  const size_t slash = host_path.rfind('/');
-  return slash == 0 || slash == std::string::npos ? "/" : host_path.substr(0, slash);
-}
-
-// Puts the directory holding `host_path` on the disk. A host that cannot sync a directory
-// (some network and FUSE file systems refuse it) leaves it to its own cache: the rename
-// has happened either way.
-void SyncDirectoryOf(const std::string& host_path) {
-  const int fd = ::open(ParentOf(host_path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
-bool ApplyStamp(const OpenFile& file) {
-  struct timespec times[2] = {StampTime(*file.stamp), StampTime(*file.stamp)};
-  return futimens(file.fd, times) == 0;
+host::Error ApplyStamp(const OpenFile& file) {
+  return host::SetModified(file.host, UnpackTime(*file.stamp));
 }
 
 }  // namespace
@@ -212,7 +164,7 @@ bool ApplyStamp(const OpenFile& file) {
 // --- Opening and closing ---
 
 File Open(const std::string& name, Access access, const Where& where) {
-  return OpenExisting(name, access, Flags(access), where);
+  return OpenExisting(name, access, HostAccess(access), where);
 }
 
 File Create(const std::string& name, const Where& where) {
@@ -221,35 +173,33 @@ File Create(const std::string& name, const Where& where) {
   Resolved resolved = Resolve(name);
   if (resolved.error != 0) RunError(resolved.error, where);
   if (resolved.unnamed) RunError(5, where);  // DOS never makes a file CON or A*B
-  int flags = O_RDWR | O_CLOEXEC | O_NOFOLLOW;
-  if (resolved.exists) {
-    if (!S_ISREG(resolved.info.st_mode) || ReadOnly(resolved.info)) RunError(5, where);
-    flags |= O_TRUNC;
-  } else {
-    flags |= O_CREAT | O_EXCL;
-  }
-  int fd = ::open(resolved.host.c_str(), flags, 0666);
-  if (fd < 0) RunError(DosError(errno, Op::Create), where);
-  return Adopt(fd, Access::ReadWrite, name);
+  if (resolved.exists && (!IsFile(resolved.info) || resolved.info.read_only)) RunError(5, where);
+  const host::Opening opening = resolved.exists ? host::Opening::Truncate : host::Opening::CreateNew;
+  host::File host_file;
+  Check(host::Open(resolved.host, host::Access::ReadWrite, opening, host_file), Op::Create, where);
+  return Adopt(host_file, Access::ReadWrite, name);
 }
 
 File Append(const std::string& name, const Where& where) {
   // Opened for reading too, to look for the end mark below.
-  File result = OpenExisting(name, Access::Write, O_RDWR, where);
+  File result = OpenExisting(name, Access::Write, host::Access::ReadWrite, where);
   OpenFile& file = Handle(result, where);
   // A text file may end in a Ctrl-Z mark; the new lines go over it, or no reader would
   // ever see them. DOS looks for it in the file's last 128 bytes.
-  off_t size = lseek(file.fd, 0, SEEK_END);
-  if (size < 0) RunError(DosError(errno, Op::Seek), where);
-  off_t from = std::max<off_t>(0, size - 128);
+  int64_t size = 0;
+  Check(host::Seek(file.host, 0, host::From::End, size), Op::Seek, where);
+  const int64_t from = std::max<int64_t>(0, size - 128);
   char tail[128];
-  ssize_t got = pread(file.fd, tail, static_cast<size_t>(size - from), from);
-  if (got > 0) {
+  size_t got = 0;
+  const host::Error tail_error =
+      host::ReadAt(file.host, tail, static_cast<size_t>(size - from), from, got);
+  if (tail_error == host::Error::None && got > 0) {
     const char* mark = std::find(tail, tail + got, kCtrlZ);
     if (mark != tail + got) {
-      off_t cut = from + (mark - tail);
-      if (ftruncate(file.fd, cut) != 0) RunError(DosError(errno, Op::Write), where);
-      if (lseek(file.fd, cut, SEEK_SET) < 0) RunError(DosError(errno, Op::Seek), where);
+      const int64_t cut = from + (mark - tail);
+      int64_t position = 0;
+      Check(host::SetSize(file.host, cut), Op::Write, where);
+      Check(host::Seek(file.host, cut, host::From::Start, position), Op::Seek, where);
     }
   }
   return result;
@@ -262,7 +212,7 @@ void Close(File& file, const Where& where) {
     try {
       WriteHeldText(*held, where);
     } catch (const Stop&) {
-      ::close(held->fd);
+      host::Close(held->host);
       S().files[file.handle - kFirstHandle].reset();
       file.handle = -1;
       throw;
@@ -275,11 +225,10 @@ void Close(File& file, const Where& where) {
   // DOS writes the time stamp when it closes the file, so a time given before the last
   // write still stands afterwards.
   if (open_file.stamp) ApplyStamp(open_file);
-  int result = ::close(open_file.fd);
-  int error = errno;
+  const host::Error error = host::Close(open_file.host);
   S().files[file.handle - kFirstHandle].reset();
   file.handle = -1;
-  if (result != 0) RunError(DosError(error, Op::Close), where);
+  Check(error, Op::Close, where);
 }
 
 // --- Byte runs ---
@@ -292,17 +241,18 @@ void Seek(File file, uint32_t position, const Where& where) {
   // A position inside the text read ahead is found there, without reading it again:
   // paging back through a list stays within what was read for the page before.
   if (open_file.buffer_len != 0) {
-    const off_t end = lseek(open_file.fd, 0, SEEK_CUR);
-    const off_t start = end - static_cast<off_t>(open_file.buffer_len);
-    if (end >= 0 && static_cast<off_t>(position) >= start && static_cast<off_t>(position) <= end) {
-      open_file.buffer_pos = static_cast<size_t>(static_cast<off_t>(position) - start);
+    int64_t end = 0;
+    const host::Error error = host::Seek(open_file.host, 0, host::From::Current, end);
+    const int64_t start = end - static_cast<int64_t>(open_file.buffer_len);
+    const int64_t wanted = position;
+    if (error == host::Error::None && wanted >= start && wanted <= end) {
+      open_file.buffer_pos = static_cast<size_t>(wanted - start);
       return;
     }
   }
   open_file.buffer_pos = open_file.buffer_len = 0;
-  if (lseek(open_file.fd, static_cast<off_t>(position), SEEK_SET) < 0) {
-    RunError(DosError(errno, Op::Seek), where);
-  }
+  int64_t now = 0;
+  Check(host::Seek(open_file.host, position, host::From::Start, now), Op::Seek, where);
 }
 
 size_t Read(File file, void* buffer, size_t count, const Where& where) {
@@ -315,11 +265,10 @@ size_t Read(File file, void* buffer, size_t count, const Where& where) {
   char* bytes = static_cast<char*>(buffer);
   size_t done = 0;
   while (done < count) {
-    ssize_t got = ::read(open_file.fd, bytes + done, count - done);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) RunError(DosError(errno, Op::Read), where);
+    size_t got = 0;
+    Check(host::Read(open_file.host, bytes + done, count - done, got), Op::Read, where);
     if (got == 0) break;
-    done += static_cast<size_t>(got);
+    done += got;
   }
   return done;
 }
@@ -331,26 +280,26 @@ void Write(File file, const void* buffer, size_t count, const Where& where) {
   OpenFile& open_file = Handle(file, where);
   NeedWrite(open_file, where);
   Unbuffer(open_file, where);
-  WriteAll(open_file, static_cast<const char*>(buffer), count, where);
+  Check(host::WriteAll(open_file.host, buffer, count), Op::Write, where);
 }
 
 uint32_t FileSize(File file, const Where& where) {
   WriteHeldLines(file, where);
   NoteCall(Op::Read, file);
   OpenFile& open_file = Handle(file, where);
-  struct stat info {};
-  if (fstat(open_file.fd, &info) != 0) RunError(DosError(errno, Op::Read), where);
-  return static_cast<uint32_t>(std::min<off_t>(info.st_size, UINT32_MAX));
+  host::Entry info;
+  Check(host::Facts(open_file.host, info), Op::Read, where);
+  return static_cast<uint32_t>(std::min<uint64_t>(info.size_bytes, UINT32_MAX));
 }
 
 uint32_t FilePos(File file, const Where& where) {
   WriteHeldLines(file, where);
   OpenFile& open_file = Handle(file, where);
-  const off_t host = lseek(open_file.fd, 0, SEEK_CUR);
-  if (host < 0) RunError(DosError(errno, Op::Seek), where);
+  int64_t host_position = 0;
+  Check(host::Seek(open_file.host, 0, host::From::Current, host_position), Op::Seek, where);
   // The text read ahead is not yet the program's.
-  return static_cast<uint32_t>(host -
-                               static_cast<off_t>(open_file.buffer_len - open_file.buffer_pos));
+  return static_cast<uint32_t>(host_position - static_cast<int64_t>(open_file.buffer_len -
+                                                                     open_file.buffer_pos));
 }
 
 // --- Text lines ---
@@ -423,46 +372,48 @@ void Commit(File file, const Where& where) {
   CountCall(Op::Commit, where);
   OpenFile& open_file = Handle(file, where);
   NeedWrite(open_file, where);
-  // The text lines still held go to the host first; fsync then takes everything from
+  // The text lines still held go to the host first; the sync then takes everything from
   // the host's cache to the disk.
   WriteHeldText(open_file, where);
-  while (::fsync(open_file.fd) != 0) {
-    if (errno == EINTR) continue;
-    // A host file that cannot be synced (a pipe, some special file systems) has nothing
-    // on a disk to commit.
-    if (errno == EINVAL || errno == EROFS) return;
-    RunError(DosError(errno, Op::Commit), where);
-  }
+  Check(host::Sync(open_file.host), Op::Commit, where);
 }
 
 // --- Date and time ---
 
 uint32_t PackTime(int64_t host_seconds) {
-  time_t seconds = static_cast<time_t>(host_seconds);
-  struct tm local {};
-  if (localtime_r(&seconds, &local) == nullptr) return (1u << 5 | 1u) << 16;
-  int year = local.tm_year + 1900;
+  const std::optional<host::LocalTime> local = host::ToLocalTime(host_seconds);
+  if (!local) return (1u << 5 | 1u) << 16;
+  const int year = local->year;
   // DOS counts years from 1980 in seven bits; a time outside that range is held at
   // the nearest end.
   if (year < 1980) return (1u << 5 | 1u) << 16;
   if (year > 2107) return ((127u << 9 | 12u << 5 | 31u) << 16) | (23u << 11 | 59u << 5 | 29u);
-  uint32_t date =
-      static_cast<uint32_t>((year - 1980) << 9 | (local.tm_mon + 1) << 5 | local.tm_mday);
-  uint32_t time = static_cast<uint32_t>(local.tm_hour << 11 | local.tm_min << 5 | local.tm_sec / 2);
+  uint32_t date = static_cast<uint32_t>((year - 1980) << 9 | local->month << 5 | local->day);
+  uint32_t time =
+      static_cast<uint32_t>(local->hour << 11 | local->minute << 5 | local->second / 2);
   return date << 16 | time;
 }
 
 int64_t UnpackTime(uint32_t packed) {
-  return StampTime(packed).tv_sec;
+  const uint16_t date = static_cast<uint16_t>(packed >> 16);
+  const uint16_t time = static_cast<uint16_t>(packed & 0xFFFF);
+  host::LocalTime local;
+  local.year = 1980 + (date >> 9);
+  local.month = (date >> 5) & 0x0F;
+  local.day = date & 0x1F;
+  local.hour = time >> 11;
+  local.minute = (time >> 5) & 0x3F;
+  local.second = (time & 0x1F) * 2;
+  return host::FromLocalTime(local);
 }
 
 uint32_t GetFileTime(File file, const Where& where) {
   NoteCall(Op::Read, file);
   OpenFile& open_file = Handle(file, where);
   if (open_file.stamp) return *open_file.stamp;
-  struct stat info {};
-  if (fstat(open_file.fd, &info) != 0) RunError(DosError(errno, Op::Read), where);
-  return PackTime(info.st_mtime);
+  host::Entry info;
+  Check(host::Facts(open_file.host, info), Op::Read, where);
+  return PackTime(info.modified_s);
 }
 
 void SetFileTime(File file, uint32_t packed, const Where& where) {
@@ -470,8 +421,8 @@ void SetFileTime(File file, uint32_t packed, const Where& where) {
   CountCall(Op::Setftime, where);
   OpenFile& open_file = Handle(file, where);
   open_file.stamp = packed;
-  if (!ApplyStamp(open_file)) {
-    int error = errno;
+  const host::Error error = ApplyStamp(open_file);
+  if (error != host::Error::None) {
     open_file.stamp.reset();
     RunError(DosError(error, Op::Setftime), where);
   }
@@ -485,8 +436,8 @@ void Delete(const std::string& name, const Where& where) {
   Resolved resolved = Resolve(name);
   if (resolved.error != 0) RunError(resolved.error, where);
   if (!resolved.exists) RunError(2, where);
-  if (!S_ISREG(resolved.info.st_mode) || ReadOnly(resolved.info)) RunError(5, where);
-  if (unlink(resolved.host.c_str()) != 0) RunError(DosError(errno, Op::Delete), where);
+  if (!IsFile(resolved.info) || resolved.info.read_only) RunError(5, where);
+  Check(host::RemoveFile(resolved.host), Op::Delete, where);
 }
 
 void Rename(const std::string& from, const std::string& to, const Where& where) {
@@ -502,19 +453,18 @@ void Rename(const std::string& from, const std::string& to, const Where& where) 
   if (target.error != 0) RunError(target.error, where);
   if (target.unnamed) RunError(5, where);
   // Replacing a file stands for deleting it first, which DOS refuses for a read-only one.
-  if (target.exists && (!S_ISREG(target.info.st_mode) || ReadOnly(target.info))) {
-    RunError(5, where);
-  }
-  // rename(2) replaces the target in one step: there is no moment without a file of
-  // that name, whatever fails.
-  if (::rename(source.host.c_str(), target.host.c_str()) != 0) {
-    RunError(DosError(errno, Op::Rename), where);
-  }
+  if (target.exists && (!IsFile(target.info) || target.info.read_only)) RunError(5, where);
+  // The host replaces the target in one step: there is no moment without a file of that
+  // name, whatever fails.
+  Check(host::Rename(source.host, target.host), Op::Rename, where);
   // DOS writes a directory entry through to the disk at once; the host keeps the rename in
   // its cache until the directory itself is synced, and a power loss before that could
-  // bring back the old name.
-  SyncDirectoryOf(target.host);
-  if (ParentOf(source.host) != ParentOf(target.host)) SyncDirectoryOf(source.host);
+  // bring back the old name. A host that cannot sync a directory leaves it to its cache:
+  // the rename has happened either way.
+  const std::string target_dir = host::Parent(target.host);
+  const std::string source_dir = host::Parent(source.host);
+  host::SyncDirectory(target_dir);
+  if (!host::SamePath(source_dir, target_dir)) host::SyncDirectory(source_dir);
 }
 
 // --- Try ---

@@ -11,20 +11,13 @@
 // is taken lexically and stops at the drive's root. A symbolic link is followed only
 // while it stays inside the drive's host directory.
 
-#include <dirent.h>
-#include <limits.h>
-#include <sys/stat.h>
-#include <sys/statvfs.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <climits>
 #include <cstdlib>
-#include <cstring>
+#include <string_view>
 
 #include "platform/dos_state.h"
+#include "platform/host_paths.h"
 #include "platform/stop.h"
 
 namespace platform::dos {
@@ -44,43 +37,22 @@ std::string UpperText(std::string text) {
   return text;
 }
 
-bool SameIgnoringCase(const std::string& a, const char* b) {
-  size_t n = std::strlen(b);
-  if (a.size() != n) return false;
-  for (size_t i = 0; i < n; ++i) {
+bool SameIgnoringCase(const std::string& a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < b.size(); ++i) {
     if (Upper(a[i]) != Upper(b[i])) return false;
   }
   return true;
 }
 
-std::optional<std::string> RealPath(const std::string& path) {
-  char resolved[PATH_MAX];
-  if (realpath(path.c_str(), resolved) == nullptr) return std::nullopt;
-  return std::string(resolved);
+bool IsDirectory(const std::optional<host::Entry>& entry) {
+  return entry && entry->kind == host::Kind::Directory;
 }
 
-std::string Join(const std::string& dir, const std::string& name) {
-  return dir == "/" ? "/" + name : dir + "/" + name;
-}
-
-bool Inside(const std::string& path, const std::string& root) {
-  return root == "/" || path == root ||
-         (path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
-          path[root.size()] == '/');
-}
-
-// The components of `path` below `root` (path must be inside root).
-std::vector<std::string> ComponentsBelow(const std::string& path, const std::string& root) {
-  std::vector<std::string> parts;
-  size_t at = root == "/" ? 1 : root.size() + 1;
-  while (at < path.size()) {
-    size_t end = path.find('/', at);
-    if (end == std::string::npos) end = path.size();
-    if (end > at) parts.push_back(path.substr(at, end - at));
-    at = end + 1;
-  }
-  return parts;
-}
+using host::ComponentsBelow;
+using host::Inside;
+using host::Join;
+using host::RealPath;
 
 bool AllVisibleToDos(const std::vector<std::string>& host_names) {
   return std::all_of(host_names.begin(), host_names.end(), VisibleToDos);
@@ -120,8 +92,7 @@ void SetUpDrives(State& state) {
     const char* value = std::getenv(variable.c_str());
     if (value == nullptr || *value == '\0') continue;
     std::optional<std::string> root = RealPath(value);
-    struct stat info {};
-    if (!root || stat(root->c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+    if (!root || !IsDirectory(host::Status(*root, host::Links::Follow))) {
       Halt(2, variable + ": " + value + " is not a directory");
     }
     state.drives[d].mapped = true;
@@ -129,23 +100,22 @@ void SetUpDrives(State& state) {
     any = true;
   }
   if (!any) {
-    state.drives[2].mapped = true;
-    state.drives[2].host_root = "/";
+    for (const auto& [d, root] : host::DefaultDrives()) {
+      state.drives[d].mapped = true;
+      state.drives[d].host_root = root;
+    }
   }
 
-  char cwd_text[PATH_MAX];
-  std::optional<std::string> cwd;
-  if (getcwd(cwd_text, sizeof cwd_text) != nullptr) cwd = RealPath(cwd_text);
-  if (!cwd) cwd = "/";
-  int holder = DriveHolding(state, *cwd);
-  if (holder >= 0 && !AllVisibleToDos(ComponentsBelow(*cwd, state.drives[holder].host_root))) {
+  const std::string cwd = host::CurrentDirectory();
+  int holder = DriveHolding(state, cwd);
+  if (holder >= 0 && !AllVisibleToDos(ComponentsBelow(cwd, state.drives[holder].host_root))) {
     holder = -1;
   }
   if (holder < 0) {
     // The host's current directory lies outside every mapped drive, or below a directory
     // that DOS cannot name (distribution, "My Files"): it becomes a drive of its own, so
     // that the programs still start where the user started them.
-    holder = MapOwnDrive(state, *cwd);
+    holder = MapOwnDrive(state, cwd);
   }
   if (holder < 0) {  // all 26 letters mapped elsewhere: start on the first mapped drive
     holder = 0;
@@ -154,7 +124,7 @@ void SetUpDrives(State& state) {
     return;
   }
   state.current_drive = holder;
-  state.drives[holder].current = ComponentsBelow(*cwd, state.drives[holder].host_root);
+  state.drives[holder].current = ComponentsBelow(cwd, state.drives[holder].host_root);
 }
 
 // The lexical DOS name: its drive (0-25) and its components from the drive's root.
@@ -194,16 +164,14 @@ DosName Parse(const State& state, std::string name) {
 // names DOS could not hold (VeryLongName, "My Files") are never matched: DOS would not
 // see them either.
 std::optional<std::string> FindEntry(const std::string& dir, const std::string& part) {
-  struct stat info {};
-  if (lstat(Join(dir, part).c_str(), &info) == 0) return part;
-  DIR* listing = opendir(dir.c_str());
-  if (listing == nullptr) return std::nullopt;
+  if (host::Status(Join(dir, part), host::Links::Keep)) return part;
   std::optional<std::string> best;
-  while (const dirent* entry = readdir(listing)) {
-    if (!SameIgnoringCase(part, entry->d_name) || !VisibleToDos(entry->d_name)) continue;
-    if (!best || std::strcmp(entry->d_name, best->c_str()) < 0) best = entry->d_name;
-  }
-  closedir(listing);
+  host::ListDirectory(dir, [&](std::string_view entry) {
+    if (!SameIgnoringCase(part, entry)) return;
+    const std::string name(entry);
+    if (!VisibleToDos(name)) return;
+    if (!best || name < *best) best = name;
+  });
   return best;
 }
 
@@ -221,7 +189,9 @@ Resolved Walk(const DosName& name, bool make_missing) {
   std::string host = drive.host_root;
   bool missing = false;
   result.exists = true;
-  if (stat(host.c_str(), &result.info) != 0) {
+  if (std::optional<host::Entry> root = host::Status(host, host::Links::Follow)) {
+    result.info = *root;
+  } else {
     result.error = 3;
     return result;
   }
@@ -253,15 +223,15 @@ Resolved Walk(const DosName& name, bool make_missing) {
       continue;
     }
     std::string path = Join(host, *entry);
-    struct stat link {};
-    if (lstat(path.c_str(), &link) != 0) {
+    const std::optional<host::Entry> link = host::Status(path, host::Links::Keep);
+    if (!link) {
       result.error = last ? 0 : 3;
       result.exists = false;
       host = path;
       missing = true;
       continue;
     }
-    if (S_ISLNK(link.st_mode)) {
+    if (link->kind == host::Kind::Link) {
       // A link may point anywhere on the host; it is followed only where it stays on the
       // drive (a dangling one cannot be checked, so it is refused as well).
       std::optional<std::string> real = RealPath(path);
@@ -271,11 +241,13 @@ Resolved Walk(const DosName& name, bool make_missing) {
       }
       path = *real;
     }
-    if (stat(path.c_str(), &result.info) != 0) {
+    if (std::optional<host::Entry> target = host::Status(path, host::Links::Follow)) {
+      result.info = *target;
+    } else {
       result.error = 5;
       return result;
     }
-    if (!last && !S_ISDIR(result.info.st_mode)) {
+    if (!last && result.info.kind != host::Kind::Directory) {
       result.error = 3;
       return result;
     }
@@ -305,7 +277,6 @@ int DriveIndex(int drive) {
 }  // namespace
 
 State& S() {
-  if (!g_state.ready) Reset();
   return g_state;
 }
 
@@ -319,7 +290,6 @@ using namespace detail;
 
 void Reset() {
   CloseAll(g_state);
-  g_state.ready = true;  // before set-up, which may already look at the state
   g_state.call = {};
   platform::SetCallDescriber(&DescribeCall);
   SetUpDrives(g_state);
@@ -341,8 +311,7 @@ std::optional<std::string> MapHostToDos(const std::string& host_path) {
   const std::vector<std::string> parts = ComponentsBelow(*real, state.drives[drive].host_root);
   if (!AllVisibleToDos(parts)) return std::nullopt;
   std::string text = DosText(drive, parts);
-  struct stat info {};
-  if (stat(real->c_str(), &info) == 0 && S_ISDIR(info.st_mode) && text.back() != '\\') {
+  if (IsDirectory(host::Status(*real, host::Links::Follow)) && text.back() != '\\') {
     text += '\\';
   }
   return text;
@@ -352,25 +321,31 @@ std::string DirectoryArgument(const std::string& argument) {
   if (argument.empty()) return argument;
   State& state = S();
   Resolved resolved = Resolve(argument);
-  if (resolved.error == 0 && resolved.exists && S_ISDIR(resolved.info.st_mode)) {
+  if (resolved.error == 0 && resolved.exists && resolved.info.kind == host::Kind::Directory) {
     const char last = argument.back();
     return last == '\\' || last == '/' || last == ':' ? argument : argument + '\\';
   }
   std::optional<std::string> real = RealPath(argument);
-  struct stat info {};
-  if (!real || stat(real->c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return argument;
+  if (!real || !IsDirectory(host::Status(*real, host::Links::Follow))) return argument;
   int drive = -1;
   for (int d = 0; d < kDriveCount && drive < 0; ++d) {
-    if (state.drives[d].mapped && state.drives[d].host_root == *real) drive = d;
+    if (state.drives[d].mapped && host::SamePath(state.drives[d].host_root, *real)) drive = d;
   }
   if (drive < 0) drive = MapOwnDrive(state, *real);
   if (drive < 0) return argument;
   return DosText(drive, {});
 }
 
+bool SameFile(const std::string& a, const std::string& b) {
+  if (ExpandPath(a) == ExpandPath(b)) return true;
+  const std::optional<std::string> host_a = MapDosToHost(a);
+  const std::optional<std::string> host_b = MapDosToHost(b);
+  return host_a && host_b && host::SamePath(*host_a, *host_b);
+}
+
 bool FileExists(const std::string& name) {
   Resolved resolved = Resolve(name);
-  return resolved.error == 0 && resolved.exists && S_ISREG(resolved.info.st_mode);
+  return resolved.error == 0 && resolved.exists && resolved.info.kind == host::Kind::File;
 }
 
 std::string ExpandPath(const std::string& name) {
@@ -387,12 +362,7 @@ std::string ExpandPath(const std::string& name) {
 int64_t FreeSpace(int drive) {
   int index = DriveIndex(drive);
   if (index < 0 || !S().drives[index].mapped) return -1;
-  struct statvfs info {};
-  if (statvfs(S().drives[index].host_root.c_str(), &info) != 0) return -1;
-  unsigned long long block = info.f_frsize != 0 ? info.f_frsize : info.f_bsize;
-  unsigned long long blocks = info.f_bavail;
-  if (block != 0 && blocks > static_cast<unsigned long long>(INT64_MAX) / block) return INT64_MAX;
-  return static_cast<int64_t>(blocks * block);
+  return host::FreeSpace(S().drives[index].host_root).value_or(-1);
 }
 
 int CurrentDrive() {
@@ -420,7 +390,7 @@ void ChangeDirectory(const std::string& path, const Where& where) {
   DosName parsed = Parse(state, path);
   Resolved resolved = Walk(parsed, false);
   if (resolved.error != 0) RunError(resolved.error, where);
-  if (!resolved.exists || !S_ISDIR(resolved.info.st_mode)) RunError(3, where);
+  if (!resolved.exists || resolved.info.kind != host::Kind::Directory) RunError(3, where);
   // Kept as the host names of the entries DOS walked through (a link inside the drive by
   // its own name, as DOS sees it), so that later relative names find the same directory.
   state.drives[parsed.drive].current = resolved.names;
@@ -434,7 +404,8 @@ void MakeDirectory(const std::string& path, const Where& where) {
   Resolved resolved = Resolve(path);
   if (resolved.error != 0) RunError(resolved.error, where);
   if (resolved.exists || resolved.unnamed) RunError(5, where);
-  if (mkdir(resolved.host.c_str(), 0777) != 0) RunError(DosError(errno, Op::Mkdir), where);
+  const host::Error error = host::MakeDirectory(resolved.host);
+  if (error != host::Error::None) RunError(DosError(error, Op::Mkdir), where);
 }
 
 }  // namespace platform::dos

@@ -2,8 +2,6 @@
 // drives, open files, fault injection). Only platform/dos_*.cpp include this header.
 #pragma once
 
-#include <sys/stat.h>
-
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -12,13 +10,14 @@
 #include <vector>
 
 #include "platform/dos.h"
+#include "platform/host_files.h"
 #include "platform/stop.h"
 
 namespace platform::dos::detail {
 
 constexpr int kDriveCount = 26;
 
-// One drive letter. The host root is canonical (realpath); the current directory is
+// One drive letter. The host root is canonical (host::RealPath); the current directory is
 // kept as the host names of its components below that root.
 struct Drive {
   bool mapped = false;
@@ -31,7 +30,7 @@ struct Drive {
 // Text lines written wait in `held_text` (the host position stands before them) until
 // WriteHeldText writes them as one block.
 struct OpenFile {
-  int fd = -1;
+  host::File host;
   Access access = Access::Read;
   std::vector<char> buffer;
   size_t buffer_pos = 0;
@@ -73,8 +72,8 @@ struct Fault {
   uint16_t number = 0;
 };
 
+// Everything the service keeps between calls. Before the first Reset no drive is mapped.
 struct State {
-  bool ready = false;
   std::array<Drive, kDriveCount> drives;
   int current_drive = 2;                         // 0 A:, 1 B:, 2 C:, ...
   std::vector<std::unique_ptr<OpenFile>> files;  // handle = index + kFirstHandle
@@ -86,7 +85,7 @@ struct State {
 
 constexpr int kFirstHandle = 5;  // 0-4 belong to the standard devices under DOS
 
-// The one state of the service; reads the environment on first use.
+// The one state of the service (set up by Reset).
 State& S();
 
 // What one typed component of a name is to DOS (platform/dos_name_rules.cpp).
@@ -109,7 +108,7 @@ struct Resolved {
   bool exists = false;   // the final component exists
   bool unnamed = false;  // the final component is no name DOS can create (invalid, device)
   std::vector<std::string> names;  // the host entry names walked, from the drive's root
-  struct stat info {};             // of the final component when it exists (symlinks followed)
+  host::Entry info;                // of the final component when it exists (links followed)
 };
 
 // Resolves `name` (cut at a NUL byte, as DOS reads an ASCIIZ name).
@@ -119,8 +118,8 @@ Resolved Resolve(const std::string& name);
 void LoadFaults(State& state);
 // Counts one call of `op`; ends with the injected run-time error when it is faulted.
 void CountCall(Op op, const Where& where);
-// The natural DOS number of a host errno for an operation of kind `op`.
-uint16_t DosError(int error, Op op);
+// The DOS number of a host error in an operation of kind `op`.
+uint16_t DosError(host::Error error, Op op);
 // Writes the text lines the file still holds to the host, as one block; a failing write
 // ends with its run-time error, the lines gone. Called before any other operation on the
 // handle (and before a commit of the file to disk).

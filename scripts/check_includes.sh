@@ -10,4 +10,13 @@ if hits=$(grep -nE "$forbidden" product/* ui/* config/* install/* 2>/dev/null); 
   echo "$hits"
   exit 1
 fi
+# Inside platform/, the DOS file services and the console hold the DOS and console rules
+# only: their host calls are behind platform/host_*.h, in the host's own *_posix.cpp (or
+# *_windows.cpp) files.
+host_forbidden='#include <([^>]*\.h|cerrno|csignal|cstdio|ctime|filesystem|fstream)>'
+if hits=$(grep -nE "$host_forbidden" platform/dos_* platform/console.* 2>/dev/null); then
+  echo "These files call the host around platform/host_*.h:"
+  echo "$hits"
+  exit 1
+fi
 echo "include check: the programs' code reaches the host only through platform/"

@@ -378,6 +378,33 @@ TEST_F(DosNames, LinksOutOfTheDriveAreRefused) {
   EXPECT_FALSE(HostExists("outside/NEW.TXT"));
 }
 
+// Copying a file onto itself empties it: every way of reaching one file must be known.
+TEST_F(DosNames, SameFileSeesEverySpellingLinkAndSecondDriveOfOneFile) {
+  ASSERT_EQ(symlink("Dir", Host("c/inside").c_str()), 0);
+  MapDrive('E', Host("c/Dir"));
+  StartIn("c/Dir");
+  struct Case {
+    const char* a;
+    const char* b;
+    bool same;
+  };
+  const Case cases[] = {
+      {"C:\\DIR\\SUB\\FILE.TXT", "c:/dir/./sub\\file.txt", true},
+      {"C:\\DIR\\SUB\\FILE.TXT", "C:\\DIR\\SUB\\..\\SUB\\FILE.TXT", true},
+      {"C:\\DIR\\SUB\\FILE.TXT", "C:\\INSIDE\\SUB\\FILE.TXT", true},
+      {"C:\\DIR\\SUB\\FILE.TXT", "E:\\SUB\\FILE.TXT", true},
+      {"C:\\DIR\\SUB\\NEW.TXT", "E:\\SUB\\NEW.TXT", true},  // not there yet, one place
+      {"C:\\DIR\\SUB\\FILE.TXT", "C:\\README.TXT", false},
+      {"C:\\DIR\\X.TXT", "E:\\SUB\\X.TXT", false},
+      {"C:\\DIR\\X.TXT", "Q:\\DIR\\X.TXT", false},  // Q: is no drive
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(dos::SameFile(c.a, c.b), c.same)
+        << c.a << " and " << c.b << ": expected " << (c.same ? "one file" : "two");
+    EXPECT_EQ(dos::SameFile(c.b, c.a), c.same) << c.b << " and " << c.a;
+  }
+}
+
 // Where the programs start: the host's current directory, on the drive that holds it.
 class DosStart : public DosFixture {};
 
