@@ -122,7 +122,7 @@ void SetUpDrives(State& state) {
     std::optional<std::string> root = RealPath(value);
     struct stat info {};
     if (!root || stat(root->c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-      Halt(2, variable + ": " + value + " is not a directory");
+      throw Halt{2, variable + ": " + value + " is not a directory"};
     }
     state.drives[d].mapped = true;
     state.drives[d].host_root = *root;

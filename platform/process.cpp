@@ -116,26 +116,29 @@ static void WriteClosingScreenshot(Kind kind) {
   if (std::optional<std::string> path = GetEnv("VIQ_SCREENSHOT")) screenshot::Write(*path);
 }
 
-// The report of a stop on standard error: its line, and for a run-time error the line
-// for people after it. The console's terminal is given back first, so that both are
-// written in the terminal's own colours.
-static void Report(Kind kind, const Stop& stop) {
+// The report of an end on standard error: its line, and for a run-time error the
+// explanation for people after it. The console's terminal is given back first, so that
+// both are written in the terminal's own colours.
+static void Report(Kind kind, const std::string& line, const std::string& explanation = "") {
   std::fflush(stdout);
   if (kind == Kind::Console) console::RestoreTerminal();
-  if (!stop.line.empty()) std::cerr << stop.line << std::endl;
-  if (stop.run_time_error && !stop.explanation.empty()) {
-    std::cerr << program_name << ": " << stop.explanation << std::endl;
-  }
+  if (!line.empty()) std::cerr << line << std::endl;
+  if (!explanation.empty()) std::cerr << program_name << ": " << explanation << std::endl;
 }
+
+static void Report(Kind kind, const Stop& stop) { Report(kind, stop.line, stop.explanation); }
 
 int RunProgram(int argc, char** argv, Kind kind, const std::function<void()>& body) {
   int exit_code = 0;
   try {
     SetUp(argc, argv, kind);
     body();
+  } catch (const Halt& halt) {
+    Report(kind, halt.line);
+    exit_code = halt.exit_code;
   } catch (const Stop& stop) {
     Report(kind, stop);
-    exit_code = stop.exit_code;
+    exit_code = stop.error_number;
   } catch (const std::bad_alloc&) {
     // Memory the host could not give outside the program's own heap blocks (a text or a
     // table growing) is the heap overflow of DOS: the run-time error stop, not an abort.

@@ -51,7 +51,7 @@ class LineParser {
       : name_(name), line_(line), text_(text) {}
 
   [[noreturn]] void Fail(const std::string& what) const {
-    Halt(kBadScript, name_ + ":" + std::to_string(line_) + ": " + what + ": " + text_);
+    throw Halt{kBadScript, name_ + ":" + std::to_string(line_) + ": " + what + ": " + text_};
   }
 
   long Number(const std::string& word, long low, long high) const {
@@ -186,7 +186,7 @@ void Load(const std::string& text, const std::string& name) {
 
 void LoadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) Halt(kBadScript, path + ": cannot read the script");
+  if (!in) throw Halt{kBadScript, path + ": cannot read the script"};
   std::ostringstream text;
   text << in.rdbuf();
   Load(text.str(), path);
@@ -216,7 +216,7 @@ void BeforeRead() {
     }
     current.events.pop_front();
   }
-  Halt(kScriptEnded, "script ended while waiting for input");
+  throw Halt{kScriptEnded, "script ended while waiting for input"};
 }
 
 }  // namespace platform::script

@@ -41,10 +41,8 @@ std::string RunTimeErrorLine(uint16_t number, const std::source_location& where)
 
 Stop RunTimeError(uint16_t number, const std::source_location& where) {
   Stop stop;
-  stop.exit_code = number;
-  stop.line = RunTimeErrorLine(number, where);
-  stop.run_time_error = true;
   stop.error_number = number;
+  stop.line = RunTimeErrorLine(number, where);
   if (describer && number < kFirstRunTimeNumber) stop.call = describer();
   stop.explanation = ErrorWords(stop);
   if (!stop.call.name.empty()) stop.explanation = stop.call.name + ": " + stop.explanation;
@@ -57,13 +55,6 @@ Stop RunTimeError(uint16_t number, const std::source_location& where) {
 
 void RunError(uint16_t number, const std::source_location& where) {
   throw RunTimeError(number, where);
-}
-
-void Halt(int exit_code, const std::string& line) {
-  Stop stop;
-  stop.exit_code = exit_code;
-  stop.line = line;
-  throw stop;
 }
 
 }  // namespace platform

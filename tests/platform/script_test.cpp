@@ -27,9 +27,9 @@ class ScriptTest : public ::testing::Test {
 std::string StopLineOf(const std::string& text) {
   try {
     script::Parse(text, "s.txt");
-  } catch (const platform::Stop& stop) {
-    EXPECT_EQ(stop.exit_code, 2);
-    return stop.line;
+  } catch (const platform::Halt& halt) {
+    EXPECT_EQ(halt.exit_code, 2);
+    return halt.line;
   }
   return "(no stop)";
 }
@@ -115,9 +115,9 @@ TEST_F(ScriptTest, IdleStepsAreReadsWithoutChangeAndAnEmptyScriptEndsTheProgram)
   try {
     mouse::Read();
     FAIL() << "expected the program to stop";
-  } catch (const platform::Stop& stop) {
-    EXPECT_EQ(stop.exit_code, 120);
-    EXPECT_EQ(stop.line, "script ended while waiting for input");
+  } catch (const platform::Halt& halt) {
+    EXPECT_EQ(halt.exit_code, 120);
+    EXPECT_EQ(halt.line, "script ended while waiting for input");
   }
 }
 
