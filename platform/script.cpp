@@ -8,6 +8,7 @@
 
 #include "platform/backend/backend.h"
 #include "platform/keyboard.h"
+#include "platform/platform_state.h"
 #include "platform/screenshot.h"
 #include "platform/stop.h"
 
@@ -18,12 +19,7 @@ namespace {
 constexpr int kBadScript = 2;
 constexpr int kScriptEnded = 120;
 
-struct ScriptState {
-  bool active = false;
-  std::deque<Event> events;
-};
-
-ScriptState current;
+constexpr ScriptState& current = platform_state.script;
 
 struct KeyCode {
   uint8_t ascii, scan;

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <source_location>
 #include <string>
+#include <utility>
 
 namespace platform {
 
@@ -69,7 +70,10 @@ std::string ErrorWords(const Stop& stop);
 
 // A normal end: `throw Halt{exit_code, line}` ends the program with `line` on standard
 // error (if not empty) and `exit_code` (0 for the window closed or the installer's own end).
+// A Halt made and not thrown ends nothing, hence nodiscard.
 struct Halt {
+  [[nodiscard]] explicit Halt(int exit_code, std::string line = "")
+      : exit_code(exit_code), line(std::move(line)) {}
   int exit_code = 0;
   std::string line;  // written to standard error when not empty
 };

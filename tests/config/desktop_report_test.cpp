@@ -39,7 +39,7 @@ platform::Stop Failure(const std::string& line, const std::string& explanation =
 }
 
 // A normal end: a refusal, an ended script, a closed window.
-platform::Halt Ending(int exit_code, const std::string& line) { return {exit_code, line}; }
+platform::Halt Ending(int exit_code, const std::string& line) { return platform::Halt(exit_code, line); }
 
 TEST(FailureText, ShowsTheExplanationWhereThereIsOneElseTheReportLine) {
   const std::string line = "Runtime error 2 at 1A2B:0031.";

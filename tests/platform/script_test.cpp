@@ -6,6 +6,7 @@
 
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/platform.h"
 #include "platform/stop.h"
 
 namespace script = platform::script;
@@ -16,11 +17,7 @@ namespace {
 
 class ScriptTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    script::Clear();
-    mouse::Reset();
-    keyboard::Reset();
-  }
+  void SetUp() override { platform::Reset(); }
   void TearDown() override { script::Clear(); }
 };
 
