@@ -120,6 +120,7 @@ void ShowFailure(const std::string& text) {
   } catch (const platform::Halt&) {
     // The box is gone with the window or the input: the program ends with its own end.
   } catch (const platform::Stop&) {
+    // A run-time error of the box itself (no heap for its save-under): the same.
   }
 }
 
