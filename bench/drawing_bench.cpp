@@ -17,6 +17,7 @@
 #include "platform/fonts.h"
 #include "platform/graphics.h"
 #include "platform/mouse.h"
+#include "platform/platform.h"
 #include "ui/button.h"
 #include "ui/panel.h"
 #include "ui/pointer.h"
@@ -40,8 +41,7 @@ using Frame = std::vector<uint8_t>;
 
 // The platform as VIQCFG runs it: a fresh frame, the pointer shown.
 void FreshScreen() {
-  gfx::Reset();
-  platform::mouse::Reset();
+  platform::Reset();
   ui::ResetToolkit();
   platform::mouse::Show();
 }

@@ -106,7 +106,7 @@ bool ArchiverCommandAccepted(const std::string& command) {
 
 void AddAnExtension() {
   ui::PressButton(330, 310, 550, 335, "Add an Extension", 11, 0);
-  if (product::EntryCount(archiver_table) == product::kExtensionSlots) {
+  if (product::EntryCount(program.ArchiverTable) == product::kExtensionSlots) {
     ui::ErrorBox(100, 200, 500, 250, "No room for more archivers");
     return;
   }
@@ -128,7 +128,7 @@ void AddAnExtension() {
     DrawArchiverEditor();
     return;
   }
-  product::AddArchiver(program.ProgramDir, program.MarkerPosition, archiver_table, extension,
+  product::AddArchiver(program.ProgramDir, program.MarkerPosition, program.ArchiverTable, extension,
                        extract_command, create_command);
   DrawArchiverEditor();
 }

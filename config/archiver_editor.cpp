@@ -18,8 +18,6 @@ namespace config {
 
 namespace gfx = platform::graphics;
 
-product::ExtensionTable archiver_table;
-
 namespace {
 
 // The three buttons share one column; a click beside it is never a button, whatever its
@@ -41,13 +39,13 @@ bool Within(uint16_t value, int low, int high) {
 
 // The list, the buttons and the NOTE: what every change and every stray click leaves.
 void DrawArchiverList() {
-  archiver_table =
+  program.ArchiverTable =
       product::ReadExtensionTable(ProgramFile(product::kProgramFileName), program.MarkerPosition);
   ui::HidePointer();
   gfx::SetFillSolid(3);
   gfx::Bar(95, 89, 130, 350);
   gfx::SetColour(1);
-  const std::vector<std::string> extensions = product::ListExtensions(archiver_table);
+  const std::vector<std::string> extensions = product::ListExtensions(program.ArchiverTable);
   for (size_t k = 0; k < extensions.size(); ++k) {
     gfx::OutTextXY(kListX, kListY + kRowStep * static_cast<int>(k), extensions[k]);
   }
@@ -75,7 +73,7 @@ void DeleteAnExtension() {
   ui::WaitForRelease();
 
   const ui::PointerRecord& pointer = ui::toolkit.PointerState;
-  const size_t n = product::EntryCount(archiver_table);
+  const size_t n = product::EntryCount(program.ArchiverTable);
   const bool picked = Within(pointer.x, kPickX1, kPickX2) && pointer.y >= kPickY &&
                       static_cast<size_t>((pointer.y - kPickY) / kRowStep) < n;
   ui::HidePointer();
@@ -83,7 +81,7 @@ void DeleteAnExtension() {
   gfx::Bar(200, 100, 580, 150);
   ui::ShowPointer();
   if (picked) {
-    product::DeleteArchiver(program.ProgramDir, program.MarkerPosition, archiver_table,
+    product::DeleteArchiver(program.ProgramDir, program.MarkerPosition, program.ArchiverTable,
                             (pointer.y - kPickY) / kRowStep);
   }
   DrawArchiverList();

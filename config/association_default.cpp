@@ -84,7 +84,7 @@ void DeleteOrChangeDefault() {
   }
   PressChoice(kChange);
   ShowFourDosHint();
-  AssociationVisit& visit = association_visit;
+  AssociationVisit& visit = program.Visit;
   visit.ChangeMode = true;
   visit.Extension.clear();
   visit.Command.clear();

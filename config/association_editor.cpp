@@ -84,7 +84,7 @@ void AddAssociation() {
     }
     if (extension.size() <= kExtensionCapacity) break;
   }
-  AssociationVisit& visit = association_visit;
+  AssociationVisit& visit = program.Visit;
   visit.Extension = Capitals(extension);
   visit.Command.clear();
   visit.ChangeMode = false;
@@ -108,7 +108,7 @@ void DeleteAssociation() {
   ui::WaitForRelease();
 
   const ui::PointerRecord& pointer = ui::toolkit.PointerState;
-  AssociationVisit& visit = association_visit;
+  AssociationVisit& visit = program.Visit;
   const bool in_columns = pointer.x >= kRowPickX1 && pointer.x <= kRowPickX2;
   const bool in_rows = pointer.y >= kRowPickY &&
                        static_cast<size_t>((pointer.y - kRowPickY) / kRowStep) < visit.RowsShown;
@@ -145,7 +145,7 @@ void AssociationEditor() {
       continue;
     }
     if (input == Input::PageUpKey) {
-      if (association_visit.PageStart > 1) PreviousAssociationPage();
+      if (program.Visit.PageStart > 1) PreviousAssociationPage();
       continue;
     }
     const uint16_t x = pointer.x, y = pointer.y;
@@ -158,7 +158,7 @@ void AssociationEditor() {
       return;
     } else if (Inside(kPgDn, x, y) && MoreAssociationLines()) {
       NextAssociationPage();
-    } else if (Inside(kPgUp, x, y) && association_visit.PageStart > 1) {
+    } else if (Inside(kPgUp, x, y) && program.Visit.PageStart > 1) {
       PreviousAssociationPage();
     } else {
       // Beside the buttons or anywhere else: the click is waited out and the editor

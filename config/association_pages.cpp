@@ -13,8 +13,6 @@ namespace config {
 namespace dos = platform::dos;
 namespace gfx = platform::graphics;
 
-AssociationVisit association_visit;
-
 namespace {
 
 constexpr int kRowsEnd = 445;        // no row starts at or below this height
@@ -36,17 +34,17 @@ void DrawButton(const PageButton& button) {
 }
 
 void OpenList() {
-  association_visit.List = dos::Open(ProgramFile(product::kAssociationListName), dos::Access::Read);
-  association_visit.ListOpen = true;
-  association_visit.PageStarts.assign(1, 0);
+  program.Visit.List = dos::Open(ProgramFile(product::kAssociationListName), dos::Access::Read);
+  program.Visit.ListOpen = true;
+  program.Visit.PageStarts.assign(1, 0);
 }
 
 // The page that `PageStart` shows, counted from 0.
-size_t PageIndex() { return (association_visit.PageStart - 1) / kLinesPerPage; }
+size_t PageIndex() { return (program.Visit.PageStart - 1) / kLinesPerPage; }
 
 // The header and line 1, `DefaultViewer`, whole: its markers show as their glyphs.
 void DrawDefaultViewer() {
-  const std::string line = dos::ReadLine(association_visit.List);
+  const std::string line = dos::ReadLine(program.Visit.List);
   gfx::SetColour(1);
   gfx::OutTextXY(40, 75, "All non-associated extensions are associated with :");
   gfx::OutTextXY(80, kPageTopY, line);
@@ -56,19 +54,19 @@ void DrawDefaultViewer() {
 void DrawRows(int y) {
   gfx::SetColour(1);
   while (y < kRowsEnd && MoreAssociationLines()) {
-    const std::string line = dos::ReadLine(association_visit.List);
+    const std::string line = dos::ReadLine(program.Visit.List);
     gfx::OutTextXY(40, y, product::DisplayedExtension(line));
     gfx::OutTextXY(80, y, product::DisplayedProgram(line));
     y += kRowStep;
-    ++association_visit.RowsShown;
+    ++program.Visit.RowsShown;
   }
 }
 
 // The first page from the start of the open list file.
 void DrawFirstPage() {
-  association_visit.PageStart = 1;
+  program.Visit.PageStart = 1;
   DrawDefaultViewer();
-  association_visit.RowsShown = 1;
+  program.Visit.RowsShown = 1;
   DrawRows(kFirstRowY);
 }
 
@@ -81,16 +79,16 @@ void ClearPageArea() {
 
 void StartAssociationVisit() {
   // A visit always ends with the list closed ("Back to Main"), or the program ends.
-  association_visit = AssociationVisit{};
+  program.Visit = AssociationVisit{};
 }
 
 void CloseAssociationList() {
-  if (!association_visit.ListOpen) return;
-  dos::Close(association_visit.List);
-  association_visit.ListOpen = false;
+  if (!program.Visit.ListOpen) return;
+  dos::Close(program.Visit.List);
+  program.Visit.ListOpen = false;
 }
 
-bool MoreAssociationLines() { return !dos::EndOfFile(association_visit.List); }
+bool MoreAssociationLines() { return !dos::EndOfFile(program.Visit.List); }
 
 void DrawAssociationEditor() {
   CloseAssociationList();
@@ -108,8 +106,8 @@ void DrawAssociationEditor() {
   if (MoreAssociationLines()) DrawButton(kPgDn);
   ui::ShowPointer();
 
-  if (association_visit.NoticePending) {
-    association_visit.NoticePending = false;
+  if (program.Visit.NoticePending) {
+    program.Visit.NoticePending = false;
     // The editor writes every change at once, unlike the option dialogs whose changes
     // wait for "Quit and Save"; the user is told so on every visit.
     ui::ErrorBox(100, 100, 440, 182,
@@ -121,11 +119,11 @@ void DrawAssociationEditor() {
 void NextAssociationPage() {
   ui::PressButton(kPgDn.x1, kPgDn.y1, kPgDn.x2, kPgDn.y2, kPgDn.label, 11, 0);
   ui::HidePointer();
-  association_visit.PageStart += kLinesPerPage;
-  std::vector<uint32_t>& starts = association_visit.PageStarts;
-  if (starts.size() == PageIndex()) starts.push_back(dos::FilePos(association_visit.List));
+  program.Visit.PageStart += kLinesPerPage;
+  std::vector<uint32_t>& starts = program.Visit.PageStarts;
+  if (starts.size() == PageIndex()) starts.push_back(dos::FilePos(program.Visit.List));
   ClearPageArea();
-  association_visit.RowsShown = 0;
+  program.Visit.RowsShown = 0;
   DrawRows(kPageTopY);
   if (MoreAssociationLines()) DrawButton(kPgDn);
   DrawButton(kPgUp);
@@ -136,16 +134,16 @@ void PreviousAssociationPage() {
   ui::PressButton(kPgUp.x1, kPgUp.y1, kPgUp.x2, kPgUp.y2, kPgUp.label, 11, 0);
   ui::HidePointer();
   ClearPageArea();
-  association_visit.PageStart -= kLinesPerPage;
-  dos::Seek(association_visit.List, association_visit.PageStarts[PageIndex()]);
-  if (association_visit.PageStart == 1) {
+  program.Visit.PageStart -= kLinesPerPage;
+  dos::Seek(program.Visit.List, program.Visit.PageStarts[PageIndex()]);
+  if (program.Visit.PageStart == 1) {
     DrawFirstPage();
   } else {
-    association_visit.RowsShown = 0;
+    program.Visit.RowsShown = 0;
     DrawRows(kPageTopY);
   }
   if (MoreAssociationLines()) DrawButton(kPgDn);
-  if (association_visit.PageStart > 1) DrawButton(kPgUp);
+  if (program.Visit.PageStart > 1) DrawButton(kPgUp);
   ui::ShowPointer();
 }
 

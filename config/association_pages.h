@@ -33,8 +33,6 @@ struct AssociationVisit {
   bool ChangeMode = false;    // the program prompt asks for a new `DefaultViewer`
 };
 
-extern AssociationVisit association_visit;
-
 // A fresh visit: notice pending, first page, list file not open.
 void StartAssociationVisit();
 

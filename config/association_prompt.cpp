@@ -96,7 +96,7 @@ std::optional<std::string> CheckedCommand(const std::string& command,
 }  // namespace
 
 void AssociationProgramPrompt() {
-  AssociationVisit& visit = association_visit;
+  AssociationVisit& visit = program.Visit;
   DrawHelpPanel();
   const std::string prompt = "Enter the program to associate " + visit.Extension + " with :";
   std::optional<std::string> line;

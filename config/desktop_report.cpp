@@ -51,24 +51,13 @@ void BreakParagraph(const std::string& paragraph, std::vector<std::string>& line
   lines.push_back(line);
 }
 
-}  // namespace
-
-void Run() {
-  try {
-    Main();
-  } catch (const platform::Stop& stop) {
-    if (platform::process::HasOption("--desktop") && ShowsInWindow(stop)) ShowFailure(stop);
-    throw;
-  }
-}
-
-bool ShowsInWindow(const platform::Stop& stop) {
+// Whether a failure that ends the program with `exit_code` and `line` is shown.
+bool Shows(int exit_code, const std::string& line) {
   const bool input_ended = platform::script::Active() && platform::script::Empty();
-  return stop.exit_code != 0 && !stop.line.empty() && gfx::ScreenOpen() && !input_ended;
+  return exit_code != 0 && !line.empty() && gfx::ScreenOpen() && !input_ended;
 }
 
-std::string FailureText(const platform::Stop& stop) {
-  const std::string& reason = stop.explanation.empty() ? stop.line : stop.explanation;
+std::string TextOf(const std::string& reason) {
   std::vector<std::string> lines;
   size_t start = 0;
   while (true) {
@@ -85,8 +74,30 @@ std::string FailureText(const platform::Stop& stop) {
   return text;
 }
 
-void ShowFailure(const platform::Stop& stop) {
-  const std::string text = FailureText(stop);
+}  // namespace
+
+void Run() {
+  const bool desktop = platform::process::HasOption("--desktop");
+  try {
+    Main();
+  } catch (const platform::Stop& stop) {
+    if (desktop && ShowsInWindow(stop)) ShowFailure(FailureText(stop));
+    throw;
+  } catch (const platform::Halt& halt) {
+    if (desktop && ShowsInWindow(halt)) ShowFailure(FailureText(halt));
+    throw;
+  }
+}
+
+bool ShowsInWindow(const platform::Stop& stop) { return Shows(stop.error_number, stop.line); }
+bool ShowsInWindow(const platform::Halt& halt) { return Shows(halt.exit_code, halt.line); }
+
+std::string FailureText(const platform::Stop& stop) {
+  return TextOf(stop.explanation.empty() ? stop.line : stop.explanation);
+}
+std::string FailureText(const platform::Halt& halt) { return TextOf(halt.line); }
+
+void ShowFailure(const std::string& text) {
   size_t widest = sizeof kPressLine - 1;
   int lines = 2;  // the last line of the text and the one ErrorBox adds
   size_t start = 0;
@@ -106,8 +117,10 @@ void ShowFailure(const platform::Stop& stop) {
     ui::WaitForRelease();  // a button held when the program failed is not the answer
     while (!platform::mouse::Visible()) ui::ShowPointer();
     ui::ErrorBox(x1, y1, x1 + width_px - 1, y1 + height_px - 1, text);
+  } catch (const platform::Halt&) {
+    // The box is gone with the window or the input: the program ends with its own end.
   } catch (const platform::Stop&) {
-    // The box is gone with the window or the input: the program ends with its own stop.
+    // A run-time error of the box itself (no heap for its save-under): the same.
   }
 }
 

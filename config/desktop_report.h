@@ -14,25 +14,29 @@ namespace config {
 // The widest line of the box, in characters of the 8 x 8 font.
 inline constexpr size_t kFailureLineWidth = 70;
 
-// The whole run of VIQCFG: Main. Started with --desktop, a stop that ShowsInWindow is
-// shown by ShowFailure before it goes on to end the program.
+// The whole run of VIQCFG: Main. Started with --desktop, a run-time error or a normal
+// end that ShowsInWindow is shown by ShowFailure before it goes on to end the program.
 void Run();
 
-// Whether `stop` is shown in the window: it ends the program with a failure (an exit
-// code other than 0 and a line to report), the screen is open, and input can still come
-// (a script that has run out cannot click the box away).
+// Whether the end is shown in the window: it ends the program with a failure (a run-time
+// error, or a normal end with an exit code other than 0 and a line to report), the
+// screen is open, and input can still come (a script that has run out cannot click the
+// box away).
 bool ShowsInWindow(const platform::Stop& stop);
+bool ShowsInWindow(const platform::Halt& halt);
 
-// What the box says for `stop`: its explanation in words where it has one, else its
-// report line, broken at blanks into lines of at most kFailureLineWidth characters with
-// "#" between them (a word longer than a line is cut; a "#" of the text ends a line, as
-// it does in every message box). Only whole lines, as many as the 128 characters of an
-// ErrorBox hold.
+// What the box says: the run-time error's explanation in words where it has one, else
+// its report line (a normal end: its line), broken at blanks into lines of at most
+// kFailureLineWidth characters with "#" between them (a word longer than a line is cut;
+// a "#" of the text ends a line, as it does in every message box). Only whole lines, as
+// many as the 128 characters of an ErrorBox hold.
 std::string FailureText(const platform::Stop& stop);
+std::string FailureText(const platform::Halt& halt);
 
-// An ErrorBox with FailureText, sized to it and centred on the screen, with the pointer
-// visible; returns after the click. A stop during the wait (the window closed, the input
-// ended) ends only the wait. Leaves what ErrorBox leaves.
-void ShowFailure(const platform::Stop& stop);
+// An ErrorBox with `text` (a FailureText), sized to it and centred on the screen, with
+// the pointer visible; returns after the click. An end during the wait (the window
+// closed, the input ended, a run-time error) ends only the wait. Leaves what ErrorBox
+// leaves.
+void ShowFailure(const std::string& text);
 
 }  // namespace config

@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <string>
 
+#include "config/association_pages.h"
+#include "product/extension_table.h"
+
 namespace config {
 
 struct ProgramState {
@@ -16,6 +19,11 @@ struct ProgramState {
   uint8_t NewDelay = 0;
   bool RedrawMenu = true;       // the whole menu is drawn again at the top of the loop
   bool Quit = false;
+  // The association editor's visit (config/association_pages.h).
+  AssociationVisit Visit;
+  // The archiver editor's table as its list last showed it, read afresh from VIQ.PRG at
+  // every drawing of the list; nothing of it is kept from one visit to the next.
+  product::ExtensionTable ArchiverTable;
 };
 
 extern ProgramState program;

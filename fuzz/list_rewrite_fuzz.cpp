@@ -96,15 +96,18 @@ std::string DosText(const std::vector<std::string>& lines) {
   return text;
 }
 
-// Runs `operation`; a run-time error or any other stop is a failure here, since every
-// input is a readable file on a writable drive.
+// Runs `operation`; a run-time error or a halt is a failure here, since every input is
+// a readable file on a writable drive.
 template <typename Operation>
 void RunClean(Operation operation, const char* what) {
   try {
     operation();
   } catch (const platform::Stop& stop) {
-    fuzz::Fail(what, "no stop", "a stop with exit code " + std::to_string(stop.exit_code) +
+    fuzz::Fail(what, "no stop", "a stop with exit code " + std::to_string(stop.error_number) +
                                     ": " + stop.line);
+  } catch (const platform::Halt& halt) {
+    fuzz::Fail(what, "no stop", "a halt with exit code " + std::to_string(halt.exit_code) +
+                                    ": " + halt.line);
   }
 }
 

@@ -40,18 +40,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const platform::script::Event& event : platform::script::Parse(text, kName)) {
       fuzz::Check(event.line >= 1 && event.line <= lines, "an event comes from a line of the text");
     }
-  } catch (const platform::Stop& stop) {
-    fuzz::CheckEqual(2, stop.exit_code, "the exit code of a refused script");
-    fuzz::Check(!stop.run_time_error, "a refused script is no run-time error");
+  } catch (const platform::Halt& halt) {  // a refused script is a halt, no run-time error
+    fuzz::CheckEqual(2, halt.exit_code, "the exit code of a refused script");
     const std::string prefix = std::string(kName) + ":";
-    fuzz::CheckEqual(prefix, stop.line.substr(0, prefix.size()), "the refusal names the script");
+    fuzz::CheckEqual(prefix, halt.line.substr(0, prefix.size()), "the refusal names the script");
     size_t end = prefix.size();
     long long number = 0;
-    while (end < stop.line.size() && stop.line[end] >= '0' && stop.line[end] <= '9') {
-      number = number * 10 + (stop.line[end++] - '0');
+    while (end < halt.line.size() && halt.line[end] >= '0' && halt.line[end] <= '9') {
+      number = number * 10 + (halt.line[end++] - '0');
       if (number > lines) break;
     }
-    fuzz::Check(end > prefix.size() && end < stop.line.size() && stop.line[end] == ':',
+    fuzz::Check(end > prefix.size() && end < halt.line.size() && halt.line[end] == ':',
                 "the refusal names the line: NAME:LINE:");
     fuzz::Check(number >= 1 && number <= lines, "the named line is a line of the text");
   }

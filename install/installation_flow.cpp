@@ -90,7 +90,7 @@ void CheckFreeSpace() {
   console::Bell();
   console::WriteLine();
   console::WriteLine("   You need at least 225 Kb free disk space.");
-  platform::Halt(0);
+  throw platform::Halt{0};
 }
 
 void EnterTargetDirectory() {
@@ -100,7 +100,7 @@ void EnterTargetDirectory() {
   console::Write("   An error occurred while creating " + bare);
   console::Bell();
   console::WriteLine();
-  platform::Halt(0);
+  throw platform::Halt{0};
 }
 
 void DefaultsDialogue() {
@@ -120,7 +120,7 @@ void EndInstallation() {
     console::WriteLine();
   }
   console::WriteLine("  Type VIQ <ENTER> at the prompt to start VIQ");
-  if (!State.Failures.empty()) platform::Halt(1);
+  if (!State.Failures.empty()) throw platform::Halt{1};
 }
 
 }  // namespace
@@ -177,8 +177,8 @@ void Main() {
   ResetState();
   try {
     Run();
-  } catch (const platform::Stop& stop) {
-    if (stop.run_time_error) RepeatFailures();
+  } catch (const platform::Stop&) {
+    RepeatFailures();
     throw;
   }
 }

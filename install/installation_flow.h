@@ -7,9 +7,9 @@
 namespace install {
 
 // The whole run of the installer in the current directory (the distribution). Ends by
-// returning (exit code 0) or by a platform::Stop: exit code 0 after the two refusals
-// (free space, directory), 1 when a copy or a slot write failed, and the run-time error
-// report where a file operation that is not ignored failed.
+// returning (exit code 0), by a platform::Halt (exit code 0 after the two refusals: free
+// space, directory; 1 when a copy or a slot write failed or VIQ.PRG is damaged), or by
+// the run-time error platform::Stop where a file operation that is not ignored failed.
 void Main();
 
 // The bare path of State.TargetDir, for changing into and creating the directory: without

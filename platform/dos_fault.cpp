@@ -31,7 +31,7 @@ constexpr OpInfo kOps[kOpCount] = {
 };
 
 [[noreturn]] void Usage(const std::string& why) {
-  Halt(2, "VIQ_FAULT: " + why);
+  throw Halt{2, "VIQ_FAULT: " + why};
 }
 
 // A decimal number from 1 to `limit`, or nothing.

@@ -473,7 +473,6 @@ int Try(const std::function<void()>& operation) {
   try {
     operation();
   } catch (const Stop& stop) {
-    if (!stop.run_time_error) throw;
     return stop.error_number;
   }
   return 0;

@@ -93,7 +93,7 @@ void SetUpDrives(State& state) {
     if (value == nullptr || *value == '\0') continue;
     std::optional<std::string> root = RealPath(value);
     if (!root || !IsDirectory(host::Status(*root, host::Links::Follow))) {
-      Halt(2, variable + ": " + value + " is not a directory");
+      throw Halt{2, variable + ": " + value + " is not a directory"};
     }
     state.drives[d].mapped = true;
     state.drives[d].host_root = *root;

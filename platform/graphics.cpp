@@ -10,28 +10,15 @@
 
 #include "platform/backend/backend.h"
 #include "platform/fonts.h"
+#include "platform/platform_state.h"
 #include "platform/text_render.h"
 
 namespace platform::graphics {
 
 namespace {
 
-struct GraphicsState {
-  std::array<uint8_t, kWidth * kHeight> frame{};
-  uint64_t generation = 1;
-  uint8_t colour = 15;
-  uint8_t fill_colour = 15;
-  Horizontal horizontal = Horizontal::Left;
-  Vertical vertical = Vertical::Top;
-  Font font = Font::Default8x8;
-  int size = 1;
-  int mult_x = 1, div_x = 1, mult_y = 1, div_y = 1;
-  std::array<uint8_t, 16> palette{};
-  std::array<Rgb, 256> dac{};
-  bool screen_open = false;
-};
-
-GraphicsState g;
+// The frame and the drawing state, in the platform state.
+constexpr GraphicsState& g = platform_state.graphics;
 
 constexpr std::array<uint8_t, 16> kDefaultPalette = {0,  1,  2,  3,  4,  5,  20, 7,
                                                      56, 57, 58, 59, 60, 61, 62, 63};

@@ -29,7 +29,8 @@ bool DetectVga();               // false: no display able to show 640 x 480
 std::string EnterMode();        // "" on success, else the backend's error text
 // Whether the screen is open: EnterMode has succeeded since the last Reset.
 bool ScreenOpen();
-// Clears the frame, the drawing state and the registers to their power-on values.
+// Clears the frame, the drawing state and the registers to their power-on values (as
+// EnterMode does, and platform::Reset with the rest of the platform).
 void Reset();
 
 // --- Drawing state ---

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "platform/platform_state.h"
 #include "platform/stop.h"
 
 namespace platform::heap {
@@ -9,7 +10,7 @@ namespace platform::heap {
 namespace {
 
 constexpr uint16_t kHeapOverflow = 203;
-unsigned fail_countdown = 0;  // 0: no failure planned
+constexpr unsigned& fail_countdown = platform_state.heap.fail_countdown;  // 0: no failure planned
 
 }  // namespace
 

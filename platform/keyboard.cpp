@@ -4,6 +4,7 @@
 
 #include "platform/backend/backend.h"
 #include "platform/mouse.h"
+#include "platform/platform_state.h"
 #include "platform/script.h"
 
 namespace platform::keyboard {
@@ -12,12 +13,7 @@ namespace {
 
 constexpr uint8_t kInsertState = 0x80;
 
-struct KeyboardState {
-  std::deque<uint8_t> buffer;  // extended keys stand as 0 and their scan code
-  uint8_t shift_flags = 0;
-};
-
-KeyboardState keys;
+constexpr KeyboardState& keys = platform_state.keyboard;
 
 }  // namespace
 
@@ -53,7 +49,5 @@ void Type(uint8_t ascii, uint8_t scan) {
     if (scan == scan::kIns) keys.shift_flags ^= kInsertState;
   }
 }
-
-void Reset() { keys = KeyboardState{}; }
 
 }  // namespace platform::keyboard

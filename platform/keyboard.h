@@ -26,6 +26,6 @@ uint8_t ShiftFlags();
 // A key typed by the user (host or script): into the buffer. ascii 0 is an extended key
 // with scan code `scan`. The Ins key toggles the Insert state as it is typed.
 void Type(uint8_t ascii, uint8_t scan = 0);
-void Reset();  // empty buffer, Insert state off
+// platform::Reset (platform_state.h) empties the buffer and turns the Insert state off.
 
 }  // namespace platform::keyboard

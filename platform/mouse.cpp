@@ -2,18 +2,14 @@
 
 #include "platform/backend/backend.h"
 #include "platform/keyboard.h"
+#include "platform/platform_state.h"
 #include "platform/script.h"
 
 namespace platform {
 
 namespace {
 
-struct MouseDriver {
-  int counter = -1;  // after the driver's reset the pointer is hidden
-  mouse::State state;
-};
-
-MouseDriver driver;
+constexpr mouse::MouseDriver& driver = platform_state.mouse;
 
 }  // namespace
 
@@ -64,7 +60,6 @@ State Read() {
 int VisibilityCounter() { return driver.counter; }
 bool Visible() { return driver.counter == 0; }
 State Last() { return driver.state; }
-void Reset() { driver = MouseDriver{}; }
 
 }  // namespace mouse
 }  // namespace platform

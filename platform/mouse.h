@@ -27,7 +27,7 @@ State Read();
 int VisibilityCounter();
 bool Visible();
 State Last();  // the state as last reported, without reading
-void Reset();  // the driver's reset: as described above
+// The driver's reset, as described above, is part of platform::Reset (platform_state.h).
 
 }  // namespace platform::mouse
 

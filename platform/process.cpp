@@ -8,13 +8,9 @@
 
 #include "platform/backend/backend.h"
 #include "platform/console.h"
-#include "platform/dos.h"
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
-#include "platform/mouse.h"
+#include "platform/platform_state.h"
 #include "platform/screenshot.h"
 #include "platform/script.h"
-#include "platform/speaker.h"
 #include "platform/stop.h"
 
 namespace platform::process {
@@ -23,29 +19,22 @@ namespace {
 
 constexpr size_t kSegmentSize = 0x10000;
 constexpr uint16_t kHeapOverflow = 203;
-std::vector<std::string> arguments;
-std::vector<std::string> options;
-std::string program_name;
+// The command line of this run, in the platform state.
+constexpr ProcessState& run = platform_state.process;
 
 std::optional<std::string> ParentImagePath() { return GetEnv("VIQ_PARENT_IMAGE"); }
 
 void SetUp(int argc, char** argv, Kind kind) {
-  arguments.clear();
-  options.clear();
+  platform::Reset();
   if (argc > 0 && argv[0] != nullptr) {
     const std::string path = argv[0];
-    program_name = path.substr(path.find_last_of("/\\") + 1);
+    run.program_name = path.substr(path.find_last_of("/\\") + 1);
   }
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
-    (argument.starts_with('-') && argument != "-" ? options : arguments).push_back(argument);
+    (argument.starts_with('-') && argument != "-" ? run.options : run.arguments)
+        .push_back(argument);
   }
-  dos::Reset();
-  mouse::Reset();
-  keyboard::Reset();
-  speaker::Reset();
-  graphics::Reset();
-  script::Clear();
   if (kind == Kind::Console) {
     console::Reset();
     return;
@@ -61,15 +50,15 @@ void SetUp(int argc, char** argv, Kind kind) {
 
 }  // namespace
 
-const std::vector<std::string>& Arguments() { return arguments; }
+const std::vector<std::string>& Arguments() { return run.arguments; }
 
 bool HasOption(const std::string& option) {
-  return std::find(options.begin(), options.end(), option) != options.end();
+  return std::find(run.options.begin(), run.options.end(), option) != run.options.end();
 }
 
 std::string ParamStr(int index) {
-  if (index < 1 || static_cast<size_t>(index) > arguments.size()) return "";
-  return arguments[index - 1];
+  if (index < 1 || static_cast<size_t>(index) > run.arguments.size()) return "";
+  return run.arguments[index - 1];
 }
 
 std::optional<std::string> GetEnv(const std::string& name) {
@@ -79,12 +68,12 @@ std::optional<std::string> GetEnv(const std::string& name) {
 }
 
 const std::string& ProgramName() {
-  return program_name;
+  return run.program_name;
 }
 
 void WriteHint(const std::string& text) {
   std::fflush(stdout);
-  std::cerr << program_name << ": " << text << std::endl;
+  std::cerr << run.program_name << ": " << text << std::endl;
 }
 
 bool ParentImageAvailable() { return ReadParentImage().has_value(); }
@@ -116,26 +105,29 @@ static void WriteClosingScreenshot(Kind kind) {
   if (std::optional<std::string> path = GetEnv("VIQ_SCREENSHOT")) screenshot::Write(*path);
 }
 
-// The report of a stop on standard error: its line, and for a run-time error the line
-// for people after it. The console's terminal is given back first, so that both are
-// written in the terminal's own colours.
-static void Report(Kind kind, const Stop& stop) {
+// The report of an end on standard error: its line, and for a run-time error the
+// explanation for people after it. The console's terminal is given back first, so that
+// both are written in the terminal's own colours.
+static void Report(Kind kind, const std::string& line, const std::string& explanation = "") {
   std::fflush(stdout);
   if (kind == Kind::Console) console::RestoreTerminal();
-  if (!stop.line.empty()) std::cerr << stop.line << std::endl;
-  if (stop.run_time_error && !stop.explanation.empty()) {
-    std::cerr << program_name << ": " << stop.explanation << std::endl;
-  }
+  if (!line.empty()) std::cerr << line << std::endl;
+  if (!explanation.empty()) std::cerr << run.program_name << ": " << explanation << std::endl;
 }
+
+static void Report(Kind kind, const Stop& stop) { Report(kind, stop.line, stop.explanation); }
 
 int RunProgram(int argc, char** argv, Kind kind, const std::function<void()>& body) {
   int exit_code = 0;
   try {
     SetUp(argc, argv, kind);
     body();
+  } catch (const Halt& halt) {
+    Report(kind, halt.line);
+    exit_code = halt.exit_code;
   } catch (const Stop& stop) {
     Report(kind, stop);
-    exit_code = stop.exit_code;
+    exit_code = stop.error_number;
   } catch (const std::bad_alloc&) {
     // Memory the host could not give outside the program's own heap blocks (a text or a
     // table growing) is the heap overflow of DOS: the run-time error stop, not an abort.

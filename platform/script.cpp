@@ -8,6 +8,7 @@
 
 #include "platform/backend/backend.h"
 #include "platform/keyboard.h"
+#include "platform/platform_state.h"
 #include "platform/screenshot.h"
 #include "platform/stop.h"
 
@@ -18,12 +19,7 @@ namespace {
 constexpr int kBadScript = 2;
 constexpr int kScriptEnded = 120;
 
-struct ScriptState {
-  bool active = false;
-  std::deque<Event> events;
-};
-
-ScriptState current;
+constexpr ScriptState& current = platform_state.script;
 
 struct KeyCode {
   uint8_t ascii, scan;
@@ -51,7 +47,7 @@ class LineParser {
       : name_(name), line_(line), text_(text) {}
 
   [[noreturn]] void Fail(const std::string& what) const {
-    Halt(kBadScript, name_ + ":" + std::to_string(line_) + ": " + what + ": " + text_);
+    throw Halt{kBadScript, name_ + ":" + std::to_string(line_) + ": " + what + ": " + text_};
   }
 
   long Number(const std::string& word, long low, long high) const {
@@ -186,7 +182,7 @@ void Load(const std::string& text, const std::string& name) {
 
 void LoadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) Halt(kBadScript, path + ": cannot read the script");
+  if (!in) throw Halt{kBadScript, path + ": cannot read the script"};
   std::ostringstream text;
   text << in.rdbuf();
   Load(text.str(), path);
@@ -216,7 +212,7 @@ void BeforeRead() {
     }
     current.events.pop_front();
   }
-  Halt(kScriptEnded, "script ended while waiting for input");
+  throw Halt{kScriptEnded, "script ended while waiting for input"};
 }
 
 }  // namespace platform::script

@@ -25,8 +25,8 @@ struct Event {
   int line = 0;              // line of the script it came from
 };
 
-// Parses a script. A line that is not a command stops the program before anything
-// runs, with exit code 2 and "NAME:LINE: unknown script command: TEXT" (or what is
+// Parses a script. A line that is not a command ends the program (a Halt) before
+// anything runs, with exit code 2 and "NAME:LINE: unknown script command: TEXT" (or what is
 // wrong with its arguments). `click` becomes Move, Down, Up; `idle N` N Idle steps;
 // `type TEXT` one Key for each character.
 std::deque<Event> Parse(const std::string& text, const std::string& name);

@@ -5,33 +5,28 @@
 #include <optional>
 
 #include "platform/backend/backend.h"
+#include "platform/platform_state.h"
 #include "platform/process.h"
 
 namespace platform::speaker {
 
 namespace {
 
-uint64_t elapsed_ms = 0;
-struct TraceFile {
-  std::FILE* file = nullptr;
-  ~TraceFile() {
-    if (file) std::fclose(file);
-  }
-} trace;
+constexpr SpeakerState& state = platform_state.speaker;
 
 // VIQ_TRACE: one line per speaker or clock call, so that a run's timing can be checked.
 // The file is made when the run starts, so that a run without any such call leaves an
 // empty trace rather than none.
 void OpenTrace() {
   if (std::optional<std::string> path = process::GetEnv("VIQ_TRACE")) {
-    trace.file = std::fopen(path->c_str(), "w");
+    state.trace.reset(std::fopen(path->c_str(), "w"));
   }
 }
 
 void Trace(const char* format, unsigned value) {
-  if (!trace.file) return;
-  std::fprintf(trace.file, format, value);
-  std::fflush(trace.file);
+  if (!state.trace) return;
+  std::fprintf(state.trace.get(), format, value);
+  std::fflush(state.trace.get());
 }
 
 }  // namespace
@@ -48,16 +43,15 @@ void NoSound() {
 
 void Delay(unsigned delay_ms) {
   Trace("delay %u\n", delay_ms);
-  elapsed_ms += delay_ms;
+  state.elapsed_ms += delay_ms;
   backend::Current().Sleep(delay_ms);
 }
 
-uint64_t ElapsedMs() { return elapsed_ms; }
+uint64_t ElapsedMs() { return state.elapsed_ms; }
 
 void Reset() {
-  elapsed_ms = 0;
-  if (trace.file) std::fclose(trace.file);
-  trace.file = nullptr;
+  state.elapsed_ms = 0;
+  state.trace.reset();
   OpenTrace();
 }
 

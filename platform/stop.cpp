@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string_view>
 
+#include "platform/platform_state.h"
+
 namespace platform {
 
 namespace {
@@ -16,9 +18,6 @@ uint16_t SegmentOf(std::string_view file) {
   return static_cast<uint16_t>(hash ^ (hash >> 16));
 }
 
-CallDescriber describer = nullptr;
-Advisor advisor = nullptr;
-
 // Run-time errors of 200 and above come from the program's run-time itself (203: the heap
 // is used up), never from a DOS call.
 constexpr uint16_t kFirstRunTimeNumber = 200;
@@ -26,10 +25,10 @@ constexpr uint16_t kFirstRunTimeNumber = 200;
 }  // namespace
 
 void SetCallDescriber(CallDescriber to) {
-  describer = to;
+  platform_state.wiring.describer = to;
 }
 void SetAdvisor(Advisor to) {
-  advisor = to;
+  platform_state.wiring.advisor = to;
 }
 
 std::string RunTimeErrorLine(uint16_t number, const std::source_location& where) {
@@ -41,15 +40,14 @@ std::string RunTimeErrorLine(uint16_t number, const std::source_location& where)
 
 Stop RunTimeError(uint16_t number, const std::source_location& where) {
   Stop stop;
-  stop.exit_code = number;
-  stop.line = RunTimeErrorLine(number, where);
-  stop.run_time_error = true;
   stop.error_number = number;
-  if (describer && number < kFirstRunTimeNumber) stop.call = describer();
+  stop.line = RunTimeErrorLine(number, where);
+  const Wiring& wiring = platform_state.wiring;
+  if (wiring.describer && number < kFirstRunTimeNumber) stop.call = wiring.describer();
   stop.explanation = ErrorWords(stop);
   if (!stop.call.name.empty()) stop.explanation = stop.call.name + ": " + stop.explanation;
-  if (advisor) {
-    const std::string advice = advisor(stop);
+  if (wiring.advisor) {
+    const std::string advice = wiring.advisor(stop);
     if (!advice.empty()) stop.explanation += " (" + advice + ")";
   }
   return stop;
@@ -57,13 +55,6 @@ Stop RunTimeError(uint16_t number, const std::source_location& where) {
 
 void RunError(uint16_t number, const std::source_location& where) {
   throw RunTimeError(number, where);
-}
-
-void Halt(int exit_code, const std::string& line) {
-  Stop stop;
-  stop.exit_code = exit_code;
-  stop.line = line;
-  throw stop;
 }
 
 }  // namespace platform

@@ -1,16 +1,22 @@
-// The program stop: the one way a program of this system ends early.
+// The two ways a program of this system ends before its own last line, each a type of
+// its own so that a reader of a catch knows which one it holds:
 //
-// A failing file operation that nobody ignores ends the program at once with the
-// run-time error report ("Runtime error N at SSSS:OOOO."), and the exit code is the
-// error number. The same exception also carries the few other ends that come from
-// outside the program's own logic: a script that ran out of input, a window closed by
-// the user, damaged patch markers. Procedures never catch it; each program's main does,
-// through platform::RunProgram.
+// - Stop, the run-time error: a failing file operation that nobody ignores ends the
+//   program at once with the run-time error report ("Runtime error N at SSSS:OOOO."),
+//   and the exit code is the error number.
+// - Halt, a normal end that comes from outside the program's own logic or from its own
+//   decision to end: the window closed by the user, a script that ended or was refused,
+//   the installer's own end, damaged patch markers, a start-up refusal. Its exit code
+//   and line are the ender's.
+//
+// Procedures never catch either; each program's main does, through
+// platform::process::RunProgram.
 #pragma once
 
 #include <cstdint>
 #include <source_location>
 #include <string>
+#include <utility>
 
 namespace platform {
 
@@ -24,11 +30,10 @@ struct FailedCall {
   bool disk_full = false;  // the name's drive has no free byte left
 };
 
+// The run-time error stop. The program's exit code is `error_number`.
 struct Stop {
-  int exit_code = 0;
-  std::string line;             // written to standard error when not empty
-  bool run_time_error = false;  // true for the run-time error report
-  uint16_t error_number = 0;    // the DOS or run-time error number of a run-time error
+  uint16_t error_number = 0;  // the DOS or run-time error number; the exit code
+  std::string line;           // "Runtime error N at SSSS:OOOO.", written to standard error
   // For people: what failed, on which DOS name, and what to do, in words; written on
   // standard error after `line` when not empty. `line` stays exactly as it is.
   // Filled in when a run-time error is raised (see SetAdvisor); without the program's
@@ -63,7 +68,14 @@ std::string ErrorWords(const Stop& stop);
 [[noreturn]] void RunError(uint16_t number,
                            const std::source_location& where = std::source_location::current());
 
-// Ends the program with `line` on standard error (if not empty) and `exit_code`.
-[[noreturn]] void Halt(int exit_code, const std::string& line = "");
+// A normal end: `throw Halt{exit_code, line}` ends the program with `line` on standard
+// error (if not empty) and `exit_code` (0 for the window closed or the installer's own end).
+// A Halt made and not thrown ends nothing, hence nodiscard.
+struct Halt {
+  [[nodiscard]] explicit Halt(int exit_code, std::string line = "")
+      : exit_code(exit_code), line(std::move(line)) {}
+  int exit_code = 0;
+  std::string line;  // written to standard error when not empty
+};
 
 }  // namespace platform

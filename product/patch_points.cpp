@@ -48,7 +48,7 @@ PatchPointPositions FindPatchPoints(const std::string& prg_name) {
   std::optional<size_t> tilde = FindTildePair(window.data(), window.size());
   std::optional<size_t> ampersand;
   if (tilde) ampersand = FindAmpersandPair(window.data(), window.size(), *tilde);
-  if (!ampersand) platform::Halt(1, kDamagedMarkers);
+  if (!ampersand) throw platform::Halt{1, kDamagedMarkers};
   return {static_cast<uint32_t>(kSearchStart + *tilde + 2),
           static_cast<uint32_t>(kSearchStart + *ampersand + 5)};
 }
@@ -56,7 +56,7 @@ PatchPointPositions FindPatchPoints(const std::string& prg_name) {
 uint32_t FindMarkerPosition(const std::string& prg_name) {
   std::vector<uint8_t> window = ReadSearchWindow(prg_name, kInstallWindow);
   std::optional<size_t> tilde = FindTildePair(window.data(), window.size());
-  if (!tilde) platform::Halt(1, kDamagedMarkers);
+  if (!tilde) throw platform::Halt{1, kDamagedMarkers};
   return static_cast<uint32_t>(kSearchStart + *tilde + 2);
 }
 

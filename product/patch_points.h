@@ -39,10 +39,10 @@ struct PatchPointPositions {
 };
 
 // `FindPatchPoints`: searches the 4000-byte window of `prg_name` (opened for reading and
-// writing). Without both pairs the program stops: kDamagedMarkers, exit code 1.
+// writing). Without both pairs the program ends (a Halt): kDamagedMarkers, exit code 1.
 PatchPointPositions FindPatchPoints(const std::string& prg_name);
 
-// The installer's marker search: the "~~" pair in a 10000-byte window; the same stop
+// The installer's marker search: the "~~" pair in a 10000-byte window; the same Halt
 // when it is missing.
 uint32_t FindMarkerPosition(const std::string& prg_name);
 

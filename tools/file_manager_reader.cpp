@@ -44,7 +44,6 @@ auto Reading(const std::string& dos_name, Read read) -> decltype(read()) {
   try {
     return read();
   } catch (const platform::Stop& stop) {
-    if (!stop.run_time_error) throw;
     throw Refused{dos_name + ": " + DosErrorWords(stop.error_number)};
   }
 }

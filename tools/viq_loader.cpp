@@ -324,8 +324,11 @@ int Main(int argc, char** argv) {
 int main(int argc, char** argv) {
   try {
     return Main(argc, argv);
-  } catch (const platform::Stop& stop) {  // the DOS service refused the drive mapping
-    if (!stop.line.empty()) std::cerr << stop.line << "\n";
-    return stop.exit_code;
+  } catch (const platform::Halt& halt) {  // the DOS service refused the drive mapping
+    if (!halt.line.empty()) std::cerr << halt.line << "\n";
+    return halt.exit_code;
+  } catch (const platform::Stop& stop) {
+    std::cerr << stop.line << "\n";
+    return stop.error_number;
   }
 }

@@ -3,29 +3,21 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/platform_state.h"
+
 namespace platform::backend {
 
-namespace {
+Backend& Current() { return *platform_state.backend; }
 
-std::unique_ptr<Backend>& Slot() {
-  static std::unique_ptr<Backend> current = MakeHeadless();
-  return current;
-}
+void RegisterWindowBackend(BackendMaker make) { platform_state.wiring.window_backend = make; }
 
-BackendMaker window_backend = nullptr;
-
-}  // namespace
-
-Backend& Current() { return *Slot(); }
-
-void RegisterWindowBackend(BackendMaker make) { window_backend = make; }
-
-void Select(std::unique_ptr<Backend> backend) { Slot() = std::move(backend); }
+void Select(std::unique_ptr<Backend> backend) { platform_state.backend = std::move(backend); }
 
 std::unique_ptr<Backend> FromEnvironment() {
   const char* video = std::getenv("VIQ_VIDEO");
   const std::string wanted = video ? video : "";
-  if (wanted != "headless" && window_backend) {
+  if (BackendMaker window_backend = platform_state.wiring.window_backend;
+      wanted != "headless" && window_backend) {
     if (std::unique_ptr<Backend> window = window_backend()) return window;
   }
   return MakeHeadless();

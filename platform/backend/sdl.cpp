@@ -334,7 +334,7 @@ class Sdl final : public Backend {
       ShowIfDue();
       if (registered_) {
         SDL_PumpEvents();
-        if (SDL_HasEvent(SDL_QUIT)) Halt(0);
+        if (SDL_HasEvent(SDL_QUIT)) throw Halt{0};
       }
       const uint64_t now_ms = SDL_GetTicks64();
       if (now_ms >= end_ms) return;
@@ -381,9 +381,9 @@ class Sdl final : public Backend {
   bool Take(const SDL_Event& event, bool scripted) {
     switch (event.type) {
       case SDL_QUIT:
-        Halt(0);
+        throw Halt{0};
       case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_CLOSE) Halt(0);
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) throw Halt{0};
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
             event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           must_show_ = true;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "platform/backend/backend.h"
@@ -34,21 +35,11 @@ std::string Joined(const std::vector<std::string>& lines) {
 }
 
 platform::Stop Failure(const std::string& line, const std::string& explanation = "") {
-  return {.exit_code = 2,
-          .line = line,
-          .run_time_error = true,
-          .error_number = 2,
-          .explanation = explanation,
-          .call = {}};
+  return {.error_number = 2, .line = line, .explanation = explanation, .call = {}};
 }
 
-// A stop that is no run-time error: a refusal, an ended script, a closed window.
-platform::Stop Ending(int exit_code, const std::string& line) {
-  platform::Stop stop;
-  stop.exit_code = exit_code;
-  stop.line = line;
-  return stop;
-}
+// A normal end: a refusal, an ended script, a closed window.
+platform::Halt Ending(int exit_code, const std::string& line) { return platform::Halt(exit_code, line); }
 
 TEST(FailureText, ShowsTheExplanationWhereThereIsOneElseTheReportLine) {
   const std::string line = "Runtime error 2 at 1A2B:0031.";
@@ -100,7 +91,7 @@ TEST(ShowsInWindow, OnlyAFailureWithTheScreenOpenAndInputStillToCome) {
   platform::backend::Select(platform::backend::MakeHeadless());
   struct Case {
     const char* what;
-    platform::Stop stop;
+    std::variant<platform::Stop, platform::Halt> end;
     bool screen_open;
     const char* script;  // nullptr: no script (input from a window)
     bool shown;
@@ -121,7 +112,8 @@ TEST(ShowsInWindow, OnlyAFailureWithTheScreenOpenAndInputStillToCome) {
     }
     platform::script::Clear();
     if (c.script) platform::script::Load(c.script, "test");
-    EXPECT_EQ(config::ShowsInWindow(c.stop), c.shown) << c.what;
+    const bool shown = std::visit([](const auto& end) { return config::ShowsInWindow(end); }, c.end);
+    EXPECT_EQ(shown, c.shown) << c.what;
   }
   platform::script::Clear();
   gfx::Reset();

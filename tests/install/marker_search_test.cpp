@@ -32,9 +32,9 @@ TEST_F(MarkerSearchTest, ThePairMustLieWhollyInTheTenThousandBytes) {
     std::optional<uint32_t> got;
     try {
       got = product::FindMarkerPosition("VIQ.PRG");
-    } catch (const platform::Stop& stop) {
-      EXPECT_EQ(stop.exit_code, 1) << "expected exit code 1, got " << stop.exit_code;
-      EXPECT_EQ(stop.line, "VIQ.PRG is damaged: patch markers not found");
+    } catch (const platform::Halt& halt) {
+      EXPECT_EQ(halt.exit_code, 1) << "expected exit code 1, got " << halt.exit_code;
+      EXPECT_EQ(halt.line, "VIQ.PRG is damaged: patch markers not found");
     }
     EXPECT_EQ(got, c.marker) << "expected " << (c.marker ? std::to_string(*c.marker) : "the stop")
                              << ", got " << (got ? std::to_string(*got) : "the stop");

@@ -182,17 +182,16 @@ TEST_F(DosFault, MalformedValuesAreUsageErrors) {
     try {
       dos::Reset();
       ADD_FAILURE() << value << ": expected a halt, got none";
-    } catch (const platform::Stop& stop) {
-      EXPECT_FALSE(stop.run_time_error) << value;
-      EXPECT_EQ(stop.exit_code, 2) << value;
-      EXPECT_EQ(stop.line.rfind("VIQ_FAULT: ", 0), 0u) << value << ": got " << stop.line;
+    } catch (const platform::Halt& halt) {
+      EXPECT_EQ(halt.exit_code, 2) << value;
+      EXPECT_EQ(halt.line.rfind("VIQ_FAULT: ", 0), 0u) << value << ": got " << halt.line;
     }
   }
   setenv("VIQ_FAULT", "frobnicate:1", 1);
   try {
     dos::Reset();
-  } catch (const platform::Stop& stop) {
-    EXPECT_EQ(stop.line, "VIQ_FAULT: unknown operation frobnicate");
+  } catch (const platform::Halt& halt) {
+    EXPECT_EQ(halt.line, "VIQ_FAULT: unknown operation frobnicate");
   }
   unsetenv("VIQ_FAULT");
 }

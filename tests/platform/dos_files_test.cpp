@@ -304,10 +304,10 @@ TEST_F(DosFiles, FileTimeGivenBeforeTheLastWriteStands) {
   dos::Close(file);
 }
 
-TEST_F(DosFiles, TryGivesTheNumberAndPassesOtherStopsOn) {
+TEST_F(DosFiles, TryGivesTheNumberAndPassesHaltsOn) {
   EXPECT_EQ(dos::Try([] {}), 0);
   EXPECT_EQ(dos::Try([] { platform::RunError(203); }), 203);
-  EXPECT_THROW(dos::Try([] { platform::Halt(1, "damaged"); }), platform::Stop);
+  EXPECT_THROW(dos::Try([] { throw platform::Halt{1, "damaged"}; }), platform::Halt);
 }
 
 }  // namespace

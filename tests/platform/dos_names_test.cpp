@@ -104,8 +104,7 @@ TEST_F(DosNames, FailureIsReportedAtTheCallersPlace) {
     dos::Open("C:\\NONE.TXT", dos::Access::Read, here);
     FAIL() << "expected a run-time error, got none";
   } catch (const platform::Stop& stop) {
-    EXPECT_TRUE(stop.run_time_error);
-    EXPECT_EQ(stop.exit_code, 2);
+    EXPECT_EQ(stop.error_number, 2);
     EXPECT_EQ(stop.line, platform::RunTimeErrorLine(2, here));
   }
 }
@@ -509,10 +508,9 @@ TEST_F(DosStart, AMappingThatIsNoDirectoryIsAUsageError) {
   try {
     dos::Reset();
     FAIL() << "expected a halt, got none";
-  } catch (const platform::Stop& stop) {
-    EXPECT_FALSE(stop.run_time_error);
-    EXPECT_EQ(stop.exit_code, 2);
-    EXPECT_NE(stop.line.find("VIQ_DRIVE_X"), std::string::npos) << stop.line;
+  } catch (const platform::Halt& halt) {
+    EXPECT_EQ(halt.exit_code, 2);
+    EXPECT_NE(halt.line.find("VIQ_DRIVE_X"), std::string::npos) << halt.line;
   }
   ClearEnvironment();
 }

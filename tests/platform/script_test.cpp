@@ -6,6 +6,7 @@
 
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/platform.h"
 #include "platform/stop.h"
 
 namespace script = platform::script;
@@ -16,20 +17,16 @@ namespace {
 
 class ScriptTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    script::Clear();
-    mouse::Reset();
-    keyboard::Reset();
-  }
+  void SetUp() override { platform::Reset(); }
   void TearDown() override { script::Clear(); }
 };
 
 std::string StopLineOf(const std::string& text) {
   try {
     script::Parse(text, "s.txt");
-  } catch (const platform::Stop& stop) {
-    EXPECT_EQ(stop.exit_code, 2);
-    return stop.line;
+  } catch (const platform::Halt& halt) {
+    EXPECT_EQ(halt.exit_code, 2);
+    return halt.line;
   }
   return "(no stop)";
 }
@@ -115,9 +112,9 @@ TEST_F(ScriptTest, IdleStepsAreReadsWithoutChangeAndAnEmptyScriptEndsTheProgram)
   try {
     mouse::Read();
     FAIL() << "expected the program to stop";
-  } catch (const platform::Stop& stop) {
-    EXPECT_EQ(stop.exit_code, 120);
-    EXPECT_EQ(stop.line, "script ended while waiting for input");
+  } catch (const platform::Halt& halt) {
+    EXPECT_EQ(halt.exit_code, 120);
+    EXPECT_EQ(halt.line, "script ended while waiting for input");
   }
 }
 

@@ -100,7 +100,6 @@ TEST_F(StopWords, EachNumberNamesTheFailingCallAndSaysWhatFailed) {
     const platform::Stop stop = StopOf(c.run);
     unsetenv("VIQ_FAULT");
     dos::Reset();
-    EXPECT_TRUE(stop.run_time_error);
     EXPECT_EQ(stop.error_number, c.number);
     EXPECT_EQ(stop.explanation, c.explanation);
     EXPECT_TRUE(stop.line.starts_with("Runtime error " + std::to_string(c.number) + " at "))

@@ -65,13 +65,15 @@ class DosDrive : public ::testing::Test {
 };
 
 // The DOS error number of the run-time error stop that `operation` ends with; 0 when it
-// returns, -1 when it ends with another stop.
+// returns, -1 when it ends with a halt.
 template <typename Operation>
 int StopNumber(Operation operation) {
   try {
     operation();
   } catch (const platform::Stop& stop) {
-    return stop.run_time_error ? stop.error_number : -1;
+    return stop.error_number;
+  } catch (const platform::Halt&) {
+    return -1;
   }
   return 0;
 }

@@ -71,9 +71,9 @@ class PatchPointFileTest : public ::testing::Test {
   int StopCode() {
     try {
       product::FindPatchPoints("C:\\VIQ.PRG");
-    } catch (const platform::Stop& stop) {
-      EXPECT_EQ(stop.line, "VIQ.PRG is damaged: patch markers not found");
-      return stop.exit_code;
+    } catch (const platform::Halt& halt) {
+      EXPECT_EQ(halt.line, "VIQ.PRG is damaged: patch markers not found");
+      return halt.exit_code;
     }
     return -1;
   }

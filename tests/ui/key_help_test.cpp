@@ -76,8 +76,8 @@ TEST_F(KeyHelpTest, OtherKeysDoNotCloseIt) {
   try {
     ui::KeyHelp();
     ADD_FAILURE() << "expected the help to go on waiting after the keys";
-  } catch (const platform::Stop& stop) {
-    EXPECT_EQ(stop.exit_code, 120) << "expected the script to run out while the help waits";
+  } catch (const platform::Halt& halt) {
+    EXPECT_EQ(halt.exit_code, 120) << "expected the script to run out while the help waits";
   }
 }
 

@@ -212,8 +212,7 @@ TEST_F(LineEditorTest, NoHeapForTheSaveUnderStopsWithError203) {
     ui::LineEditor(100, 200, 300, "Prompt", "", result);
     ADD_FAILURE() << "expected the run-time error stop";
   } catch (const platform::Stop& stop) {
-    EXPECT_TRUE(stop.run_time_error);
-    EXPECT_EQ(stop.exit_code, 203);
+    EXPECT_EQ(stop.error_number, 203);
   }
   platform::heap::FailGetMem(0);
 }

@@ -104,8 +104,8 @@ TEST_F(MessageBoxTest, OtherKeysDoNotCloseIt) {
   try {
     ui::MessageBox(100, 100, 440, 182, 8, 1, "Notice", x, y);
     ADD_FAILURE() << "expected the box to go on waiting after the keys";
-  } catch (const platform::Stop& stop) {
-    EXPECT_EQ(stop.exit_code, 120) << "expected the script to run out while the box waits";
+  } catch (const platform::Halt& halt) {
+    EXPECT_EQ(halt.exit_code, 120) << "expected the script to run out while the box waits";
   }
   EXPECT_FALSE(ui::toolkit.EscapePressed);
 }
@@ -152,8 +152,7 @@ TEST_F(MessageBoxTest, NoHeapForTheSaveUnderStopsWithError203) {
     ui::MessageBox(100, 100, 440, 182, 8, 1, "Notice", x, y);
     ADD_FAILURE() << "expected the run-time error stop";
   } catch (const platform::Stop& stop) {
-    EXPECT_TRUE(stop.run_time_error);
-    EXPECT_EQ(stop.exit_code, 203);
+    EXPECT_EQ(stop.error_number, 203);
   }
   platform::heap::FailGetMem(0);
   EXPECT_EQ(FirstDifference(before, Screen()), "") << "expected nothing drawn before the save";

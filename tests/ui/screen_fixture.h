@@ -50,8 +50,8 @@ class ScreenTest : public ToolkitTest {
   using Frame = std::vector<uint8_t>;
 
   void SetUp() override {
-    platform::backend::Select(std::make_unique<WatchingBackend>(seen_));
     ToolkitTest::SetUp();
+    platform::backend::Select(std::make_unique<WatchingBackend>(seen_));
   }
   void TearDown() override {
     platform::script::Clear();

@@ -9,18 +9,14 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/platform.h"
 #include "platform/script.h"
-#include "platform/speaker.h"
 #include "ui/toolkit_state.h"
 
 class ToolkitTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::graphics::Reset();
-    platform::mouse::Reset();
-    platform::keyboard::Reset();
-    platform::speaker::Reset();
-    platform::script::Clear();
+    platform::Reset();
     ui::ResetToolkit();
     platform::mouse::Show();
   }

@@ -1,0 +1,89 @@
+// The platform's one reset: every service as at a program's start after a run that used
+// them all, with the program's wiring kept.
+#include "platform/platform.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <source_location>
+
+#include "platform/backend/backend.h"
+#include "platform/graphics.h"
+#include "platform/heap.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "platform/process.h"
+#include "platform/script.h"
+#include "platform/speaker.h"
+#include "platform/stop.h"
+
+namespace {
+
+namespace backend = platform::backend;
+namespace gfx = platform::graphics;
+
+// A backend that is not the headless one, to see the selection go back.
+class OtherBackend final : public backend::Backend {
+ public:
+  bool Register() override { return true; }
+  bool DisplayIsVga() override { return true; }
+  std::string OpenScreen() override { return ""; }
+  void Pump(bool) override {}
+  platform::mouse::State HostMouse() override { return platform::mouse::Last(); }
+  void Sound(unsigned) override {}
+  void NoSound() override {}
+  void Sleep(unsigned) override {}
+};
+
+std::string Advice(const platform::Stop&) { return "the program's advice"; }
+
+// Uses every service the way a run does, leaving something behind in each.
+void UseEverything() {
+  char name[] = "VIQCFG", argument[] = "C:\\VIQ\\", option[] = "--desktop";
+  char* argv[] = {name, argument, option, nullptr};
+  platform::process::RunProgram(3, argv, platform::process::Kind::Graphics, [] {});
+  ASSERT_EQ(platform::process::ParamStr(1), "C:\\VIQ\\");
+  ASSERT_EQ(gfx::EnterMode(), "");
+  gfx::SetColour(3);
+  gfx::PutPixel(5, 5, 9);
+  gfx::SetPaletteRegister(6, 0);
+  platform::mouse::Show();
+  platform::keyboard::Type('a');
+  platform::keyboard::Type(0, platform::keyboard::scan::kIns);
+  platform::speaker::Delay(40);
+  platform::script::Load("idle 1\n", "test");
+  platform::heap::FailGetMem(1);
+  backend::Select(std::make_unique<OtherBackend>());
+}
+
+TEST(PlatformReset, LeavesEveryServiceAsAtAProgramsStart) {
+  UseEverything();
+  const uint64_t generation = gfx::FrameGeneration();
+  platform::Reset();
+
+  EXPECT_FALSE(gfx::ScreenOpen());
+  EXPECT_EQ(gfx::GetPixel(5, 5), 0) << "expected a blank frame";
+  EXPECT_EQ(gfx::GetPaletteRegister(6), 20) << "expected the default palette";
+  EXPECT_GT(gfx::FrameGeneration(), generation) << "a reset is a change of the frame";
+  EXPECT_EQ(platform::mouse::VisibilityCounter(), -1);
+  EXPECT_EQ(platform::mouse::Last().x, 320);
+  EXPECT_EQ(platform::mouse::Last().y, 240);
+  EXPECT_FALSE(platform::keyboard::KeyAvailable()) << "expected an empty key buffer";
+  EXPECT_EQ(platform::keyboard::ShiftFlags(), 0) << "expected Insert off";
+  EXPECT_EQ(platform::speaker::ElapsedMs(), 0u);
+  EXPECT_FALSE(platform::script::Active());
+  EXPECT_TRUE(platform::process::Arguments().empty());
+  EXPECT_FALSE(platform::process::HasOption("--desktop"));
+  EXPECT_TRUE(backend::IsHeadless(backend::Current()));
+  EXPECT_NO_THROW(platform::heap::GetMem(16)) << "expected no heap failure planned";
+}
+
+TEST(PlatformReset, KeepsWhatTheProgramWiredUpBeforeItsRun) {
+  platform::SetAdvisor(Advice);
+  platform::Reset();
+  const platform::Stop stop = platform::RunTimeError(2, std::source_location::current());
+  platform::SetAdvisor(nullptr);
+  EXPECT_TRUE(stop.explanation.ends_with("(the program's advice)")) << stop.explanation;
+}
+
+}  // namespace
