@@ -25,10 +25,12 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/command_line.h"
+#include "platform/host_places.h"
 #include "product/patch_points.h"
 
 namespace {
@@ -196,10 +198,11 @@ void WriteText(const fs::path& path, const std::vector<std::string>& lines) {
 }
 
 fs::path OwnDirectory() {
-  std::error_code error;
-  const fs::path self = fs::read_symlink("/proc/self/exe", error);
-  if (error) Fail("cannot find my own directory: " + error.message());
-  return self.parent_path();
+  try {
+    return platform::host::OwnExecutable().parent_path();
+  } catch (const std::runtime_error& error) {
+    Fail(std::string("cannot find my own directory: ") + error.what());
+  }
 }
 
 }  // namespace
@@ -207,8 +210,8 @@ fs::path OwnDirectory() {
 int main(int argc, char** argv) {
   const Options options = ParseArguments(argc, argv);
   // VIQCFG in a build tree; installed system-wide it is viqcfg.
-  fs::path viqcfg = OwnDirectory() / "VIQCFG";
-  if (!fs::is_regular_file(viqcfg)) viqcfg = OwnDirectory() / "viqcfg";
+  fs::path viqcfg = OwnDirectory() / platform::host::ProgramFileName("VIQCFG");
+  if (!fs::is_regular_file(viqcfg)) viqcfg = OwnDirectory() / platform::host::ProgramFileName("viqcfg");
   if (!fs::is_regular_file(viqcfg)) Fail("VIQCFG not found beside viq-mkdist: " + viqcfg.string());
 
   std::error_code error;
