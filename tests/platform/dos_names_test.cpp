@@ -487,7 +487,7 @@ TEST_F(DosStart, AMappingThatIsNoDirectoryIsAUsageError) {
     EXPECT_EQ(stop.exit_code, 2);
     EXPECT_NE(stop.line.find("VIQ_DRIVE_X"), std::string::npos) << stop.line;
   }
-  ClearEnvironment();
+  env_.Restore();
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "product/patch_points.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +9,7 @@
 #include "platform/dos.h"
 #include "platform/stop.h"
 #include "product/slot_images.h"
+#include "tests/support/scratch_drive.h"
 
 namespace {
 
@@ -49,18 +49,13 @@ TEST(SlotImages, AreBuiltInFullToTheirWidths) {
   EXPECT_EQ(product::ExtensionTableImage(std::string(60, 'A')), std::string(60, 'A'));
 }
 
-class PatchPointFileTest : public ::testing::Test {
+class PatchPointFileTest : public test_support::ScratchDrive {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/viq-patch-XXXXXX";
-    root_ = mkdtemp(pattern);
-    setenv("VIQ_DRIVE_C", root_.c_str(), 1);
+    ScratchDrive::SetUp();
+    root_ = Root();
+    MapDrive('C', root_);
     platform::dos::Reset();
-  }
-  void TearDown() override {
-    unsetenv("VIQ_DRIVE_C");
-    platform::dos::Reset();
-    fs::remove_all(root_);
   }
   // A VIQ.PRG of `size` bytes of 'x' with `text` at `position`.
   void MakePrg(size_t size, size_t position, const std::string& text) {

@@ -60,7 +60,7 @@ class InstallTerminalTest : public InstallScenario {
   // Runs the installer in C:\DIST with standard output on a fresh pseudo-terminal (raw, so
   // that what the program writes arrives unchanged) and `answers` on standard input.
   InstallRun OnTerminal(const std::string& answers, std::vector<std::string> environment) {
-    const fs::path in_path = scratch_.path / "stdin.txt";
+    const fs::path in_path = Root() / "stdin.txt";
     WriteBytes(in_path, answers);
     environment.push_back("VIQ_DRIVE_C=" + C().string());
     environment.push_back("TERM=xterm");

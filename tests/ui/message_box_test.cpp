@@ -10,6 +10,7 @@
 
 #include "platform/heap.h"
 #include "screen_fixture.h"
+#include "tests/support/scoped_environment.h"
 
 namespace gfx = platform::graphics;
 
@@ -162,7 +163,7 @@ TEST_F(MessageBoxTest, NoHeapForTheSaveUnderStopsWithError203) {
 class ErrorBoxTest : public MessageBoxTest {
  protected:
   void TearDown() override {
-    unsetenv("VIQ_TRACE");
+    env_.Restore();
     platform::speaker::Reset();
     if (!trace_.empty()) std::remove(trace_.c_str());
     MessageBoxTest::TearDown();
@@ -171,7 +172,7 @@ class ErrorBoxTest : public MessageBoxTest {
   // Starts a speaker trace; returns its file.
   const std::string& Trace() {
     trace_ = ::testing::TempDir() + "viq_error_box_trace.txt";
-    setenv("VIQ_TRACE", trace_.c_str(), 1);
+    env_.Set("VIQ_TRACE", trace_);
     platform::speaker::Reset();
     return trace_;
   }
@@ -185,6 +186,7 @@ class ErrorBoxTest : public MessageBoxTest {
 
  private:
   std::string trace_;
+  test_support::ScopedEnvironment env_;
 };
 
 TEST_F(ErrorBoxTest, BeepsThenShowsTheTextAndPressAnyButtonInRed) {
