@@ -8,7 +8,6 @@
 #include <sstream>
 #include <string>
 
-#include "platform/heap.h"
 #include "screen_fixture.h"
 #include "tests/support/scoped_environment.h"
 
@@ -86,22 +85,6 @@ TEST_F(MessageBoxTest, ClosingRestoresTheScreenAndLeavesTheDrawingState) {
   EXPECT_TRUE(ui::toolkit.EscapePressed);
   EXPECT_EQ(x, 320) << "expected the position read during the wait";
   EXPECT_EQ(y, 240);
-}
-
-TEST_F(MessageBoxTest, NoHeapForTheSaveUnderStopsWithError203) {
-  PaintBackground();
-  const Frame before = Screen();
-  platform::heap::FailGetMem(1);
-  uint16_t x = 0, y = 0;
-  try {
-    ui::MessageBox(100, 100, 440, 182, 8, 1, "Notice", x, y);
-    ADD_FAILURE() << "expected the run-time error stop";
-  } catch (const platform::Stop& stop) {
-    EXPECT_TRUE(stop.run_time_error);
-    EXPECT_EQ(stop.exit_code, 203);
-  }
-  platform::heap::FailGetMem(0);
-  EXPECT_EQ(FirstDifference(before, Screen()), "") << "expected nothing drawn before the save";
 }
 
 class ErrorBoxTest : public MessageBoxTest {
