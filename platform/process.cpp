@@ -9,6 +9,7 @@
 #include "platform/backend/backend.h"
 #include "platform/console.h"
 #include "platform/dos.h"
+#include "platform/environment.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
@@ -72,11 +73,7 @@ std::string ParamStr(int index) {
   return arguments[index - 1];
 }
 
-std::optional<std::string> GetEnv(const std::string& name) {
-  const char* value = std::getenv(name.c_str());
-  if (!value) return std::nullopt;
-  return std::string(value);
-}
+std::optional<std::string> GetEnv(const std::string& name) { return environment::Get(name); }
 
 const std::string& ProgramName() {
   return program_name;
