@@ -241,7 +241,8 @@ TerminalEnd OnControllingTerminal(const fs::path& drive, const std::string& answ
                                   const std::function<void(int master, pid_t child)>& interrupt) {
   environment.push_back("VIQ_DRIVE_C=" + drive.string());
   environment.push_back("TERM=xterm");
-  const std::string program = std::string(VIQ_BIN_DIR) + "/install";
+  const std::string program =
+      (fs::path(VIQ_BIN_DIR) / platform::host::ProgramFileName("install")).string();
   const fs::path directory = drive / "DIST";
   TerminalEnd end;
   const int master = posix_openpt(O_RDWR | O_NOCTTY);
