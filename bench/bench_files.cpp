@@ -1,13 +1,12 @@
 #include "bench_files.h"
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <utility>
 #include <vector>
 
+#include "platform/host_places.h"
 #include "program_runs.h"
 
 namespace bench {
@@ -58,7 +57,7 @@ void WriteFile(const fs::path& path, const std::string& text) {
 
 void MakeDistribution(const std::string& bin_dir, const fs::path& dir) {
   fs::create_directories(dir);
-  const Launch mkdist = Command(bin_dir + "/viq-mkdist", {dir.string()});
+  const Launch mkdist = Command(bin_dir + "/" + platform::host::ProgramFileName("viq-mkdist"), {dir.string()});
   if (RunTimed(mkdist).exit_code != 0)
     throw std::runtime_error("viq-mkdist failed in " + dir.string());
 }
@@ -121,9 +120,7 @@ std::string MenuClicksScript() {
 
 BenchFiles MakeBenchFiles(const std::string& bin_dir) {
   BenchFiles files;
-  std::string pattern = (fs::temp_directory_path() / "viq-bench-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-  const fs::path root = pattern;
+  const fs::path root = platform::host::MakeTempDirectory("viq-bench");
   files.root = root.string();
 
   // Start-up, session, idle.

@@ -1,32 +1,23 @@
 #include "program_runs.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
-#include <cstdlib>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <utility>
+
+#include "platform/environment.h"
 
 namespace bench {
 
 namespace {
 
 double Now_s() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
-int ExitCode(int status) {
-  if (WIFEXITED(status)) return WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-  return -1;
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
 }
 
 // Only what every run needs from our environment, so that no VIQ_ variable of the caller
@@ -34,37 +25,23 @@ int ExitCode(int status) {
 std::vector<std::string> Environment(const Launch& launch) {
   std::vector<std::string> environment;
   for (const char* name : {"PATH", "HOME", "DISPLAY", "XAUTHORITY", "TZ"}) {
-    if (const char* value = std::getenv(name)) {
-      if (!launch.env.contains(name)) environment.push_back(std::string(name) + "=" + value);
+    if (const std::optional<std::string> value = platform::environment::Get(name)) {
+      if (!launch.env.contains(name)) environment.push_back(std::string(name) + "=" + *value);
     }
   }
   for (const auto& [name, value] : launch.env) environment.push_back(name + "=" + value);
   return environment;
 }
 
-pid_t Spawn(const Launch& launch) {
-  std::vector<std::string> environment = Environment(launch);
-  std::vector<std::string> arguments = {launch.program};
-  arguments.insert(arguments.end(), launch.arguments.begin(), launch.arguments.end());
-  std::vector<char*> envp, argv;
-  for (std::string& entry : environment) envp.push_back(entry.data());
-  envp.push_back(nullptr);
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, launch.input.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, launch.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  if (!launch.cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, launch.cwd.c_str());
-  pid_t pid = -1;
-  const int failed =
-      posix_spawn(&pid, launch.program.c_str(), &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (failed != 0) throw std::runtime_error("cannot start " + launch.program);
-  return pid;
+platform::child_process::Command Spawning(const Launch& launch) {
+  platform::child_process::Command command;
+  command.program = launch.program;
+  command.arguments = launch.arguments;
+  command.environment = Environment(launch);
+  command.directory = launch.cwd;
+  command.input_file = launch.input;
+  command.output_file = launch.output;
+  return command;
 }
 
 }  // namespace
@@ -92,45 +69,44 @@ long long ProcField(pid_t pid, const char* file, const std::string& name) {
 
 Finished RunTimed(const Launch& launch) {
   const double start = Now_s();
-  const pid_t pid = Spawn(launch);
-  // The ended program is looked at before it is reaped: its counts of system calls
+  platform::child_process::Child child(Spawning(launch));
+  // The ended program is looked at before it is collected: its counts of system calls
   // stay readable until then.
-  siginfo_t info{};
-  waitid(P_PID, id_t(pid), &info, WEXITED | WNOWAIT);
+  child.WaitForEnd();
   Finished finished;
   finished.elapsed_s = Now_s() - start;
-  finished.write_calls = ProcField(pid, "io", "syscw");
-  int status = 0;
-  waitpid(pid, &status, 0);
-  finished.exit_code = ExitCode(status);
+  finished.write_calls = ProcField(pid_t(child.Id()), "io", "syscw");
+  finished.exit_code = child.Finish().exit_code;
   return finished;
 }
 
-Running::Running(const Launch& launch) : pid_(Spawn(launch)) {}
+Running::Running(const Launch& launch)
+    : child_(std::make_unique<platform::child_process::Child>(Spawning(launch))) {}
 
 Running::~Running() {
-  if (pid_ > 0) Stop();
+  if (child_) Stop();
 }
 
 bool Running::Alive() {
-  if (pid_ <= 0) return false;
-  int status = 0;
-  if (waitpid(pid_, &status, WNOHANG) != pid_) return true;
-  exit_code_ = ExitCode(status);
-  pid_ = -1;
+  if (!child_) return false;
+  if (!child_->Ended()) return true;
+  exit_code_ = child_->Finish().exit_code;
+  child_.reset();
   return false;
 }
 
 double Running::CpuSeconds() const {
   // The process's CPU clock counts every thread, ended ones too, in nanoseconds; else
   // the user and system ticks of the process's status line (every thread too).
+  if (!child_) return -1;
+  const pid_t pid = pid_t(child_->Id());
   clockid_t clock{};
   timespec used{};
-  if (clock_getcpuclockid(pid_, &clock) == 0 && clock_gettime(clock, &used) == 0) {
+  if (clock_getcpuclockid(pid, &clock) == 0 && clock_gettime(clock, &used) == 0) {
     return double(used.tv_sec) + double(used.tv_nsec) * 1e-9;
   }
 
-  std::ifstream in("/proc/" + std::to_string(pid_) + "/stat");
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
   std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   // The name in parentheses may hold blanks; the fields are counted after its end.
   const size_t end_of_name = stat.rfind(')');
@@ -149,21 +125,21 @@ double Running::CpuSeconds() const {
 }
 
 long long Running::ResidentBytes() const {
-  const long long kib = ProcField(pid_, "status", "VmRSS");
+  if (!child_) return -1;
+  const long long kib = ProcField(pid_t(child_->Id()), "status", "VmRSS");
   return kib < 0 ? -1 : kib * 1024;
 }
 
 int Running::Threads() const {
-  return int(ProcField(pid_, "status", "Threads"));
+  if (!child_) return -1;
+  return int(ProcField(pid_t(child_->Id()), "status", "Threads"));
 }
 
 int Running::Stop() {
-  if (pid_ > 0) {
-    kill(pid_, SIGTERM);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    exit_code_ = ExitCode(status);
-    pid_ = -1;
+  if (child_) {
+    child_->Terminate();
+    exit_code_ = child_->Finish().exit_code;
+    child_.reset();
   }
   return exit_code_;
 }

@@ -2,11 +2,12 @@
 // to its end on the monotonic clock.
 #pragma once
 
-#include <sys/types.h>
-
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/child_process.h"
 
 namespace bench {
 
@@ -46,7 +47,7 @@ class Running {
   int Stop();                       // SIGTERM, then the exit code as Finished counts it
 
  private:
-  pid_t pid_ = -1;
+  std::unique_ptr<platform::child_process::Child> child_;  // null once it has ended
   int exit_code_ = -1;
 };
 

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "bench_files.h"
+#include "platform/host_places.h"
 #include "program_runs.h"
 
 namespace {
@@ -42,7 +43,7 @@ const std::string kOutput = std::string(VIQ_BENCH_DIR) + "/last_program_output.t
 // VIQCFG on C:\VIQ of `drive_c`, driven by `script` ("" for none).
 Launch Viqcfg(const std::string& drive_c, const std::string& script,
               const std::string& video = "headless") {
-  Launch launch = bench::Command(kBin + "/VIQCFG", {"C:\\VIQ\\"});
+  Launch launch = bench::Command(kBin + "/" + platform::host::ProgramFileName("VIQCFG"), {"C:\\VIQ\\"});
   launch.env = {{"VIQ_VIDEO", video}, {"VIQ_DRIVE_C", drive_c}};
   if (!script.empty()) launch.env["VIQ_SCRIPT"] = script;
   launch.cwd = drive_c;
@@ -78,7 +79,7 @@ void TimeRuns(benchmark::State& state, const Launch& launch) {
 // --- Start-up: exec to exit ---
 
 void BM_StartFloor(benchmark::State& state) {
-  TimeRuns(state, bench::Command(std::string(VIQ_BENCH_DIR) + "/viq-bench-floor"));
+  TimeRuns(state, bench::Command(std::string(VIQ_BENCH_DIR) + "/" + platform::host::ProgramFileName("viq-bench-floor")));
 }
 BENCHMARK(BM_StartFloor)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 
@@ -152,7 +153,7 @@ void BM_CopyReadWrite(benchmark::State& state) {
 BENCHMARK(BM_CopyReadWrite)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_CopyInstall(benchmark::State& state) {
-  Launch install = bench::Command(kBin + "/install");
+  Launch install = bench::Command(kBin + "/" + platform::host::ProgramFileName("install"));
   install.env = {{"VIQ_DRIVE_C", files.copy_drive_c}};
   install.cwd = files.copy_source;
   install.input = files.install_answers;

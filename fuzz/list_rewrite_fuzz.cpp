@@ -21,13 +21,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "fuzz_check.h"
 #include "platform/dos.h"
+#include "platform/environment.h"
+#include "platform/host_places.h"
 #include "platform/stop.h"
 #include "product/archiver_list.h"
 #include "product/association_list.h"
@@ -45,12 +46,10 @@ constexpr char kProgramDir[] = "C:\\VIQ\\";
 struct Drive {
   fs::path root;
   Drive() {
-    std::random_device random;
-    root = fs::temp_directory_path() /
-           ("viq_fuzz_" + std::to_string(random()) + "_" + std::to_string(random()));
+    root = platform::host::MakeTempDirectory("viq-fuzz");
     fs::create_directories(root / "VIQ");
-    setenv("VIQ_DRIVE_C", root.c_str(), 1);
-    unsetenv("VIQ_FAULT");
+    platform::environment::Set("VIQ_DRIVE_C", root.string());
+    platform::environment::Unset("VIQ_FAULT");
     platform::dos::Reset();
   }
   ~Drive() {

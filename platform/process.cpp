@@ -8,6 +8,7 @@
 
 #include "platform/backend/backend.h"
 #include "platform/console.h"
+#include "platform/environment.h"
 #include "platform/platform_state.h"
 #include "platform/screenshot.h"
 #include "platform/script.h"
@@ -61,11 +62,7 @@ std::string ParamStr(int index) {
   return run.arguments[index - 1];
 }
 
-std::optional<std::string> GetEnv(const std::string& name) {
-  const char* value = std::getenv(name.c_str());
-  if (!value) return std::nullopt;
-  return std::string(value);
-}
+std::optional<std::string> GetEnv(const std::string& name) { return environment::Get(name); }
 
 const std::string& ProgramName() {
   return run.program_name;

@@ -21,31 +21,27 @@
 //
 // VIQCFG is the one beside this tool, or $VIQCFG when that is set. Usage errors exit 2,
 // other failures 1.
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cctype>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/child_process.h"
 #include "platform/command_line.h"
 #include "platform/dos.h"
+#include "platform/environment.h"
+#include "platform/host_places.h"
 #include "platform/stop.h"
 #include "tools/file_manager_reader.h"
 #include "tools/loader_report.h"
-
-extern char** environ;
 
 namespace {
 
@@ -78,60 +74,51 @@ std::vector<uint8_t> ReadAll(const fs::path& path) {
 }
 
 fs::path OwnDirectory() {
-  std::error_code error;
-  const fs::path self = fs::read_symlink("/proc/self/exe", error);
-  if (error) Fail("cannot find my own directory: " + error.message());
-  return self.parent_path();
+  try {
+    return platform::host::OwnExecutable().parent_path();
+  } catch (const std::runtime_error& error) {
+    Fail(std::string("cannot find my own directory: ") + error.what());
+  }
 }
 
-// A fresh directory for the image, under $TMPDIR or /tmp.
+// A fresh directory for the image, in the host's folder for temporary files.
 fs::path MakeTempDirectory() {
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern =
-      std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/viq-loader-XXXXXX";
-  std::vector<char> buffer(pattern.begin(), pattern.end());
-  buffer.push_back('\0');
-  if (mkdtemp(buffer.data()) == nullptr)
-    Fail("cannot make a temporary directory: " + std::string(std::strerror(errno)));
-  return fs::path(buffer.data());
+  try {
+    return platform::host::MakeTempDirectory("viq-loader");
+  } catch (const std::runtime_error& error) {
+    Fail(error.what());
+  }
 }
 
 // The environment of this process with VIQ_PARENT_IMAGE set to `image`.
 std::vector<std::string> ChildEnvironment(const fs::path& image) {
   std::vector<std::string> variables;
-  for (char** variable = environ; *variable != nullptr; ++variable) {
-    if (std::strncmp(*variable, "VIQ_PARENT_IMAGE=", 17) != 0) variables.emplace_back(*variable);
+  for (const std::string& variable : platform::environment::All()) {
+    if (!variable.starts_with("VIQ_PARENT_IMAGE=")) variables.push_back(variable);
   }
   variables.push_back("VIQ_PARENT_IMAGE=" + image.string());
   return variables;
 }
 
-// Runs the program with exactly these arguments (no shell) and gives its exit code.
-int Run(const std::string& program, const std::vector<std::string>& arguments,
+// Runs the program with exactly these arguments (no shell) on our own standard streams
+// and gives its exit code.
+int Run(const fs::path& program, const std::vector<std::string>& arguments,
         const std::vector<std::string>& environment) {
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(program.c_str()));
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  std::vector<char*> envp;
-  for (const std::string& variable : environment)
-    envp.push_back(const_cast<char*>(variable.c_str()));
-  envp.push_back(nullptr);
-
-  pid_t child = 0;
-  const int spawned =
-      posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), envp.data());
-  if (spawned != 0) Fail("cannot start " + program + ": " + std::strerror(spawned));
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) Fail("lost " + program + ": " + std::strerror(errno));
+  platform::child_process::Command command;
+  command.program = program;
+  command.arguments = arguments;
+  command.environment = environment;
+  platform::child_process::Outcome outcome;
+  try {
+    outcome = platform::child_process::Run(command);
+  } catch (const std::runtime_error& error) {
+    Fail(error.what());
   }
-  if (WIFEXITED(status)) return WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) {
-    std::cerr << "viq-loader: " << program << " ended by signal " << WTERMSIG(status) << "\n";
-    return 128 + WTERMSIG(status);
+  if (outcome.signal != 0) {
+    std::cerr << "viq-loader: " << program.string() << " ended by signal " << outcome.signal
+              << "\n";
   }
-  return 1;
+  return outcome.exit_code < 0 ? 1 : outcome.exit_code;
 }
 
 const platform::command_line::ProgramInfo kLoader{
@@ -192,9 +179,9 @@ std::string ReadingDosName(const fs::path& directory) {
   }
   for (char letter = 'D'; letter <= 'Z'; ++letter) {
     const std::string variable = std::string("VIQ_DRIVE_") + letter;
-    const char* value = std::getenv(variable.c_str());
-    if (value != nullptr && *value != '\0') continue;
-    setenv(variable.c_str(), directory.c_str(), 1);
+    const std::optional<std::string> value = platform::environment::Get(variable);
+    if (value && !value->empty()) continue;
+    platform::environment::Set(variable, directory.string());
     platform::dos::Reset();
     return std::string(1, letter) + ":\\";
   }
@@ -260,10 +247,14 @@ int Load(const fs::path& directory) {
   if (com_bytes.size() > kSegmentSize - kComStart)
     Fail(com->string() + " does not fit into a segment");
 
-  std::string viqcfg = (OwnDirectory() / "VIQCFG").string();
-  if (!fs::is_regular_file(viqcfg)) viqcfg = (OwnDirectory() / "viqcfg").string();  // installed
-  if (const char* chosen = std::getenv("VIQCFG"); chosen != nullptr && *chosen != '\0')
-    viqcfg = chosen;
+  fs::path viqcfg = OwnDirectory() / platform::host::ProgramFileName("VIQCFG");
+  if (!fs::is_regular_file(viqcfg)) {
+    viqcfg = OwnDirectory() / platform::host::ProgramFileName("viqcfg");  // installed
+  }
+  if (const std::optional<std::string> chosen = platform::environment::Get("VIQCFG");
+      chosen && !chosen->empty()) {
+    viqcfg = *chosen;
+  }
 
   // The loader's segment: the program segment prefix (starting, as DOS makes it, with
   // INT 20h) and the loaded VIQ.COM from 0x100.

@@ -118,11 +118,6 @@ class ArchiverEditorTest : public ConfigRun {
     }
   }
 
-  void TearDown() override {
-    unsetenv("VIQ_FAULT");
-    ConfigRun::TearDown();
-  }
-
   // The file manager's files with a table that holds `entries`, and VIQ_ARCH.DAT holding
   // `list` (no VIQ_ARCH.DAT when `with_list` is false). Remembers VIQ.PRG and the marker
   // position.
@@ -163,14 +158,14 @@ class ArchiverEditorTest : public ConfigRun {
   // Runs the program with `script`, standard error kept in stderr_; `fault` as VIQ_FAULT.
   int RunScript(const std::string& script, const std::string& fault = "") {
     if (fault.empty()) {
-      unsetenv("VIQ_FAULT");
+      env_.Unset("VIQ_FAULT");
     } else {
-      setenv("VIQ_FAULT", fault.c_str(), 1);
+      env_.Set("VIQ_FAULT", fault);
     }
     ::testing::internal::CaptureStderr();
     const int code = Run(script);
     stderr_ = ::testing::internal::GetCapturedStderr();
-    unsetenv("VIQ_FAULT");
+    env_.Unset("VIQ_FAULT");
     return code;
   }
 

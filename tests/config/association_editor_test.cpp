@@ -6,10 +6,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,7 +16,10 @@
 #include "platform/fonts.h"
 #include "platform/graphics.h"
 #include "screen_text.h"
+#include "platform/host_places.h"
 #include "platform/process.h"
+#include "tests/support/scratch_drive.h"
+#include "tools/stand_in_distribution.h"
 
 namespace {
 
@@ -86,37 +87,22 @@ bool CellShows(int x, int y, uint8_t code, uint8_t colour = 1) {
 bool PgDnShown() { return gfx::GetPixel(553, 115) == 11; }
 bool PgUpShown() { return gfx::GetPixel(553, 90) == 11; }
 
-class AssociationEditorTest : public ::testing::Test {
+class AssociationEditorTest : public test_support::ScratchDrive {
  protected:
   void SetUp() override {
-    saved_cwd_ = fs::current_path();
-    std::random_device random;
-    root_ = fs::temp_directory_path() /
-            ("viq_assoc_" + std::to_string(random()) + "_" + std::to_string(random()));
-    fs::create_directories(root_ / "VIQ");
-    const std::string mkdist =
-        "'" + std::string(VIQ_BIN_DIR) + "/viq-mkdist' '" + (root_ / "VIQ").string() + "'";
-    ASSERT_EQ(std::system(mkdist.c_str()), 0) << "expected viq-mkdist to succeed: " << mkdist;
+    ScratchDrive::SetUp();
+    root_ = Root();
+    stand_in::WriteDistribution(root_ / "VIQ", {},
+                                fs::path(VIQ_BIN_DIR) / platform::host::ProgramFileName("VIQCFG"));
     // The programs that the tests associate; the drive's root is the current directory.
     fs::create_directories(root_ / "UTILS");
     fs::create_directories(root_ / "ARC");
     Host("UTILS/DISPLAY.EXE", "x");
     Host("ARC/PKUNZIP.EXE", "x");
     Host("4DOS.EXE", "x");
-    fs::current_path(root_);
-    setenv("VIQ_DRIVE_C", root_.c_str(), 1);
-    setenv("VIQ_VIDEO", "headless", 1);
-    for (const char* name : {"COMSPEC", "VIQ_FAULT", "VIQ_SCREENSHOT", "VIQ_PARENT_IMAGE"}) {
-      unsetenv(name);
-    }
-  }
-
-  void TearDown() override {
-    fs::current_path(saved_cwd_);
-    for (const char* name : {"COMSPEC", "VIQ_FAULT", "VIQ_SCRIPT", "VIQ_DRIVE_C"}) {
-      unsetenv(name);
-    }
-    fs::remove_all(root_);
+    MapDrive('C', root_);
+    env_.Set("VIQ_VIDEO", "headless");
+    StartIn("");
   }
 
   void Host(const std::string& name, const std::string& bytes) const {
@@ -142,7 +128,7 @@ class AssociationEditorTest : public ::testing::Test {
       std::ofstream out(path, std::ios::binary | std::ios::trunc);
       out << script;
     }
-    setenv("VIQ_SCRIPT", path.c_str(), 1);
+    env_.Set("VIQ_SCRIPT", path.string());
     std::string program = "VIQCFG", dir = "C:\\VIQ\\";
     char* argv[] = {program.data(), dir.data(), nullptr};
     ::testing::internal::CaptureStderr();
@@ -156,7 +142,6 @@ class AssociationEditorTest : public ::testing::Test {
   int Visit(const std::string& actions) { return Run(kOpen + actions + kLeave); }
 
   fs::path root_;
-  fs::path saved_cwd_;
   std::string stderr_;
 };
 
@@ -333,9 +318,9 @@ TEST_F(AssociationEditorTest, DefaultIsDeletedOrChanged) {
     lines.insert(lines.end(), rest.begin(), rest.end());
     PutList(Dos(lines));
     if (c.comspec) {
-      setenv("COMSPEC", c.comspec, 1);
+      env_.Set("COMSPEC", c.comspec);
     } else {
-      unsetenv("COMSPEC");
+      env_.Unset("COMSPEC");
     }
     EXPECT_EQ(Visit(c.actions), 0) << c.name << ": " << stderr_;
     lines[0] = c.line1;
@@ -482,9 +467,9 @@ TEST_F(AssociationEditorTest, FailingWriteLeavesTheListWhole) {
   for (const FaultCase& c : cases) {
     PutList(Dos(lines));
     fs::remove(root_ / "VIQ" / "VIQ.TMP");
-    setenv("VIQ_FAULT", c.fault, 1);
+    env_.Set("VIQ_FAULT", c.fault);
     EXPECT_EQ(Visit(c.actions), c.exit_code) << c.fault << ": " << stderr_;
-    unsetenv("VIQ_FAULT");
+    env_.Unset("VIQ_FAULT");
     EXPECT_EQ(stderr_.rfind("Runtime error " + std::to_string(c.exit_code) + " at ", 0), 0u)
         << c.fault << ": got " << stderr_;
     EXPECT_EQ(List(), Dos(lines)) << c.fault;

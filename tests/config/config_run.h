@@ -14,7 +14,6 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -27,6 +26,9 @@
 #include "ui/panel.h"
 #include "ui/pointer.h"
 #include "ui/toolkit_state.h"
+#include "platform/dos.h"
+#include "tests/support/scratch_drive.h"
+#include "tools/stand_in_distribution.h"
 
 namespace config_test {
 
@@ -53,47 +55,31 @@ inline void WriteHostFile(const std::filesystem::path& path, const std::string& 
   out << bytes;
 }
 
-class ConfigRun : public ::testing::Test {
+class ConfigRun : public test_support::ScratchDrive {
  protected:
   void SetUp() override {
-    std::random_device random;
-    root_ = std::filesystem::temp_directory_path() /
-            ("viq_config_" + std::to_string(random()) + "_" + std::to_string(random()));
-    std::filesystem::create_directories(root_);
-    setenv("VIQ_DRIVE_C", root_.c_str(), 1);
-    setenv("VIQ_VIDEO", "headless", 1);
-    for (const char* name : {"VIQ_SCREENSHOT", "VIQ_PARENT_IMAGE", "VIQ_FAULT", "VIQ_TRACE"}) {
-      unsetenv(name);
-    }
+    ScratchDrive::SetUp();
+    root_ = Root();
+    MapDrive('C', root_);
+    env_.Set("VIQ_VIDEO", "headless");
+    platform::dos::Reset();
   }
 
-  void TearDown() override {
-    unsetenv("VIQ_SCRIPT");
-    unsetenv("VIQ_DRIVE_C");
-    std::filesystem::remove_all(root_);
-  }
-
-  // The two files of the file manager that VIQCFG reads, in C:\VIQ\: a VIQ.COM with
-  // these settings bytes at offsets 3 and 4, and a VIQ.PRG whose "~~" pair after byte
-  // 124000 is followed by the extension table, the gap, the install-directory field and
-  // later the delay marker (length byte 5, "&&&&&") with `delay_ms` after it.
+  // The two files of the file manager that VIQCFG reads, in C:\VIQ\, as the stand-in
+  // distribution has them: a VIQ.COM with these settings bytes at offsets 3 and 4, and a
+  // VIQ.PRG whose "~~" pair after byte 124000 is followed by the extension table "ARJZIP",
+  // the gap, the install-directory field and later the delay marker (length byte 5,
+  // "&&&&&") with `delay_ms` after it.
   void MakeDistribution(uint8_t display_flags, uint8_t behaviour_flags, uint8_t delay_ms = 10) {
     std::filesystem::create_directories(root_ / "VIQ");
-    std::string com(256, '\0');
-    com[0] = '\xC3';  // a RET, should anyone run it
-    com[3] = static_cast<char>(display_flags);
-    com[4] = static_cast<char>(behaviour_flags);
-    WriteHostFile(root_ / "VIQ" / "VIQ.COM", com);
-
-    std::string prg(130000, '\0');
-    const size_t at = 124000 + 50;
-    std::string slots = "~~";
-    slots += std::string("ARJZIP") + std::string(54, '~');  // the extension table
-    slots += std::string(4, '\0') + std::string(42, '%');   // gap, install directory
-    slots += std::string(12, '\0') + "\x05&&&&&";
-    slots += static_cast<char>(delay_ms);
-    prg.replace(at, slots.size(), slots);
-    WriteHostFile(root_ / "VIQ" / "VIQ.PRG", prg);
+    const stand_in::DistributionOptions options = {.display_flags = display_flags,
+                                                   .behaviour_flags = behaviour_flags,
+                                                   .table = "ARJZIP",
+                                                   .delay_ms = delay_ms};
+    const std::vector<uint8_t> com = stand_in::ComImage(options);
+    const std::vector<uint8_t> prg = stand_in::PrgImage(options);
+    WriteHostFile(root_ / "VIQ" / "VIQ.COM", std::string(com.begin(), com.end()));
+    WriteHostFile(root_ / "VIQ" / "VIQ.PRG", std::string(prg.begin(), prg.end()));
   }
 
   // Runs `body` as the program of a headless run driven by `script`; returns the exit
@@ -101,7 +87,7 @@ class ConfigRun : public ::testing::Test {
   int RunBody(const std::string& script, const std::function<void()>& body) {
     const std::filesystem::path script_path = root_ / "script.txt";
     WriteHostFile(script_path, script);
-    setenv("VIQ_SCRIPT", script_path.c_str(), 1);
+    env_.Set("VIQ_SCRIPT", script_path.string());
     std::string program = "VIQCFG", argument = kProgramDir;
     char* argv[] = {program.data(), argument.data(), nullptr};
     const int exit_code =

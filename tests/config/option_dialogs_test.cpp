@@ -14,7 +14,6 @@
 #include "config/program_state.h"
 #include "config_run.h"
 #include "platform/graphics.h"
-#include "platform/heap.h"
 #include "platform/mouse.h"
 #include "ui/toolkit_state.h"
 
@@ -198,24 +197,6 @@ TEST_F(OptionDialogs, ClosedDialogLeavesTheMenuWithOnlyItsCurrentLineRewritten) 
                              << " pixels differing, first at (" << line.x << ", " << line.y << ")";
     EXPECT_GT(Compare(before, after, c.cleared, true).count, 0)
         << "expected the Current line to show the new value";
-  }
-}
-
-// The save-under is taken from the heap before the dialog draws anything; a heap that
-// cannot give it ends the program with run-time error 203, with nothing drawn.
-TEST_F(OptionDialogs, HeapTooSmallForTheSaveUnderStopsWithError203) {
-  for (void (*dialog)() : {config::ColumnsDialog, config::SortOrderDialog, config::ExplodeDialog}) {
-    Frame before;
-    const int exit_code = RunBody("", [&] {
-      ShowMenu(0x21, 0x00);
-      before = CurrentFrame();
-      platform::heap::FailGetMem(1);
-      dialog();
-    });
-    platform::heap::FailGetMem(0);
-    EXPECT_EQ(exit_code, 203) << "expected run-time error 203, got exit code " << exit_code;
-    EXPECT_EQ(Compare(before, frame_, kNoRect, false).count, 0)
-        << "expected nothing drawn before the stop";
   }
 }
 

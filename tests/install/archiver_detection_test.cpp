@@ -155,7 +155,7 @@ TEST_F(ArchiverDetectionTest, ExtensionTableFailures) {
   } catch (const platform::Stop& stop) {
     EXPECT_EQ(stop.error_number, 103) << "expected 103, got " << stop.error_number;
   }
-  EXPECT_EQ(ReadBytes(scratch_.path / "console-out.txt"), "error\n");
+  EXPECT_EQ(ReadBytes(Root() / "console-out.txt"), "error\n");
 }
 
 // A list that cannot be closed ends the run, but both lists were dated before either

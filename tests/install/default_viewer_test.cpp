@@ -64,9 +64,9 @@ TEST_F(DefaultViewerTest, EachAnswerAndItsViewer) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     if (c.comspec) {
-      setenv("COMSPEC", c.comspec, 1);
+      env_.Set("COMSPEC", c.comspec);
     } else {
-      unsetenv("COMSPEC");
+      env_.Unset("COMSPEC");
     }
     install::State.DefaultViewer.clear();
     const std::string output = Console(c.answers, [] { install::DefaultViewerPage(); });

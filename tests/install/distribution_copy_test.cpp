@@ -92,7 +92,7 @@ TEST_F(DistributionCopyTest, AMissingSourceLeavesNoEmptyFileAndKeepsAnOldOne) {
 // copy: another spelling, a link inside the drive, a second drive letter for it.
 TEST_F(DistributionCopyTest, TheSourceUnderAnotherNameIsLeftIntact) {
   fs::create_directory_symlink("DIST", C() / "LINK");
-  setenv("VIQ_DRIVE_D", (C() / "DIST").c_str(), 1);
+  MapDrive('D', C() / "DIST");
   platform::dos::Reset();
   for (const char* target : {"C:\\DIST\\.\\", "C:\\LINK\\", "c:\\link\\", "D:\\"}) {
     SCOPED_TRACE(target);
@@ -106,7 +106,7 @@ TEST_F(DistributionCopyTest, TheSourceUnderAnotherNameIsLeftIntact) {
                                 << " bytes as distributed, got " << got.size();
     }
   }
-  unsetenv("VIQ_DRIVE_D");
+  env_.Unset("VIQ_DRIVE_D");
 }
 
 TEST_F(DistributionCopyTest, AHeapWithoutRoomForTheBufferIsRunTimeError203) {

@@ -8,8 +8,6 @@
 // every other file carries a later one, so a copy that keeps its source's date shows.
 #pragma once
 
-#include <limits.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 
@@ -117,22 +115,6 @@ inline void WriteDistribution(const fs::path& dir) {
                 name == "VIQ.COM" ? DistributionTime() : LocalTime(2001, 6, 7, 8, 9, 10));
   }
 }
-
-// A scratch directory that is removed with everything in it.
-struct ScratchDir {
-  fs::path path;
-  ScratchDir() {
-    char pattern[] = "/tmp/viq-install-XXXXXX";
-    char real[PATH_MAX];
-    if (mkdtemp(pattern) != nullptr && realpath(pattern, real) != nullptr) path = real;
-  }
-  ~ScratchDir() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-  }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-};
 
 // Printable form of bytes for failure messages: controls and high bytes as \xNN.
 inline std::string Shown(const std::string& bytes) {

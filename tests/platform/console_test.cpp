@@ -17,6 +17,8 @@
 #include <iterator>
 #include <string>
 
+#include "tests/support/scoped_environment.h"
+
 namespace {
 
 namespace console = platform::console;
@@ -96,11 +98,13 @@ std::string OnFile(const std::string& input, const std::function<void()>& body) 
 
 class ConsoleTest : public ::testing::Test {
  protected:
-  void SetUp() override { unsetenv("NO_COLOR"); }
+  void SetUp() override { env_.Unset("NO_COLOR"); }
   void TearDown() override {
-    unsetenv("NO_COLOR");
+    env_.Restore();
     OnFile("", [] { console::RestoreStartupColours(); });
   }
+
+  test_support::ScopedEnvironment env_;
 };
 
 TEST_F(ConsoleTest, TextPaletteInDosOrderBecomesAnsiColours) {
@@ -143,7 +147,7 @@ TEST_F(ConsoleTest, OnATerminalTheScreenIsClearedInTheBackgroundInForce) {
 }
 
 TEST_F(ConsoleTest, NoColorKeepsTheClearsAndDropsTheColours) {
-  setenv("NO_COLOR", "1", 1);
+  env_.Set("NO_COLOR", "1");
   const std::string got = OnTerminal([] {
     console::SetTextColour(15);
     console::SetTextBackground(2);

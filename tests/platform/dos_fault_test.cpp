@@ -27,7 +27,7 @@ class DosFault : public DosFixture {
   }
 
   void StartWith(const char* fault) {
-    setenv("VIQ_FAULT", fault, 1);
+    env_.Set("VIQ_FAULT", fault);
     StartIn("");
   }
 };
@@ -168,7 +168,7 @@ TEST_F(DosFault, GetmemIsPassedToTheHeapAndClearedWithIt) {
   EXPECT_EQ(dos::Try([] { platform::heap::GetMem(16); }), 0);
   EXPECT_EQ(dos::Try([] { platform::heap::GetMem(16); }), 203);
   StartWith("getmem:1");
-  unsetenv("VIQ_FAULT");
+  env_.Unset("VIQ_FAULT");
   dos::Reset();
   EXPECT_EQ(dos::Try([] { platform::heap::GetMem(16); }), 0)
       << "expected the heap fault gone with VIQ_FAULT";
@@ -178,7 +178,7 @@ TEST_F(DosFault, MalformedValuesAreUsageErrors) {
   const char* values[] = {"frobnicate:1", "open",         "open:0",     "open:x",
                           "open:1:0",     "open:1:70000", "open:1:2:3", "getmem:1:5"};
   for (const char* value : values) {
-    setenv("VIQ_FAULT", value, 1);
+    env_.Set("VIQ_FAULT", value);
     try {
       dos::Reset();
       ADD_FAILURE() << value << ": expected a halt, got none";
@@ -187,13 +187,13 @@ TEST_F(DosFault, MalformedValuesAreUsageErrors) {
       EXPECT_EQ(halt.line.rfind("VIQ_FAULT: ", 0), 0u) << value << ": got " << halt.line;
     }
   }
-  setenv("VIQ_FAULT", "frobnicate:1", 1);
+  env_.Set("VIQ_FAULT", "frobnicate:1");
   try {
     dos::Reset();
   } catch (const platform::Halt& halt) {
     EXPECT_EQ(halt.line, "VIQ_FAULT: unknown operation frobnicate");
   }
-  unsetenv("VIQ_FAULT");
+  env_.Unset("VIQ_FAULT");
 }
 
 }  // namespace

@@ -512,7 +512,7 @@ TEST_F(DosStart, AMappingThatIsNoDirectoryIsAUsageError) {
     EXPECT_EQ(halt.exit_code, 2);
     EXPECT_NE(halt.line.find("VIQ_DRIVE_X"), std::string::npos) << halt.line;
   }
-  ClearEnvironment();
+  env_.Restore();
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "platform/process.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <new>
@@ -9,6 +8,7 @@
 #include <stdexcept>
 
 #include "platform/graphics.h"
+#include "tests/support/scoped_environment.h"
 
 namespace {
 
@@ -20,8 +20,9 @@ TEST(RunProgram, HostOutOfMemoryIsRunTimeError203AndTheScreenshotIsStillWritten)
   const std::filesystem::path shot =
       std::filesystem::path(::testing::TempDir()) / "viq_process_oom.png";
   std::filesystem::remove(shot);
-  setenv("VIQ_VIDEO", "headless", 1);
-  setenv("VIQ_SCREENSHOT", shot.c_str(), 1);
+  test_support::ScopedEnvironment env;
+  env.Set("VIQ_VIDEO", "headless");
+  env.Set("VIQ_SCREENSHOT", shot.string());
   char name[] = "VIQCFG";
   char* argv[] = {name, nullptr};
   ::testing::internal::CaptureStderr();
@@ -30,8 +31,7 @@ TEST(RunProgram, HostOutOfMemoryIsRunTimeError203AndTheScreenshotIsStillWritten)
     throw std::bad_alloc();
   });
   const std::string err = ::testing::internal::GetCapturedStderr();
-  unsetenv("VIQ_SCREENSHOT");
-  unsetenv("VIQ_VIDEO");
+  env.Restore();
   EXPECT_EQ(code, 203) << "expected exit code 203, got " << code;
   EXPECT_TRUE(std::regex_match(
       err, std::regex("Runtime error 203 at [0-9A-F]{4}:[0-9A-F]{4}\\.\nVIQCFG: out of memory\n")))
@@ -40,9 +40,9 @@ TEST(RunProgram, HostOutOfMemoryIsRunTimeError203AndTheScreenshotIsStillWritten)
   std::filesystem::remove(shot);
 }
 
-void RunFaultyProgram(const std::string& shot) {
-  setenv("VIQ_VIDEO", "headless", 1);
-  setenv("VIQ_SCREENSHOT", shot.c_str(), 1);
+void RunFaultyProgram(test_support::ScopedEnvironment& env, const std::string& shot) {
+  env.Set("VIQ_VIDEO", "headless");
+  env.Set("VIQ_SCREENSHOT", shot);
   char name[] = "VIQCFG";
   char* argv[] = {name, nullptr};
   process::RunProgram(1, argv, process::Kind::Graphics,
@@ -55,10 +55,10 @@ TEST(RunProgram, AnUnexpectedExceptionGoesOnAfterTheScreenshotIsWritten) {
   const std::filesystem::path shot =
       std::filesystem::path(::testing::TempDir()) / "viq_process_crash.png";
   std::filesystem::remove(shot);
-  EXPECT_THROW(RunFaultyProgram(shot.string()), std::logic_error)
+  test_support::ScopedEnvironment env;
+  EXPECT_THROW(RunFaultyProgram(env, shot.string()), std::logic_error)
       << "expected the program's own fault to go on as a crash";
-  unsetenv("VIQ_SCREENSHOT");
-  unsetenv("VIQ_VIDEO");
+  env.Restore();
   EXPECT_TRUE(std::filesystem::exists(shot)) << "expected the screenshot before the crash, got none";
   std::filesystem::remove(shot);
 }

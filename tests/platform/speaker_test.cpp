@@ -1,24 +1,26 @@
 #include "platform/speaker.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/scoped_environment.h"
+
 namespace {
 
 TEST(Speaker, TraceHasOneLinePerCallAndTimeIsVirtual) {
   const std::string path = (std::filesystem::temp_directory_path() / "viq-trace.txt").string();
-  setenv("VIQ_TRACE", path.c_str(), 1);
+  test_support::ScopedEnvironment env;
+  env.Set("VIQ_TRACE", path);
   platform::speaker::Reset();
   platform::speaker::Sound(220);
   platform::speaker::Delay(100);
   platform::speaker::NoSound();
   platform::speaker::Delay(0);
   EXPECT_EQ(platform::speaker::ElapsedMs(), 100u);
-  unsetenv("VIQ_TRACE");
+  env.Restore();
   platform::speaker::Reset();
   std::ifstream in(path);
   std::stringstream text;
@@ -33,9 +35,10 @@ TEST(Speaker, TraceIsMadeAtTheStartEvenWhenNothingIsCalled) {
     std::ofstream stale(path);
     stale << "delay 5\n";  // left over from an earlier run
   }
-  setenv("VIQ_TRACE", path.c_str(), 1);
+  test_support::ScopedEnvironment env;
+  env.Set("VIQ_TRACE", path);
   platform::speaker::Reset();
-  unsetenv("VIQ_TRACE");
+  env.Restore();
   platform::speaker::Reset();
   ASSERT_TRUE(std::filesystem::exists(path)) << "expected a trace file, got none";
   EXPECT_EQ(std::filesystem::file_size(path), 0u) << "expected an empty trace";

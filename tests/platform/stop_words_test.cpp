@@ -30,7 +30,6 @@ class StopWords : public DosFixture {
 
   void TearDown() override {
     platform::SetAdvisor(nullptr);
-    unsetenv("VIQ_FAULT");
     DosFixture::TearDown();
   }
 
@@ -94,11 +93,11 @@ TEST_F(StopWords, EachNumberNamesTheFailingCallAndSaysWhatFailed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (*c.fault != '\0') setenv("VIQ_FAULT", c.fault, 1);
+    if (*c.fault != '\0') env_.Set("VIQ_FAULT", c.fault);
     dos::Reset();
     dos::Open("VIQ.COM", dos::Access::Read);  // an earlier call that went well
     const platform::Stop stop = StopOf(c.run);
-    unsetenv("VIQ_FAULT");
+    env_.Unset("VIQ_FAULT");
     dos::Reset();
     EXPECT_EQ(stop.error_number, c.number);
     EXPECT_EQ(stop.explanation, c.explanation);

@@ -4,47 +4,33 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
 
 #include "platform/dos.h"
 #include "platform/stop.h"
+#include "tests/support/scratch_drive.h"
 
 namespace product_test {
 
 inline constexpr char kProgramDir[] = "C:\\VIQ\\";
 
-class DosDrive : public ::testing::Test {
+class DosDrive : public test_support::ScratchDrive {
  protected:
   void SetUp() override {
-    std::random_device random;
-    root_ = std::filesystem::temp_directory_path() /
-            ("viq_product_" + std::to_string(random()) + "_" + std::to_string(random()));
-    std::filesystem::create_directories(root_ / "VIQ");
-    setenv("VIQ_DRIVE_C", root_.c_str(), 1);
-    unsetenv("VIQ_FAULT");
+    ScratchDrive::SetUp();
+    std::filesystem::create_directories(Root() / "VIQ");
+    MapDrive('C', Root());
     platform::dos::Reset();
-  }
-
-  void TearDown() override {
-    unsetenv("VIQ_FAULT");
-    platform::dos::Reset();
-    unsetenv("VIQ_DRIVE_C");
-    std::filesystem::remove_all(root_);
   }
 
   // The K-th call of an operation fails from now on (VIQ_FAULT syntax); counting restarts.
-  void InjectFault(const std::string& fault) {
-    setenv("VIQ_FAULT", fault.c_str(), 1);
-    platform::dos::Reset();
-  }
-  void ClearFault() { InjectFault(""); }
+  void InjectFault(const std::string& fault) { Fault(fault); }
+  void ClearFault() { Fault(""); }
 
-  std::filesystem::path HostPath(const std::string& name) const { return root_ / "VIQ" / name; }
+  std::filesystem::path HostPath(const std::string& name) const { return Root() / "VIQ" / name; }
 
   void Put(const std::string& name, const std::string& bytes) const {
     std::ofstream out(HostPath(name), std::ios::binary | std::ios::trunc);
@@ -59,9 +45,6 @@ class DosDrive : public ::testing::Test {
   }
 
   bool Exists(const std::string& name) const { return std::filesystem::exists(HostPath(name)); }
-
- private:
-  std::filesystem::path root_;
 };
 
 // The DOS error number of the run-time error stop that `operation` ends with; 0 when it

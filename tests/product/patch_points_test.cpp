@@ -1,7 +1,6 @@
 #include "product/patch_points.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +9,7 @@
 #include "platform/dos.h"
 #include "platform/stop.h"
 #include "product/slot_images.h"
+#include "tests/support/scratch_drive.h"
 
 namespace {
 
@@ -49,18 +49,13 @@ TEST(SlotImages, AreBuiltInFullToTheirWidths) {
   EXPECT_EQ(product::ExtensionTableImage(std::string(60, 'A')), std::string(60, 'A'));
 }
 
-class PatchPointFileTest : public ::testing::Test {
+class PatchPointFileTest : public test_support::ScratchDrive {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/viq-patch-XXXXXX";
-    root_ = mkdtemp(pattern);
-    setenv("VIQ_DRIVE_C", root_.c_str(), 1);
+    ScratchDrive::SetUp();
+    root_ = Root();
+    MapDrive('C', root_);
     platform::dos::Reset();
-  }
-  void TearDown() override {
-    unsetenv("VIQ_DRIVE_C");
-    platform::dos::Reset();
-    fs::remove_all(root_);
   }
   // A VIQ.PRG of `size` bytes of 'x' with `text` at `position`.
   void MakePrg(size_t size, size_t position, const std::string& text) {
@@ -88,22 +83,51 @@ TEST_F(PatchPointFileTest, PositionsFollowThePairs) {
   EXPECT_EQ(product::FindMarkerPosition("C:\\VIQ.PRG"), 124002u);
 }
 
-TEST_F(PatchPointFileTest, MarkersAtTheVeryEndOfTheWindowAreFoundAndBeyondItNot) {
-  MakePrg(130000, 124000 + 3996, "~~&&");  // the last four bytes of the 4000
-  EXPECT_EQ(product::FindPatchPoints("C:\\VIQ.PRG").delay_position, 124000u + 3998 + 5);
-  MakePrg(130000, 124000 + 3997, "~~&&");  // the second '&' lies outside
-  EXPECT_EQ(StopCode(), 1);
-  MakePrg(124000 + 5000, 124000 + 4000, "~~");  // only the installer's window holds it
-  EXPECT_EQ(product::FindMarkerPosition("C:\\VIQ.PRG"), 124000u + 4002);
-}
-
-TEST_F(PatchPointFileTest, ShortOrUnmarkedFilesStopWithTheDamageMessage) {
-  MakePrg(100, 0, "~~&&");  // ends before the window starts
-  EXPECT_EQ(StopCode(), 1);
-  MakePrg(124001, 124000, "~");  // a lone '~' as the window's last byte
-  EXPECT_EQ(StopCode(), 1);
-  MakePrg(130000, 124000, "&&...~~...");  // "&&" only before the "~~"
-  EXPECT_EQ(StopCode(), 1);
+// The two searches over one set of files: VIQCFG's (the "~~" pair and then "&&" wholly
+// within the 4000 bytes from 124000, FindPatchPoints) and the installer's (the first "~~"
+// pair wholly within the 10000 bytes from 124000, FindMarkerPosition). Nothing found is
+// the damage stop, exit code 1.
+TEST_F(PatchPointFileTest, EachSearchFindsThePairsOnlyWhollyInsideItsWindow) {
+  struct Case {
+    size_t size;  // of the file, filled with 'x'
+    size_t index;  // where `text` stands, counted from byte 124000 (from 0 when below it)
+    std::string text;
+    std::optional<uint32_t> delay;   // VIQCFG's delay position; nothing: the stop
+    std::optional<uint32_t> marker;  // the installer's marker position; nothing: the stop
+  };
+  constexpr uint32_t W = 124000;
+  const Case cases[] = {
+      {130000, 3996, "~~&&", W + 3998 + 5, W + 3998},  // the last four bytes of the 4000
+      {130000, 3997, "~~&&", std::nullopt, W + 3999},  // the second '&' lies outside
+      {W + 5000, 4000, "~~", std::nullopt, W + 4002},  // only the installer's window holds it
+      {W + 12000, 9998, "~~", std::nullopt, W + 10000},  // the 10000's last two bytes
+      {W + 12000, 9999, "~~", std::nullopt, std::nullopt},  // its second '~' beyond them
+      {W + 12000, 9997, "~~~", std::nullopt, W + 9999},  // three in a row: after the first two
+      {W + 12000, 0, "a~b~~", std::nullopt, W + 5},  // a lone '~' is passed over
+      {100, 0, "~~&&", std::nullopt, std::nullopt},  // ends before the window starts
+      {W + 1, 0, "~", std::nullopt, std::nullopt},  // a lone '~' as the window's last byte
+      {130000, 0, "&&...~~...", std::nullopt, W + 7},  // "&&" only before the "~~"
+  };
+  for (const Case& c : cases) {
+    const size_t at = c.size < W ? c.index : W + c.index;
+    SCOPED_TRACE("\"" + c.text + "\" at " + std::to_string(at) + " of " + std::to_string(c.size));
+    MakePrg(c.size, at, c.text);
+    if (c.delay) {
+      EXPECT_EQ(product::FindPatchPoints("C:\\VIQ.PRG").delay_position, *c.delay);
+    } else {
+      EXPECT_EQ(StopCode(), 1) << "expected VIQCFG's search to stop";
+    }
+    std::optional<uint32_t> marker;
+    try {
+      marker = product::FindMarkerPosition("C:\\VIQ.PRG");
+    } catch (const platform::Halt& halt) {
+      EXPECT_EQ(halt.exit_code, 1) << "expected exit code 1, got " << halt.exit_code;
+      EXPECT_EQ(halt.line, "VIQ.PRG is damaged: patch markers not found");
+    }
+    EXPECT_EQ(marker, c.marker) << "expected "
+                                << (c.marker ? std::to_string(*c.marker) : "the stop") << ", got "
+                                << (marker ? std::to_string(*marker) : "the stop");
+  }
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 // The installer on the stand-in distribution that viq-mkdist writes (the one the main job
 // installs): it finds the markers there and patches the places the configuration program
 // reads afterwards.
-#include <cstdlib>
-
 #include "tests/scenarios/install_scenario.h"
 
 namespace install_test {
@@ -12,9 +10,9 @@ class InstallMkdistTest : public InstallScenario {};
 
 TEST_F(InstallMkdistTest, TheStandInDistributionInstallsAndIsPatchedInPlace) {
   const fs::path dist = C() / "MK";
-  const std::string command = "'" + std::string(VIQ_BIN_DIR) + "/viq-mkdist' '" + dist.string() +
-                              "' --table ZIP > /dev/null 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0) << "viq-mkdist failed";
+  const scenario::Result made =
+      scenario::Run("viq-mkdist", {dist.string(), "--table", "ZIP"}, {}, C());
+  ASSERT_EQ(made.exit_code, 0) << "viq-mkdist failed: " << made.err;
   WriteBytes(C() / "ARC" / "ARJ.EXE", "program");
   const std::string source_prg = ReadBytes(dist / "VIQ.PRG");
   const size_t pair = source_prg.find("~~", 124000);

@@ -10,6 +10,7 @@
 
 #include "scenario.h"
 #include "tests/install/install_fixture.h"
+#include "tests/support/scratch_drive.h"
 
 namespace install_test {
 
@@ -19,15 +20,15 @@ struct InstallRun {
   std::string err;  // standard error
 };
 
-class InstallScenario : public ::testing::Test {
+class InstallScenario : public test_support::ScratchDrive {
  protected:
   void SetUp() override {
-    ASSERT_FALSE(scratch_.path.empty());
+    ScratchDrive::SetUp();
     fs::create_directories(C());
     WriteDistribution(C() / "DIST");
   }
 
-  fs::path C() const { return scratch_.path / "c"; }
+  fs::path C() const { return Root() / "c"; }
 
   // Runs the installer in C:\DIST (or `start`, below C:) with `answers` on standard
   // input and `environment` ("NAME=VALUE") beside the drive mapping.
@@ -53,8 +54,6 @@ class InstallScenario : public ::testing::Test {
     }
     return files;
   }
-
-  ScratchDir scratch_;
 };
 
 }  // namespace install_test

@@ -16,6 +16,8 @@
 #include <functional>
 #include <set>
 
+#include "platform/child_process.h"
+#include "platform/host_places.h"
 #include "tests/scenarios/install_scenario.h"
 
 namespace install_test {
@@ -60,12 +62,8 @@ class InstallTerminalTest : public InstallScenario {
   // Runs the installer in C:\DIST with standard output on a fresh pseudo-terminal (raw, so
   // that what the program writes arrives unchanged) and `answers` on standard input.
   InstallRun OnTerminal(const std::string& answers, std::vector<std::string> environment) {
-    const fs::path in_path = scratch_.path / "stdin.txt";
-    WriteBytes(in_path, answers);
     environment.push_back("VIQ_DRIVE_C=" + C().string());
     environment.push_back("TERM=xterm");
-    const std::string program = std::string(VIQ_BIN_DIR) + "/install";
-    const fs::path directory = C() / "DIST";
     InstallRun run;
     const int master = posix_openpt(O_RDWR | O_NOCTTY);
     if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
@@ -80,23 +78,15 @@ class InstallTerminalTest : public InstallScenario {
     tcgetattr(slave, &mode);
     cfmakeraw(&mode);
     tcsetattr(slave, TCSANOW, &mode);
-    const pid_t child = fork();
-    if (child == 0) {
-      const int in = open(in_path.c_str(), O_RDONLY);
-      if (in < 0 || chdir(directory.c_str()) != 0) _exit(126);
-      dup2(in, 0);
-      dup2(slave, 1);
-      dup2(slave, 2);
-      std::vector<char*> env;
-      for (std::string& entry : environment) env.push_back(entry.data());
-      env.push_back(nullptr);
-      char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-      execve(program.c_str(), argv, env.data());
-      _exit(127);
-    }
+    platform::child_process::Command command;
+    command.program = fs::path(VIQ_BIN_DIR) / platform::host::ProgramFileName("install");
+    command.environment = environment;
+    command.directory = C() / "DIST";
+    command.input = answers;
+    command.output_file = slave_name;
+    platform::child_process::Child child(command);
     // Read while the installer runs, so that it never waits on a full terminal.
     char buffer[4096];
-    int status = 0;
     bool ended = false;
     while (true) {
       pollfd ready{master, POLLIN, 0};
@@ -107,12 +97,13 @@ class InstallTerminalTest : public InstallScenario {
       } else if (ended) {
         break;  // the installer has ended and everything it wrote is read
       } else {
-        ended = waitpid(child, &status, WNOHANG) == child;
+        ended = child.Ended();
       }
     }
+    const platform::child_process::Outcome outcome = child.Finish();
     close(slave);
     close(master);
-    if (WIFEXITED(status)) run.exit_code = WEXITSTATUS(status);
+    if (outcome.signal == 0) run.exit_code = outcome.exit_code;
     return run;
   }
 };
@@ -241,13 +232,17 @@ struct TerminalEnd {
 // terminal (standard output and error; output arrives unchanged, input is not echoed) with
 // `answers` on a pipe as standard input. When `cue` is given, waits until it has been
 // written and then does `interrupt` (to the terminal's other side and the installer's
-// pid); the pipe is closed after it, so the input ends there.
+// pid); the pipe is closed after it, so the input ends there. Started with fork, not
+// with the process service: it needs a session of its own whose controlling terminal is
+// the fresh one, and an input that stays open until the cue, which no other caller needs
+// and Windows has no counterpart of.
 TerminalEnd OnControllingTerminal(const fs::path& drive, const std::string& answers,
                                   std::vector<std::string> environment, const std::string& cue,
                                   const std::function<void(int master, pid_t child)>& interrupt) {
   environment.push_back("VIQ_DRIVE_C=" + drive.string());
   environment.push_back("TERM=xterm");
-  const std::string program = std::string(VIQ_BIN_DIR) + "/install";
+  const std::string program =
+      (fs::path(VIQ_BIN_DIR) / platform::host::ProgramFileName("install")).string();
   const fs::path directory = drive / "DIST";
   TerminalEnd end;
   const int master = posix_openpt(O_RDWR | O_NOCTTY);

@@ -3,80 +3,46 @@
 // Save" stores nothing, and the loader reports what its memory holds and passes on
 // VIQCFG's exit code.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
+
+#include "tests/scenarios/scenario.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Result {
-  int exit_code = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using scenario::ReadText;
+using scenario::Result;
 
 class LoaderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = fs::temp_directory_path() /
-            ("viq_loader_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
-    fs::remove_all(root_);
-    fs::create_directories(root_);
-    dist_ = root_ / "dist";
-  }
-  void TearDown() override { fs::remove_all(root_); }
+  void SetUp() override { dist_ = root_.path() / "dist"; }
 
-  static std::string Quote(const fs::path& path) { return "'" + path.string() + "'"; }
-
-  // Runs `command` (a shell line) with its output caught.
-  Result Shell(const std::string& command) {
-    const fs::path out = root_ / "stdout.txt";
-    const fs::path err = root_ / "stderr.txt";
-    const int status = std::system((command + " > " + Quote(out) + " 2> " + Quote(err)).c_str());
-    Result result;
-    result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = ReadText(out);
-    result.err = ReadText(err);
-    return result;
-  }
-
-  void MakeDistribution(const std::string& options) {
-    const Result made =
-        Shell(Quote(fs::path(VIQ_BIN_DIR) / "viq-mkdist") + " " + Quote(dist_) + " " + options);
+  void MakeDistribution(const std::vector<std::string>& options) {
+    std::vector<std::string> arguments = {dist_.string()};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    const Result made = scenario::Run("viq-mkdist", arguments, {}, root_.path());
     ASSERT_EQ(made.exit_code, 0) << "expected viq-mkdist to succeed, got " << made.exit_code << ": "
                                  << made.err;
   }
 
   // The loader on the distribution (as drive D:), VIQCFG headless on `script`.
   Result Load(const std::string& script) {
-    const fs::path script_path = root_ / "session.txt";
-    std::ofstream(script_path) << script;
-    return Shell("env -u VIQ_PARENT_IMAGE VIQ_VIDEO=headless VIQ_SCRIPT=" + Quote(script_path) +
-                 " VIQ_DRIVE_D=" + Quote(dist_) + " " +
-                 Quote(fs::path(VIQ_BIN_DIR) / "viq-loader") + " " + Quote(dist_));
+    const fs::path script_path = root_.path() / "session.txt";
+    scenario::WriteText(script_path, script);
+    return scenario::Run("viq-loader", {dist_.string()},
+                         {{"VIQ_VIDEO", "headless"},
+                          {"VIQ_SCRIPT", script_path.string()},
+                          {"VIQ_DRIVE_D", dist_.string()}},
+                         root_.path());
   }
 
-  std::vector<uint8_t> ComBytes() {
-    const std::string text = ReadText(dist_ / "VIQ.COM");
-    return {text.begin(), text.end()};
-  }
+  std::vector<uint8_t> ComBytes() { return scenario::ReadBytes(dist_ / "VIQ.COM"); }
 
-  fs::path root_;
+  scenario::TempDir root_;
   fs::path dist_;
 };
 
@@ -98,7 +64,7 @@ TEST_F(LoaderTest, QuitButtonsDecideWhatReachesTheLoadersMemory) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.quit);
     fs::remove_all(dist_);
-    MakeDistribution("--display-flags 0x21 --behaviour-flags 0x00");
+    MakeDistribution({"--display-flags", "0x21", "--behaviour-flags", "0x00"});
     const Result result = Load(std::string(kChangeTwoSettings) + c.quit);
     EXPECT_EQ(result.exit_code, 0)
         << "expected exit code 0, got " << result.exit_code << ": " << result.err;
@@ -114,7 +80,7 @@ TEST_F(LoaderTest, QuitButtonsDecideWhatReachesTheLoadersMemory) {
 }
 
 TEST_F(LoaderTest, PassesOnTheExitCodeOfVIQCFGAndStillReports) {
-  MakeDistribution("--display-flags 0x3D --behaviour-flags 0x03");
+  MakeDistribution({"--display-flags", "0x3D", "--behaviour-flags", "0x03"});
   // A script that ends while VIQCFG waits for a click: VIQCFG ends with 120.
   const Result result = Load("move 10 10\n");
   EXPECT_EQ(result.exit_code, 120)
@@ -124,13 +90,13 @@ TEST_F(LoaderTest, PassesOnTheExitCodeOfVIQCFGAndStillReports) {
 }
 
 TEST_F(LoaderTest, RefusesWhatItCannotLoad) {
-  const std::string loader = Quote(fs::path(VIQ_BIN_DIR) / "viq-loader");
-  const Result no_argument = Shell(loader);
+  const Result no_argument = scenario::Run("viq-loader", {}, {}, root_.path());
   EXPECT_EQ(no_argument.exit_code, 2)
       << "expected 2 without a directory, got " << no_argument.exit_code;
-  fs::create_directories(root_ / "empty");
+  const fs::path empty = root_.path() / "empty";
+  fs::create_directories(empty);
   const Result no_com =
-      Shell("VIQ_DRIVE_D=" + Quote(root_ / "empty") + " " + loader + " " + Quote(root_ / "empty"));
+      scenario::Run("viq-loader", {empty.string()}, {{"VIQ_DRIVE_D", empty.string()}}, root_.path());
   EXPECT_EQ(no_com.exit_code, 1) << "expected 1 without VIQ.COM, got " << no_com.exit_code;
   EXPECT_NE(no_com.err.find("VIQ.COM"), std::string::npos)
       << "expected a message naming VIQ.COM, got \"" << no_com.err << "\"";

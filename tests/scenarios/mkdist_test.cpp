@@ -3,17 +3,15 @@
 // the extension table, the install-directory field and the delay marker, with no stray
 // marker pair that the programs' searches could find instead.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/host_places.h"
+#include "tests/scenarios/scenario.h"
 
 namespace {
 
@@ -27,36 +25,33 @@ struct Result {
   std::string output;  // standard output and standard error together
 };
 
-std::vector<uint8_t> ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+using scenario::ReadBytes;
+
+// The words of a command line, split at blanks.
+std::vector<std::string> Words(const std::string& line) {
+  std::vector<std::string> words;
+  std::string word;
+  for (char c : line) {
+    if (c == ' ') {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  if (!word.empty()) words.push_back(word);
+  return words;
 }
 
 class MkdistTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = fs::temp_directory_path() /
-            ("viq_mkdist_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
-    fs::remove_all(root_);
-    fs::create_directories(root_);
-  }
-  void TearDown() override { fs::remove_all(root_); }
-
-  // Runs viq-mkdist with `arguments` (already quoted where needed).
-  Result Mkdist(const std::string& arguments) {
-    const fs::path log = root_ / "output.txt";
-    const std::string command = "'" + std::string(VIQ_BIN_DIR) + "/viq-mkdist' " + arguments +
-                                " > '" + log.string() + "' 2>&1";
-    const int status = std::system(command.c_str());
-    Result result;
-    result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    const std::vector<uint8_t> bytes = ReadBytes(log);
-    result.output.assign(bytes.begin(), bytes.end());
-    return result;
+  // Runs viq-mkdist with `arguments`, each passed as it is.
+  Result Mkdist(const std::vector<std::string>& arguments) {
+    const scenario::Result run = scenario::Run("viq-mkdist", arguments, {}, root_.path());
+    return {run.exit_code, run.out + run.err};
   }
 
-  fs::path root_;
+  scenario::TempDir root_;
 };
 
 // The index of the first "~~" pair from `from`, as the programs' search finds it.
@@ -69,7 +64,7 @@ std::optional<size_t> FirstPair(const std::vector<uint8_t>& bytes, size_t from, 
 }
 
 struct LayoutCase {
-  std::string options;
+  std::vector<std::string> options;
   uint8_t display_flags;
   uint8_t behaviour_flags;
   std::string table;
@@ -78,18 +73,23 @@ struct LayoutCase {
 
 TEST_F(MkdistTest, WritesEveryPatchPlaceAndNoStrayMarkerPair) {
   const std::vector<LayoutCase> cases = {
-      {"", 0x21, 0x00, "ARJZIP", 10},
-      {"--display-flags 0x3D --behaviour-flags 3 --table ARJZIPLZHPAKZOOARC --delay 255", 0x3D,
-       0x03, "ARJZIPLZHPAKZOOARC", 255},
-      {"--display-flags 0 --behaviour-flags 0xff --table '' --delay 0", 0x00, 0xFF, "", 0},
+      {{}, 0x21, 0x00, "ARJZIP", 10},
+      {Words("--display-flags 0x3D --behaviour-flags 3 --table ARJZIPLZHPAKZOOARC --delay 255"),
+       0x3D, 0x03, "ARJZIPLZHPAKZOOARC", 255},
+      {{"--display-flags", "0", "--behaviour-flags", "0xff", "--table", "", "--delay", "0"}, 0x00,
+       0xFF, "", 0},
       // A full table gets no padding; a delay of 38 is itself an '&'.
-      {"--table " + std::string(60, 'A') + " --delay 38", 0x21, 0x00, std::string(60, 'A'), 38},
+      {{"--table", std::string(60, 'A'), "--delay", "38"}, 0x21, 0x00, std::string(60, 'A'), 38},
   };
   for (const LayoutCase& c : cases) {
-    SCOPED_TRACE("options: " + c.options);
-    const fs::path dir = root_ / "dist";
+    std::string shown;
+    for (const std::string& option : c.options) shown += " \"" + option + "\"";
+    SCOPED_TRACE("options:" + shown);
+    const fs::path dir = root_.path() / "dist";
     fs::remove_all(dir);
-    const Result result = Mkdist("'" + dir.string() + "' " + c.options);
+    std::vector<std::string> arguments = {dir.string()};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    const Result result = Mkdist(arguments);
     ASSERT_EQ(result.exit_code, 0)
         << "expected exit code 0, got " << result.exit_code << ": " << result.output;
     EXPECT_EQ(result.output, "") << "expected no output on success, got: " << result.output;
@@ -150,7 +150,7 @@ TEST_F(MkdistTest, WritesEveryPatchPlaceAndNoStrayMarkerPair) {
       }
     }
 
-    EXPECT_EQ(ReadBytes(dir / "VIQCFG.PRG"), ReadBytes(fs::path(VIQ_BIN_DIR) / "VIQCFG"))
+    EXPECT_EQ(ReadBytes(dir / "VIQCFG.PRG"), ReadBytes(fs::path(VIQ_BIN_DIR) / platform::host::ProgramFileName("VIQCFG")))
         << "expected VIQCFG.PRG to be a copy of the built VIQCFG";
     for (const char* name : {"VIQ_UTIL.DAT", "VIQ.HLP", "WHATS.NEW", "ORDER.FRM"}) {
       const std::vector<uint8_t> text = ReadBytes(dir / name);
@@ -162,28 +162,30 @@ TEST_F(MkdistTest, WritesEveryPatchPlaceAndNoStrayMarkerPair) {
 }
 
 TEST_F(MkdistTest, RefusesWrongUseWithExitCodeTwo) {
-  const std::string dir = "'" + (root_ / "dist").string() + "'";
-  const std::vector<std::string> wrong = {
-      "",                    // no directory
-      dir + " --delay 256",  // more than a byte
-      dir + " --display-flags -1",
-      dir + " --behaviour-flags x",
-      dir + " --delay",         // option without its value
-      dir + " --table ARJZI",   // not whole extensions
-      dir + " --table ARJ~~~",  // would be taken for the marker
-      dir + " --table 'A&&'",
-      dir + " --table " + std::string(63, 'A'),  // more than 20 extensions
-      dir + " --colour 3",
-      dir + " " + dir + "2",  // two directories
+  const std::string dir = (root_.path() / "dist").string();
+  const std::vector<std::vector<std::string>> wrong = {
+      {},                        // no directory
+      {dir, "--delay", "256"},  // more than a byte
+      {dir, "--display-flags", "-1"},
+      {dir, "--behaviour-flags", "x"},
+      {dir, "--delay"},             // option without its value
+      {dir, "--table", "ARJZI"},   // not whole extensions
+      {dir, "--table", "ARJ~~~"},  // would be taken for the marker
+      {dir, "--table", "A&&"},
+      {dir, "--table", std::string(63, 'A')},  // more than 20 extensions
+      {dir, "--colour", "3"},
+      {dir, dir + "2"},  // two directories
   };
-  for (const std::string& arguments : wrong) {
+  for (const std::vector<std::string>& arguments : wrong) {
+    std::string shown;
+    for (const std::string& argument : arguments) shown += " " + argument;
     const Result result = Mkdist(arguments);
     EXPECT_EQ(result.exit_code, 2)
-        << "arguments: " << arguments << "; expected exit code 2, got " << result.exit_code;
+        << "arguments:" << shown << "; expected exit code 2, got " << result.exit_code;
     EXPECT_FALSE(result.output.empty())
-        << "arguments: " << arguments << "; expected a usage message, got none";
+        << "arguments:" << shown << "; expected a usage message, got none";
   }
-  EXPECT_FALSE(fs::exists(root_ / "dist" / "VIQ.PRG"))
+  EXPECT_FALSE(fs::exists(root_.path() / "dist" / "VIQ.PRG"))
       << "expected no distribution written after wrong use";
 }
 

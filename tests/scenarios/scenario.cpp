@@ -1,27 +1,17 @@
 #include "scenario.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
-extern char** environ;
+#include "platform/child_process.h"
+#include "platform/environment.h"
+#include "platform/host_places.h"
 
 namespace scenario {
 
 TempDir::TempDir() {
-  std::string pattern = (fs::temp_directory_path() / "viq-scenario-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
+  path_ = platform::host::MakeTempDirectory("viq-scenario");
 }
 
 TempDir::~TempDir() {
@@ -43,58 +33,33 @@ std::string Slurp(const fs::path& file) {
 Result Run(const std::string& program, const std::vector<std::string>& arguments,
            const std::map<std::string, std::string>& env, const fs::path& cwd,
            const std::string& input, int limit_s) {
-  TempDir io;
-  WriteText(io.path() / "in", input);
-  const std::string binary =
-      program.find('/') == std::string::npos ? std::string(VIQ_BIN_DIR) + "/" + program : program;
-
+  const fs::path binary = program.find('/') == std::string::npos
+                              ? fs::path(VIQ_BIN_DIR) / platform::host::ProgramFileName(program)
+                              : fs::path(program);
   std::vector<std::string> environment;
-  for (char** e = environ; *e; ++e) {
-    if (std::strncmp(*e, "VIQ_", 4) != 0 && std::strncmp(*e, "NO_COLOR=", 9) != 0) {
-      environment.push_back(*e);
+  for (const std::string& variable : platform::environment::All()) {
+    if (!variable.starts_with("VIQ_") && !variable.starts_with("NO_COLOR=")) {
+      environment.push_back(variable);
     }
   }
   for (const auto& [name, value] : env) environment.push_back(name + "=" + value);
-  std::vector<char*> envp, argv;
-  for (std::string& e : environment) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  std::vector<std::string> args = {binary};
-  args.insert(args.end(), arguments.begin(), arguments.end());
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, (io.path() / "in").c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, (io.path() / "out").c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, (io.path() / "err").c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-  pid_t pid = 0;
-  const int spawned =
-      posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) throw std::runtime_error("cannot start " + binary);
+  platform::child_process::Command command;
+  command.program = binary;
+  command.arguments = arguments;
+  command.environment = environment;
+  command.directory = cwd;
+  command.input = input;
+  command.capture = true;
+  command.time_limit = std::chrono::seconds(limit_s);
+  const platform::child_process::Outcome outcome = platform::child_process::Run(command);
   Result result;
-  // The end of the child, or the time limit, whichever comes first.
-  const int process = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-  if (process >= 0) {
-    pollfd ended = {process, POLLIN, 0};
-    if (poll(&ended, 1, limit_s * 1000) == 0) {
-      kill(pid, SIGKILL);
-      result.timed_out = true;
-    }
-    close(process);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
+  result.timed_out = outcome.timed_out;
   if (!result.timed_out) {
-    result.crashed = WIFSIGNALED(status);
-    result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.crashed = outcome.signal != 0;
+    result.exit_code = outcome.exit_code;
   }
-  result.out = Slurp(io.path() / "out");
-  result.err = Slurp(io.path() / "err");
+  result.out = outcome.out;
+  result.err = outcome.err;
   return result;
 }
 

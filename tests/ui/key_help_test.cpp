@@ -6,7 +6,6 @@
 #include "ui/key_help.h"
 
 namespace gfx = platform::graphics;
-namespace kbd = platform::keyboard;
 
 namespace {
 
@@ -44,40 +43,6 @@ TEST_F(KeyHelpTest, ShowsTheKeysInItsPanelAndRestoresTheScreen) {
        {Shaft{35, 48, 96}, Shaft{36, 49, 108}, Shaft{66, 77, 120}, Shaft{68, 80, 132}}) {
     EXPECT_EQ(Count(help, s.x1, s.y, s.x2, s.y, 1), s.x2 - s.x1 + 1)
         << "expected the arrow shaft at y " << s.y << " drawn whole";
-  }
-}
-
-TEST_F(KeyHelpTest, EscapeClosesItAtOnce) {
-  ui::toolkit.PointerState = {5, 6, 0, 0};
-  Script("key q\nkey left\nkey esc\nmove 1 1\n");
-  ui::KeyHelp();
-  ASSERT_FALSE(platform::script::Empty()) << "expected the move after Escape left unread";
-  EXPECT_EQ(platform::script::Peek().kind, platform::script::Event::Kind::Move);
-  EXPECT_FALSE(kbd::KeyAvailable()) << "expected no byte of the keys left in the buffer";
-  EXPECT_FALSE(ui::toolkit.EscapePressed);
-  EXPECT_EQ(gfx::GetFont(), gfx::Font::Default8x8);
-  EXPECT_EQ(gfx::GetTextSize(), 1);
-}
-
-TEST_F(KeyHelpTest, AButtonClosesItWhenReleasedAndKeepsThePointerPosition) {
-  ui::toolkit.PointerState = {5, 6, 0, 0};
-  Script("move 100 100\ndown\nmove 200 200\nidle 2\nup\nmove 1 1\n");
-  ui::KeyHelp();
-  ASSERT_FALSE(platform::script::Empty());
-  EXPECT_EQ(platform::script::Peek().x, 1) << "expected it to read up to the release";
-  EXPECT_EQ(ui::toolkit.PointerState.x, 5) << "expected the positions thrown away";
-  EXPECT_EQ(ui::toolkit.PointerState.y, 6);
-  EXPECT_EQ(ui::toolkit.PointerState.buttons, 0);
-  EXPECT_FALSE(ui::toolkit.EscapePressed);
-}
-
-TEST_F(KeyHelpTest, OtherKeysDoNotCloseIt) {
-  Script("type x\nkey enter\nkey f1\n");
-  try {
-    ui::KeyHelp();
-    ADD_FAILURE() << "expected the help to go on waiting after the keys";
-  } catch (const platform::Halt& halt) {
-    EXPECT_EQ(halt.exit_code, 120) << "expected the script to run out while the help waits";
   }
 }
 

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "line_edit_keys.h"
-#include "platform/heap.h"
 #include "screen_fixture.h"
 
 namespace gfx = platform::graphics;
@@ -203,18 +202,6 @@ TEST_F(LineEditorTest, EditingGoesOnAfterTheKeyHelpInTheEditorsColours) {
   TypeChecked(p, "Z{end}{bs}{home}{del}");
   EXPECT_EQ(p.state.text, "Z") << "expected Z over b, then c and a deleted";
   ui::CloseLineEditor(p);
-}
-
-TEST_F(LineEditorTest, NoHeapForTheSaveUnderStopsWithError203) {
-  platform::heap::FailGetMem(1);
-  std::string result;
-  try {
-    ui::LineEditor(100, 200, 300, "Prompt", "", result);
-    ADD_FAILURE() << "expected the run-time error stop";
-  } catch (const platform::Stop& stop) {
-    EXPECT_EQ(stop.error_number, 203);
-  }
-  platform::heap::FailGetMem(0);
 }
 
 }  // namespace

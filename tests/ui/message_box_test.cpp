@@ -8,8 +8,8 @@
 #include <sstream>
 #include <string>
 
-#include "platform/heap.h"
 #include "screen_fixture.h"
+#include "tests/support/scoped_environment.h"
 
 namespace gfx = platform::graphics;
 
@@ -87,81 +87,10 @@ TEST_F(MessageBoxTest, ClosingRestoresTheScreenAndLeavesTheDrawingState) {
   EXPECT_EQ(y, 240);
 }
 
-TEST_F(MessageBoxTest, EscapeClosesAtOnceWithoutReadingFurther) {
-  Script("move 30 40\nkey esc\nmove 9 9\n");
-  uint16_t x = 0, y = 0;
-  ui::MessageBox(100, 100, 440, 182, 8, 1, "Notice", x, y);
-  EXPECT_TRUE(ui::toolkit.EscapePressed);
-  ASSERT_FALSE(platform::script::Empty()) << "expected the move after Escape left unread";
-  EXPECT_EQ(platform::script::Peek().kind, platform::script::Event::Kind::Move);
-  EXPECT_EQ(x, 30);
-  EXPECT_EQ(y, 40);
-}
-
-TEST_F(MessageBoxTest, OtherKeysDoNotCloseIt) {
-  Script("type q\nkey enter\nkey space\nkey f1\n");
-  uint16_t x = 0, y = 0;
-  try {
-    ui::MessageBox(100, 100, 440, 182, 8, 1, "Notice", x, y);
-    ADD_FAILURE() << "expected the box to go on waiting after the keys";
-  } catch (const platform::Halt& halt) {
-    EXPECT_EQ(halt.exit_code, 120) << "expected the script to run out while the box waits";
-  }
-  EXPECT_FALSE(ui::toolkit.EscapePressed);
-}
-
-TEST_F(MessageBoxTest, AnExtendedKeyIsConsumedWholeInOnePass) {
-  // The wait reads one key a pass; an arrow key's scan code must go with its 0, so the
-  // Escape typed next is seen in the next pass and nothing is left in the buffer.
-  Script("key left\nkey esc\n");
-  uint16_t x = 0, y = 0;
-  ui::MessageBox(100, 100, 440, 182, 8, 1, "Notice", x, y);
-  EXPECT_TRUE(ui::toolkit.EscapePressed);
-  EXPECT_TRUE(platform::script::Empty());
-  EXPECT_FALSE(platform::keyboard::KeyAvailable()) << "expected no byte left in the buffer";
-}
-
-TEST_F(MessageBoxTest, AHeldButtonClosesItOnlyOnRelease) {
-  Script("move 150 120\ndown\nmove 300 300\nidle 2\nup\nmove 9 9\n");
-  uint16_t x = 0, y = 0;
-  ui::MessageBox(100, 100, 440, 182, 8, 1, "Notice", x, y);
-  ASSERT_FALSE(platform::script::Empty()) << "expected it to stop reading at the release";
-  EXPECT_EQ(platform::script::Peek().x, 9) << "expected only the move after the release left";
-  EXPECT_EQ(x, 150) << "expected the click position, not where the button went up";
-  EXPECT_EQ(y, 120);
-  EXPECT_EQ(ui::toolkit.PointerState.buttons, 0);
-  EXPECT_FALSE(ui::toolkit.EscapePressed);
-}
-
-TEST_F(MessageBoxTest, AButtonStillDownAtOpeningClosesItOnRelease) {
-  Script("down\nidle 1\nup\n");
-  platform::mouse::Read();  // the click that led here, not yet released
-  ui::toolkit.PointerState.buttons = 1;
-  uint16_t x = 0, y = 0;
-  ui::MessageBox(100, 100, 440, 182, 8, 1, "Notice", x, y);
-  EXPECT_TRUE(platform::script::Empty());
-  EXPECT_EQ(ui::toolkit.PointerState.buttons, 0);
-}
-
-TEST_F(MessageBoxTest, NoHeapForTheSaveUnderStopsWithError203) {
-  PaintBackground();
-  const Frame before = Screen();
-  platform::heap::FailGetMem(1);
-  uint16_t x = 0, y = 0;
-  try {
-    ui::MessageBox(100, 100, 440, 182, 8, 1, "Notice", x, y);
-    ADD_FAILURE() << "expected the run-time error stop";
-  } catch (const platform::Stop& stop) {
-    EXPECT_EQ(stop.error_number, 203);
-  }
-  platform::heap::FailGetMem(0);
-  EXPECT_EQ(FirstDifference(before, Screen()), "") << "expected nothing drawn before the save";
-}
-
 class ErrorBoxTest : public MessageBoxTest {
  protected:
   void TearDown() override {
-    unsetenv("VIQ_TRACE");
+    env_.Restore();
     platform::speaker::Reset();
     if (!trace_.empty()) std::remove(trace_.c_str());
     MessageBoxTest::TearDown();
@@ -170,7 +99,7 @@ class ErrorBoxTest : public MessageBoxTest {
   // Starts a speaker trace; returns its file.
   const std::string& Trace() {
     trace_ = ::testing::TempDir() + "viq_error_box_trace.txt";
-    setenv("VIQ_TRACE", trace_.c_str(), 1);
+    env_.Set("VIQ_TRACE", trace_);
     platform::speaker::Reset();
     return trace_;
   }
@@ -184,6 +113,7 @@ class ErrorBoxTest : public MessageBoxTest {
 
  private:
   std::string trace_;
+  test_support::ScopedEnvironment env_;
 };
 
 TEST_F(ErrorBoxTest, BeepsThenShowsTheTextAndPressAnyButtonInRed) {

@@ -1,0 +1,98 @@
+// A fresh host directory for each test, with the environment the DOS services read set
+// for the test alone: every VIQ_DRIVE_* and the other variables the programs read are
+// unset first (so nothing of the caller's environment leaks in), the test maps drives and
+// injects faults through this fixture, and afterwards the environment, the current
+// directory and the DOS services are as before and the directory is gone.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/dos.h"
+#include "platform/host_places.h"
+#include "tests/support/scoped_environment.h"
+
+namespace test_support {
+
+class ScratchDrive : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = platform::host::MakeTempDirectory("viq-test");
+    saved_cwd_ = std::filesystem::current_path();
+    for (char letter = 'A'; letter <= 'Z'; ++letter) env_.Unset(std::string("VIQ_DRIVE_") + letter);
+    for (const char* name : {"VIQ_FAULT", "VIQ_SCRIPT", "VIQ_SCREENSHOT", "VIQ_PARENT_IMAGE",
+                             "VIQ_TRACE", "COMSPEC"}) {
+      env_.Unset(name);
+    }
+    platform::dos::Reset();
+  }
+
+  void TearDown() override {
+    std::error_code error;
+    std::filesystem::current_path(saved_cwd_, error);
+    EXPECT_FALSE(error) << "expected the test's directory back, got " << error.message();
+    env_.Restore();
+    platform::dos::Reset();
+    std::filesystem::remove_all(root_, error);
+  }
+
+  // The scratch directory (its path has no link in it).
+  const std::filesystem::path& Root() const { return root_; }
+
+  // The host path of `relative` inside the scratch directory.
+  std::string Host(const std::string& relative) const {
+    return (relative.empty() ? root_ : root_ / relative).string();
+  }
+
+  void MakeHostDir(const std::string& relative) const {
+    std::filesystem::create_directories(Host(relative));
+  }
+
+  // Whether anything (a link too, even a dangling one) has the name `relative`.
+  bool HostExists(const std::string& relative) const {
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::symlink_status(Host(relative), error));
+  }
+
+  // Maps DOS drive `letter` to `host_dir`; the services see it from their next start
+  // (StartIn, Fault or platform::dos::Reset).
+  void MapDrive(char letter, const std::filesystem::path& host_dir) {
+    env_.Set(std::string("VIQ_DRIVE_") + letter, host_dir.string());
+  }
+
+  // Makes the host directory `relative` the current directory and starts the services
+  // afresh.
+  void StartIn(const std::string& relative) {
+    std::filesystem::current_path(Host(relative));
+    platform::dos::Reset();
+  }
+
+  // The faults of VIQ_FAULT syntax from now on ("" for none); counting restarts.
+  void Fault(const std::string& faults) {
+    env_.Set("VIQ_FAULT", faults);
+    platform::dos::Reset();
+  }
+
+  // Writes `bytes` to the host file `relative` (its folders made as needed).
+  void WriteHost(const std::string& relative, const std::string& bytes) const {
+    std::filesystem::create_directories(std::filesystem::path(Host(relative)).parent_path());
+    std::ofstream(Host(relative), std::ios::binary) << bytes;
+  }
+
+  std::string ReadHost(const std::string& relative) const {
+    std::ifstream in(Host(relative), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  ScopedEnvironment env_;
+
+ private:
+  std::filesystem::path root_;
+  std::filesystem::path saved_cwd_;
+};
+
+}  // namespace test_support
