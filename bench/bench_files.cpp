@@ -57,7 +57,8 @@ void WriteFile(const fs::path& path, const std::string& text) {
 
 void MakeDistribution(const std::string& bin_dir, const fs::path& dir) {
   fs::create_directories(dir);
-  const Launch mkdist = Command(bin_dir + "/" + platform::host::ProgramFileName("viq-mkdist"), {dir.string()});
+  const Launch mkdist =
+      Command(bin_dir + "/" + platform::host::ProgramFileName("viq-mkdist"), {dir.string()});
   if (RunTimed(mkdist).exit_code != 0)
     throw std::runtime_error("viq-mkdist failed in " + dir.string());
 }

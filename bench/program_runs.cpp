@@ -16,8 +16,7 @@ namespace bench {
 namespace {
 
 double Now_s() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 // Only what every run needs from our environment, so that no VIQ_ variable of the caller

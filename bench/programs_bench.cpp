@@ -43,7 +43,8 @@ const std::string kOutput = std::string(VIQ_BENCH_DIR) + "/last_program_output.t
 // VIQCFG on C:\VIQ of `drive_c`, driven by `script` ("" for none).
 Launch Viqcfg(const std::string& drive_c, const std::string& script,
               const std::string& video = "headless") {
-  Launch launch = bench::Command(kBin + "/" + platform::host::ProgramFileName("VIQCFG"), {"C:\\VIQ\\"});
+  Launch launch =
+      bench::Command(kBin + "/" + platform::host::ProgramFileName("VIQCFG"), {"C:\\VIQ\\"});
   launch.env = {{"VIQ_VIDEO", video}, {"VIQ_DRIVE_C", drive_c}};
   if (!script.empty()) launch.env["VIQ_SCRIPT"] = script;
   launch.cwd = drive_c;
@@ -79,7 +80,8 @@ void TimeRuns(benchmark::State& state, const Launch& launch) {
 // --- Start-up: exec to exit ---
 
 void BM_StartFloor(benchmark::State& state) {
-  TimeRuns(state, bench::Command(std::string(VIQ_BENCH_DIR) + "/" + platform::host::ProgramFileName("viq-bench-floor")));
+  TimeRuns(state, bench::Command(std::string(VIQ_BENCH_DIR) + "/" +
+                                 platform::host::ProgramFileName("viq-bench-floor")));
 }
 BENCHMARK(BM_StartFloor)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 

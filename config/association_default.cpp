@@ -29,10 +29,8 @@ constexpr TextLine kQuestion[] = {
 // The 4DOS command processor runs its LIST command from a command line of its own; the
 // user asks for it with a keyword, and the editor builds the line from COMSPEC.
 constexpr TextLine kFourDosHint[] = {
-    {212, "If 4DOS is your command processor"},
-    {225, "and you want to use its internal"},
-    {238, "LIST command here, just enter the"},
-    {251, "word 4DOSLIST (!!All Capitals!!)"},
+    {212, "If 4DOS is your command processor"}, {225, "and you want to use its internal"},
+    {238, "LIST command here, just enter the"}, {251, "word 4DOSLIST (!!All Capitals!!)"},
     {264, "in the window on the next page."},
 };
 

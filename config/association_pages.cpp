@@ -15,10 +15,10 @@ namespace gfx = platform::graphics;
 
 namespace {
 
-constexpr int kRowsEnd = 445;        // no row starts at or below this height
+constexpr int kRowsEnd = 445;  // no row starts at or below this height
 constexpr int kRowStep = 13;
-constexpr int kFirstRowY = 101;      // first page: the row after `DefaultViewer`
-constexpr int kPageTopY = 88;        // further pages: their first row; first page: line 1
+constexpr int kFirstRowY = 101;  // first page: the row after `DefaultViewer`
+constexpr int kPageTopY = 88;    // further pages: their first row; first page: line 1
 constexpr size_t kLinesPerPage = 28;
 
 // The editor's buttons, as the click loop tests them.
@@ -40,7 +40,9 @@ void OpenList() {
 }
 
 // The page that `PageStart` shows, counted from 0.
-size_t PageIndex() { return (program.Visit.PageStart - 1) / kLinesPerPage; }
+size_t PageIndex() {
+  return (program.Visit.PageStart - 1) / kLinesPerPage;
+}
 
 // The header and line 1, `DefaultViewer`, whole: its markers show as their glyphs.
 void DrawDefaultViewer() {
@@ -88,7 +90,9 @@ void CloseAssociationList() {
   program.Visit.ListOpen = false;
 }
 
-bool MoreAssociationLines() { return !dos::EndOfFile(program.Visit.List); }
+bool MoreAssociationLines() {
+  return !dos::EndOfFile(program.Visit.List);
+}
 
 void DrawAssociationEditor() {
   CloseAssociationList();

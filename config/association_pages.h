@@ -28,9 +28,9 @@ struct AssociationVisit {
   // Where each page reached since the last full redraw begins in the list file: the
   // byte position of its first line (page 1: 0). The list is not changed meanwhile.
   std::vector<uint32_t> PageStarts;
-  std::string Extension;      // up to 3 characters; empty when the default is changed
-  std::string Command;        // up to 255 characters, kept from one try to the next
-  bool ChangeMode = false;    // the program prompt asks for a new `DefaultViewer`
+  std::string Extension;    // up to 3 characters; empty when the default is changed
+  std::string Command;      // up to 255 characters, kept from one try to the next
+  bool ChangeMode = false;  // the program prompt asks for a new `DefaultViewer`
 };
 
 // A fresh visit: notice pending, first page, list file not open.

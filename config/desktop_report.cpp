@@ -89,13 +89,19 @@ void Run() {
   }
 }
 
-bool ShowsInWindow(const platform::Stop& stop) { return Shows(stop.error_number, stop.line); }
-bool ShowsInWindow(const platform::Halt& halt) { return Shows(halt.exit_code, halt.line); }
+bool ShowsInWindow(const platform::Stop& stop) {
+  return Shows(stop.error_number, stop.line);
+}
+bool ShowsInWindow(const platform::Halt& halt) {
+  return Shows(halt.exit_code, halt.line);
+}
 
 std::string FailureText(const platform::Stop& stop) {
   return TextOf(stop.explanation.empty() ? stop.line : stop.explanation);
 }
-std::string FailureText(const platform::Halt& halt) { return TextOf(halt.line); }
+std::string FailureText(const platform::Halt& halt) {
+  return TextOf(halt.line);
+}
 
 void ShowFailure(const std::string& text) {
   size_t widest = sizeof kPressLine - 1;

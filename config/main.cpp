@@ -46,6 +46,5 @@ int main(int argc, char** argv) {
   if (auto end = platform::command_line::AnswerStandardOptions(argc, argv, kVIQCFG)) return *end;
   platform::backend::RegisterWindowBackend(platform::backend::MakeSdl);
   platform::SetAdvisor(config::FailureAdvice);
-  return platform::process::RunProgram(argc, argv, platform::process::Kind::Graphics,
-                                       config::Run);
+  return platform::process::RunProgram(argc, argv, platform::process::Kind::Graphics, config::Run);
 }

@@ -32,8 +32,8 @@ const MenuRow kMenuRows[kRowCount] = {
      SortOrderDialog},
     {50, 320, 80, 350, "Set mouse jumps (Yes or No)", 325, MenuSetting::MouseJumps, 336,
      MouseJumpDialog},
-    {50, 360, 80, 390, "Set Exploding Windows (Yes or No)", 365, MenuSetting::ExplodingWindows,
-     376, ExplodeDialog},
+    {50, 360, 80, 390, "Set Exploding Windows (Yes or No)", 365, MenuSetting::ExplodingWindows, 376,
+     ExplodeDialog},
 };
 
 namespace {
@@ -47,9 +47,13 @@ struct QuitButton {
 constexpr QuitButton kQuitAndSave = {100, 420, 250, 450, "Quit and Save"};
 constexpr QuitButton kQuitWithoutSave = {300, 420, 450, 450, "Quit without Save"};
 
-const char* YesNo(bool on) { return on ? "Yes" : "No"; }
+const char* YesNo(bool on) {
+  return on ? "Yes" : "No";
+}
 
-bool Within(uint16_t value, int low, int high) { return value >= low && value <= high; }
+bool Within(uint16_t value, int low, int high) {
+  return value >= low && value <= high;
+}
 
 void QuitAndSave() {
   ui::PressButton(kQuitAndSave.x1, kQuitAndSave.y1, kQuitAndSave.x2, kQuitAndSave.y2,
@@ -92,12 +96,18 @@ void HitTest(uint16_t x, uint16_t y) {
 
 std::string SortCodeName(uint8_t sort_code) {
   switch (sort_code) {
-    case 1: return "Name";
-    case 2: return "Extension";
-    case 3: return "Size";
-    case 4: return "Time";
-    case 5: return "Not sorted";
-    default: return "Unknown";  // 0, 6 and 7 can only come from the file
+    case 1:
+      return "Name";
+    case 2:
+      return "Extension";
+    case 3:
+      return "Size";
+    case 4:
+      return "Time";
+    case 5:
+      return "Not sorted";
+    default:
+      return "Unknown";  // 0, 6 and 7 can only come from the file
   }
 }
 
@@ -105,15 +115,18 @@ std::string CurrentLine(MenuSetting setting) {
   const uint8_t display = program.DisplayFlags, behaviour = program.BehaviourFlags;
   const std::string current = "Current : ";
   switch (setting) {
-    case MenuSetting::None: return "";
+    case MenuSetting::None:
+      return "";
     case MenuSetting::Columns:
       return current + ((display & product::kOneColumnBit) ? "1 column" : "2 columns");
     case MenuSetting::DateFormat:
       return current + ((display & product::kEuropeanDateBit) ? "European" : "American");
-    case MenuSetting::DateTimeWindow: return current + YesNo(display & product::kDateTimeWindowBit);
+    case MenuSetting::DateTimeWindow:
+      return current + YesNo(display & product::kDateTimeWindowBit);
     case MenuSetting::SortOrder:
       return current + "Sort by " + SortCodeName(display & product::kSortCodeMask);
-    case MenuSetting::MouseJumps: return current + YesNo(behaviour & product::kMouseJumpsBit);
+    case MenuSetting::MouseJumps:
+      return current + YesNo(behaviour & product::kMouseJumpsBit);
     case MenuSetting::ExplodingWindows:
       return current + YesNo(behaviour & product::kExplodingWindowsBit);
   }

@@ -23,9 +23,9 @@ struct MenuRow {
   int x1, y1, x2, y2;  // the row's square button; also where a click counts
   const char* text;
   int text_y;
-  MenuSetting current;       // what the row's "Current : " line shows
-  int current_y;             // where that line stands (0 for MenuSetting::None)
-  void (*open)();            // the row's dialog or editor
+  MenuSetting current;  // what the row's "Current : " line shows
+  int current_y;        // where that line stands (0 for MenuSetting::None)
+  void (*open)();       // the row's dialog or editor
 };
 
 inline constexpr int kRowCount = 8;

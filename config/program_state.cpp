@@ -4,8 +4,12 @@ namespace config {
 
 ProgramState program;
 
-std::string ProgramFile(const std::string& name) { return program.ProgramDir + name; }
+std::string ProgramFile(const std::string& name) {
+  return program.ProgramDir + name;
+}
 
-void ResetProgram() { program = ProgramState{}; }
+void ResetProgram() {
+  program = ProgramState{};
+}
 
 }  // namespace config

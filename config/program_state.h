@@ -10,14 +10,14 @@
 namespace config {
 
 struct ProgramState {
-  std::string ProgramDir;       // first argument, ends in a backslash; up to 255 characters
-  uint8_t DisplayFlags = 0;     // as read from VIQ.COM and changed since by the dialogs
+  std::string ProgramDir;    // first argument, ends in a backslash; up to 255 characters
+  uint8_t DisplayFlags = 0;  // as read from VIQ.COM and changed since by the dialogs
   uint8_t BehaviourFlags = 0;
   uint32_t MarkerPosition = 0;  // in VIQ.PRG: the extension table starts here
   uint32_t DelayPosition = 0;   // in VIQ.PRG: the file manager's own exploding delay
   bool DelayChanged = false;    // a new delay was accepted and is written at Quit and Save
   uint8_t NewDelay = 0;
-  bool RedrawMenu = true;       // the whole menu is drawn again at the top of the loop
+  bool RedrawMenu = true;  // the whole menu is drawn again at the top of the loop
   bool Quit = false;
   // The association editor's visit (config/association_pages.h).
   AssociationVisit Visit;

@@ -79,8 +79,7 @@ void Main() {
   const product::SettingsBytes settings = product::ReadSettingsBytes(ProgramFile("VIQ.COM"));
   program.DisplayFlags = settings.DisplayFlags;
   program.BehaviourFlags = settings.BehaviourFlags;
-  const product::PatchPointPositions positions =
-      product::FindPatchPoints(ProgramFile("VIQ.PRG"));
+  const product::PatchPointPositions positions = product::FindPatchPoints(ProgramFile("VIQ.PRG"));
   program.MarkerPosition = positions.marker_position;
   program.DelayPosition = positions.delay_position;
 

@@ -10,8 +10,8 @@
 //     table stays as it is;
 //   - a table that is well formed (every byte after the last entry '~') stays so, and an
 //     acceptable extension added to it raises n by one.
-#include <array>
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -110,7 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                          static_cast<long long>(product::EntryCount(table)), "n after AddEntry");
       }
     }
-    if (well_formed && keeps_form) fuzz::Check(WellFormed(Of(table)), "a well-formed table stays well formed");
+    if (well_formed && keeps_form)
+      fuzz::Check(WellFormed(Of(table)), "a well-formed table stays well formed");
     CheckListing(table);
   }
 

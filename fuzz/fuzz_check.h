@@ -27,8 +27,8 @@ inline std::string Shown(const std::string& bytes) {
 
 [[noreturn]] inline void Fail(const char* what, const std::string& expected,
                               const std::string& got) {
-  std::fprintf(stderr, "check failed: %s\n  expected %s\n  got      %s\n", what,
-               expected.c_str(), got.c_str());
+  std::fprintf(stderr, "check failed: %s\n  expected %s\n  got      %s\n", what, expected.c_str(),
+               got.c_str());
   std::abort();
 }
 

@@ -64,8 +64,7 @@ struct TextLine {
         break;
       }
       case Kind::Text:
-        fuzz::Check(step.column >= 0 &&
-                        step.column + static_cast<int>(step.text.size()) <= v,
+        fuzz::Check(step.column >= 0 && step.column + static_cast<int>(step.text.size()) <= v,
                     "drawn text stays inside the window");
         for (size_t i = 0; i < step.text.size(); ++i) {
           Draw(step.column + static_cast<int>(i), static_cast<uint8_t>(step.text[i]));
@@ -93,16 +92,35 @@ struct Model {
     const int n = static_cast<int>(text.size());
     if (key.ascii == 0) {
       switch (key.scan) {
-        case scan::kHome: cursor = 1; break;
-        case scan::kEnd: cursor = n + 1; break;
-        case scan::kLeft: cursor = std::max(1, cursor - 1); break;
-        case scan::kRight: cursor = std::min(n + 1, cursor + 1); break;
-        case scan::kIns: insert_mode = !insert_mode; break;
-        case scan::kDel: if (cursor <= n) text.erase(cursor - 1, 1); break;
-        case scan::kCtrlLeft: cursor = std::max(1, cursor - 10); break;
-        case scan::kCtrlRight: cursor = std::min(n + 1, cursor + 10); break;
-        case scan::kCtrlEnd: text.resize(cursor - 1); break;
-        default: break;
+        case scan::kHome:
+          cursor = 1;
+          break;
+        case scan::kEnd:
+          cursor = n + 1;
+          break;
+        case scan::kLeft:
+          cursor = std::max(1, cursor - 1);
+          break;
+        case scan::kRight:
+          cursor = std::min(n + 1, cursor + 1);
+          break;
+        case scan::kIns:
+          insert_mode = !insert_mode;
+          break;
+        case scan::kDel:
+          if (cursor <= n) text.erase(cursor - 1, 1);
+          break;
+        case scan::kCtrlLeft:
+          cursor = std::max(1, cursor - 10);
+          break;
+        case scan::kCtrlRight:
+          cursor = std::min(n + 1, cursor + 10);
+          break;
+        case scan::kCtrlEnd:
+          text.resize(cursor - 1);
+          break;
+        default:
+          break;
       }
       return;
     }
@@ -146,14 +164,13 @@ void CheckState(const ui::LineEditState& s, const Model& model, const TextLine& 
 }
 
 ui::EditKey NextKey(fuzz::Input& input) {
-  static constexpr uint8_t kExtended[] = {scan::kHome, scan::kEnd, scan::kLeft, scan::kRight,
-                                          scan::kIns, scan::kDel, scan::kCtrlLeft,
-                                          scan::kCtrlRight, scan::kCtrlEnd, scan::kF1,
-                                          scan::kUp, scan::kPgDn};
+  static constexpr uint8_t kExtended[] = {
+      scan::kHome,     scan::kEnd,       scan::kLeft,    scan::kRight, scan::kIns, scan::kDel,
+      scan::kCtrlLeft, scan::kCtrlRight, scan::kCtrlEnd, scan::kF1,    scan::kUp,  scan::kPgDn};
   const uint8_t choice = input.Byte();
   if (choice < 96) return {0, kExtended[choice % sizeof kExtended]};
-  if (choice < 112) return {8, 0};                  // Backspace, often
-  if (choice < 116) return {0, input.Byte()};       // any extended key
+  if (choice < 112) return {8, 0};                 // Backspace, often
+  if (choice < 116) return {0, input.Byte()};      // any extended key
   return {static_cast<uint8_t>(input.Byte()), 0};  // any character code, 8, 13, 27 too
 }
 
@@ -185,8 +202,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   while (!input.Empty() && !state.done) {
     const ui::EditKey key = NextKey(input);
     if (trace) {
-      std::fprintf(stderr, "key %d/%d  before C=%u F=%u L=%u N=%zu\n", key.ascii, key.scan,
-                   state.C, state.F, state.L, state.text.size());
+      std::fprintf(stderr, "key %d/%d  before C=%u F=%u L=%u N=%zu\n", key.ascii, key.scan, state.C,
+                   state.F, state.L, state.text.size());
     }
     for (const ui::DisplayStep& step : ui::ApplyKey(state, key)) line.Apply(step, state.V);
     model.Key(key);

@@ -65,7 +65,9 @@ fs::path ProgramDir() {
 
 // A second installation, C:\READ\, for reading an archiver list beside a whole VIQ.PRG.
 constexpr char kReadDir[] = "C:\\READ\\";
-fs::path ReadDir() { return ProgramDir().parent_path() / "READ"; }
+fs::path ReadDir() {
+  return ProgramDir().parent_path() / "READ";
+}
 
 void Put(const std::string& name, const std::string& bytes, const fs::path& dir = ProgramDir()) {
   std::ofstream out(dir / name, std::ios::binary | std::ios::trunc);
@@ -102,11 +104,11 @@ void RunClean(Operation operation, const char* what) {
   try {
     operation();
   } catch (const platform::Stop& stop) {
-    fuzz::Fail(what, "no stop", "a stop with exit code " + std::to_string(stop.error_number) +
-                                    ": " + stop.line);
+    fuzz::Fail(what, "no stop",
+               "a stop with exit code " + std::to_string(stop.error_number) + ": " + stop.line);
   } catch (const platform::Halt& halt) {
-    fuzz::Fail(what, "no stop", "a halt with exit code " + std::to_string(halt.exit_code) +
-                                    ": " + halt.line);
+    fuzz::Fail(what, "no stop",
+               "a halt with exit code " + std::to_string(halt.exit_code) + ": " + halt.line);
   }
 }
 
@@ -121,7 +123,6 @@ void CheckAfter(const std::string& list_name, const std::string& expected, const
     line_start = i + 1;
   }
 }
-
 
 // --- The reader ---
 
@@ -170,8 +171,8 @@ void CheckOpening(const std::vector<std::string>& lines, size_t pick) {
   CheckAnswered(opening, "opening a file of a readable list");
   fuzz::CheckEqual(static_cast<long long>(expected), static_cast<long long>(opening.line),
                    "the line that opening takes");
-  const std::string command = expected == 1 ? (lines.empty() ? "" : lines[0])
-                                            : lines[expected - 1].substr(3);
+  const std::string command =
+      expected == 1 ? (lines.empty() ? "" : lines[0]) : lines[expected - 1].substr(3);
   fuzz::CheckEqual(command, opening.stored_command, "the command that opening takes");
   if (opening.runs) {
     fuzz::Check(opening.command_line.find(name) != std::string::npos,

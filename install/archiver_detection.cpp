@@ -84,8 +84,8 @@ void WriteDefaults() {
   for (const KnownArchiver& archiver : kKnownArchivers) {
     const std::string found = FoundPath(archiver.searched);
     if (found.empty()) continue;
-    arch.insert(arch.end(), {State.ArchiveDir + archiver.extract,
-                             State.ArchiveDir + archiver.create, ""});
+    arch.insert(arch.end(),
+                {State.ArchiveDir + archiver.extract, State.ArchiveDir + archiver.create, ""});
     view.push_back(AssociationLine(archiver, found));
     extensions += archiver.code;
   }

@@ -30,10 +30,10 @@ struct Command {
 };
 
 struct Outcome {
-  int exit_code = -1;       // the exit code; 128 + N when signal N ended the child
-  int signal = 0;           // the signal that ended it, 0 when it exited by itself
-  bool timed_out = false;   // killed at the time limit (exit_code and signal are the kill's)
-  std::string out, err;     // standard output and error, when caught
+  int exit_code = -1;      // the exit code; 128 + N when signal N ended the child
+  int signal = 0;          // the signal that ended it, 0 when it exited by itself
+  bool timed_out = false;  // killed at the time limit (exit_code and signal are the kill's)
+  std::string out, err;    // standard output and error, when caught
 };
 
 // A started program. Destroying a Child that still runs kills it and collects it.

@@ -1,8 +1,6 @@
 // Child processes on POSIX hosts: posix_spawn with file actions for the standard streams
 // and the working directory, a pidfd for waiting with a limit, waitid(WNOWAIT) so that an
 // ended child stays readable until it is collected.
-#include "platform/child_process.h"
-
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -19,6 +17,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/child_process.h"
 #include "platform/host_places.h"
 
 namespace platform::child_process {
@@ -121,7 +120,9 @@ Child::~Child() = default;
 Child::Child(Child&&) noexcept = default;
 Child& Child::operator=(Child&&) noexcept = default;
 
-long long Child::Id() const { return host_->pid; }
+long long Child::Id() const {
+  return host_->pid;
+}
 
 bool Child::WaitForEnd(std::optional<std::chrono::milliseconds> limit) {
   Host& host = *host_;
@@ -129,8 +130,7 @@ bool Child::WaitForEnd(std::optional<std::chrono::milliseconds> limit) {
   if (limit && limit->count() > 0) {
     if (host.pidfd < 0) {
       throw std::runtime_error("cannot keep a time limit on " + host.program +
-                               ": no process descriptor (" + std::strerror(host.pidfd_error) +
-                               ")");
+                               ": no process descriptor (" + std::strerror(host.pidfd_error) + ")");
     }
     const auto deadline = std::chrono::steady_clock::now() + *limit;
     while (true) {
@@ -150,7 +150,8 @@ bool Child::WaitForEnd(std::optional<std::chrono::milliseconds> limit) {
   siginfo_t info{};
   const int options = WEXITED | WNOWAIT | (limit ? WNOHANG : 0);
   while (waitid(P_PID, static_cast<id_t>(host.pid), &info, options) != 0) {
-    if (errno != EINTR) throw std::runtime_error("lost " + host.program + ": " + std::strerror(errno));
+    if (errno != EINTR)
+      throw std::runtime_error("lost " + host.program + ": " + std::strerror(errno));
   }
   host.ended = info.si_pid == host.pid;
   return host.ended;
@@ -170,7 +171,8 @@ Outcome Child::Finish() {
   if (!host.collected) {
     int status = 0;
     while (waitpid(host.pid, &status, 0) < 0) {
-      if (errno != EINTR) throw std::runtime_error("lost " + host.program + ": " + std::strerror(errno));
+      if (errno != EINTR)
+        throw std::runtime_error("lost " + host.program + ": " + std::strerror(errno));
     }
     host.collected = true;
     host.ended = true;

@@ -15,7 +15,9 @@ bool Takes(const std::vector<std::string>& options, const std::string& argument)
 
 }  // namespace
 
-std::string UsageLine(const ProgramInfo& info) { return "usage: " + info.usage; }
+std::string UsageLine(const ProgramInfo& info) {
+  return "usage: " + info.usage;
+}
 
 std::optional<int> AnswerStandardOptions(int argc, char** argv, const ProgramInfo& info) {
   for (int i = 1; i < argc; ++i) {

@@ -11,10 +11,10 @@
 namespace platform::command_line {
 
 struct ProgramInfo {
-  std::string name;    // as the user knows it: "VIQCFG", "install", "viq-mkdist"
-  std::string usage;   // the synopsis after "usage: ", e.g. "VIQCFG [--desktop] DIR"
-  std::string help;    // the rest of --help: what it does, its options, its environment
-  std::vector<std::string> flags = {};          // options without a value it takes
+  std::string name;   // as the user knows it: "VIQCFG", "install", "viq-mkdist"
+  std::string usage;  // the synopsis after "usage: ", e.g. "VIQCFG [--desktop] DIR"
+  std::string help;   // the rest of --help: what it does, its options, its environment
+  std::vector<std::string> flags = {};           // options without a value it takes
   std::vector<std::string> valued_options = {};  // options followed by a value it takes
 };
 

@@ -16,13 +16,13 @@
 
 namespace platform::console {
 
-void SetTextColour(uint8_t colour);        // 0-15
-void SetTextBackground(uint8_t colour);    // 0-7
+void SetTextColour(uint8_t colour);      // 0-15
+void SetTextBackground(uint8_t colour);  // 0-7
 void ClearScreen();
 void RestoreStartupColours();
 void Write(const std::string& text);
 void WriteLine(const std::string& text = "");
-void Bell();                               // one BEL character
+void Bell();  // one BEL character
 std::string ReadLine();
 
 // Forgets the colours set by an earlier run and takes Ctrl-C, SIGTERM and SIGHUP so that

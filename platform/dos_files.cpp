@@ -174,7 +174,8 @@ File Create(const std::string& name, const Where& where) {
   if (resolved.error != 0) RunError(resolved.error, where);
   if (resolved.unnamed) RunError(5, where);  // DOS never makes a file CON or A*B
   if (resolved.exists && (!IsFile(resolved.info) || resolved.info.read_only)) RunError(5, where);
-  const host::Opening opening = resolved.exists ? host::Opening::Truncate : host::Opening::CreateNew;
+  const host::Opening opening =
+      resolved.exists ? host::Opening::Truncate : host::Opening::CreateNew;
   host::File host_file;
   Check(host::Open(resolved.host, host::Access::ReadWrite, opening, host_file), Op::Create, where);
   return Adopt(host_file, Access::ReadWrite, name);
@@ -298,8 +299,8 @@ uint32_t FilePos(File file, const Where& where) {
   int64_t host_position = 0;
   Check(host::Seek(open_file.host, 0, host::From::Current, host_position), Op::Seek, where);
   // The text read ahead is not yet the program's.
-  return static_cast<uint32_t>(host_position - static_cast<int64_t>(open_file.buffer_len -
-                                                                     open_file.buffer_pos));
+  return static_cast<uint32_t>(host_position -
+                               static_cast<int64_t>(open_file.buffer_len - open_file.buffer_pos));
 }
 
 // --- Text lines ---
@@ -389,8 +390,7 @@ uint32_t PackTime(int64_t host_seconds) {
   if (year < 1980) return (1u << 5 | 1u) << 16;
   if (year > 2107) return ((127u << 9 | 12u << 5 | 31u) << 16) | (23u << 11 | 59u << 5 | 29u);
   uint32_t date = static_cast<uint32_t>((year - 1980) << 9 | local->month << 5 | local->day);
-  uint32_t time =
-      static_cast<uint32_t>(local->hour << 11 | local->minute << 5 | local->second / 2);
+  uint32_t time = static_cast<uint32_t>(local->hour << 11 | local->minute << 5 | local->second / 2);
   return date << 16 | time;
 }
 

@@ -1,10 +1,10 @@
 // The environment on POSIX hosts: the C library's environ, setenv and unsetenv.
-#include "platform/environment.h"
-
 #include <stdlib.h>
 
 #include <cstdlib>
 #include <stdexcept>
+
+#include "platform/environment.h"
 
 extern char** environ;
 

@@ -81,7 +81,9 @@ void DrawCells(int left, int top, const std::string& text, uint8_t colour) {
 bool RegisterBuiltinDriver() {
   return backend::Current().Register();
 }
-std::string RegisterProblem() { return backend::Current().RegisterProblem(); }
+std::string RegisterProblem() {
+  return backend::Current().RegisterProblem();
+}
 bool DetectVga() {
   return backend::Current().DisplayIsVga();
 }

@@ -21,12 +21,12 @@ enum class Vertical { Bottom, Centre, Top };
 enum class Font { Default8x8, SmallStroked };
 
 // --- Start-up (the three refusals of the configuration program map onto these) ---
-bool RegisterBuiltinDriver();   // false: the backend cannot be initialised
+bool RegisterBuiltinDriver();  // false: the backend cannot be initialised
 // After a failed RegisterBuiltinDriver: why, in words for people, where the backend
 // knows more than "no display"; else "".
 std::string RegisterProblem();
-bool DetectVga();               // false: no display able to show 640 x 480
-std::string EnterMode();        // "" on success, else the backend's error text
+bool DetectVga();         // false: no display able to show 640 x 480
+std::string EnterMode();  // "" on success, else the backend's error text
 // Whether the screen is open: EnterMode has succeeded since the last Reset.
 bool ScreenOpen();
 // Clears the frame, the drawing state and the registers to their power-on values (as
@@ -80,7 +80,7 @@ Rgb GetColourRegister(int index);
 Rgb DisplayedColour(uint8_t colour);
 
 // --- For backends and screenshots ---
-const uint8_t* Frame();              // kWidth * kHeight colour indices, row by row
-uint64_t FrameGeneration();          // changes whenever the frame or the palette changes
+const uint8_t* Frame();      // kWidth * kHeight colour indices, row by row
+uint64_t FrameGeneration();  // changes whenever the frame or the palette changes
 
 }  // namespace platform::graphics

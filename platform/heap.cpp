@@ -23,6 +23,8 @@ Block GetMem(size_t bytes, const std::source_location& where) {
   return block;
 }
 
-void FailGetMem(unsigned count) { fail_countdown = count; }
+void FailGetMem(unsigned count) {
+  fail_countdown = count;
+}
 
 }  // namespace platform::heap

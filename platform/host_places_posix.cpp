@@ -1,7 +1,5 @@
 // Places on POSIX hosts: /proc/self/exe, mkdtemp under $TMPDIR or /tmp, no suffix for
 // programs.
-#include "platform/host_places.h"
-
 #include <limits.h>
 #include <stdlib.h>
 
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "platform/environment.h"
+#include "platform/host_places.h"
 
 namespace platform::host {
 
@@ -41,6 +40,8 @@ fs::path MakeTempDirectory(const std::string& stem) {
   return real;
 }
 
-std::string ProgramFileName(const std::string& name) { return name; }
+std::string ProgramFileName(const std::string& name) {
+  return name;
+}
 
 }  // namespace platform::host

@@ -39,7 +39,9 @@ uint8_t ReadKey() {
   }
 }
 
-uint8_t ShiftFlags() { return keys.shift_flags; }
+uint8_t ShiftFlags() {
+  return keys.shift_flags;
+}
 
 void Type(uint8_t ascii, uint8_t scan) {
   keys.buffer.push_back(ascii);

@@ -42,7 +42,9 @@ void Show() {
   if (driver.counter < 0) ++driver.counter;
 }
 
-void Hide() { --driver.counter; }
+void Hide() {
+  --driver.counter;
+}
 
 // A read takes the next script event when it is a mouse event; a key that stands next is
 // typed into the key buffer and the state stays as it was.
@@ -57,9 +59,15 @@ State Read() {
   return driver.state;
 }
 
-int VisibilityCounter() { return driver.counter; }
-bool Visible() { return driver.counter == 0; }
-State Last() { return driver.state; }
+int VisibilityCounter() {
+  return driver.counter;
+}
+bool Visible() {
+  return driver.counter == 0;
+}
+State Last() {
+  return driver.state;
+}
 
 }  // namespace mouse
 }  // namespace platform

@@ -6,8 +6,8 @@
 //
 // Only the services' own files look inside it; everyone else calls their functions. The
 // DOS file services keep their state beside it (platform/dos_state.h); Reset
-// (platform/platform.h) resets that too. What a program wires up before its run (its advisor, its window backend,
-// the DOS services' call describer) is kept by Reset.
+// (platform/platform.h) resets that too. What a program wires up before its run (its advisor, its
+// window backend, the DOS services' call describer) is kept by Reset.
 #pragma once
 
 #include <array>

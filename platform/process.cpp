@@ -23,7 +23,9 @@ constexpr uint16_t kHeapOverflow = 203;
 // The command line of this run, in the platform state.
 constexpr ProcessState& run = platform_state.process;
 
-std::optional<std::string> ParentImagePath() { return GetEnv("VIQ_PARENT_IMAGE"); }
+std::optional<std::string> ParentImagePath() {
+  return GetEnv("VIQ_PARENT_IMAGE");
+}
 
 void SetUp(int argc, char** argv, Kind kind) {
   platform::Reset();
@@ -51,7 +53,9 @@ void SetUp(int argc, char** argv, Kind kind) {
 
 }  // namespace
 
-const std::vector<std::string>& Arguments() { return run.arguments; }
+const std::vector<std::string>& Arguments() {
+  return run.arguments;
+}
 
 bool HasOption(const std::string& option) {
   return std::find(run.options.begin(), run.options.end(), option) != run.options.end();
@@ -62,7 +66,9 @@ std::string ParamStr(int index) {
   return run.arguments[index - 1];
 }
 
-std::optional<std::string> GetEnv(const std::string& name) { return environment::Get(name); }
+std::optional<std::string> GetEnv(const std::string& name) {
+  return environment::Get(name);
+}
 
 const std::string& ProgramName() {
   return run.program_name;
@@ -73,7 +79,9 @@ void WriteHint(const std::string& text) {
   std::cerr << run.program_name << ": " << text << std::endl;
 }
 
-bool ParentImageAvailable() { return ReadParentImage().has_value(); }
+bool ParentImageAvailable() {
+  return ReadParentImage().has_value();
+}
 
 std::optional<std::vector<uint8_t>> ReadParentImage() {
   std::optional<std::string> path = ParentImagePath();
@@ -112,7 +120,9 @@ static void Report(Kind kind, const std::string& line, const std::string& explan
   if (!explanation.empty()) std::cerr << run.program_name << ": " << explanation << std::endl;
 }
 
-static void Report(Kind kind, const Stop& stop) { Report(kind, stop.line, stop.explanation); }
+static void Report(Kind kind, const Stop& stop) {
+  Report(kind, stop.line, stop.explanation);
+}
 
 int RunProgram(int argc, char** argv, Kind kind, const std::function<void()>& body) {
   int exit_code = 0;

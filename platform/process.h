@@ -37,9 +37,9 @@ enum class Kind { Graphics, Console };
 // Sets up the platform for a run with `argc`/`argv` (platform::Reset, then the command
 // line), runs `body`, maps a platform::Halt (a normal end) or a platform::Stop (the
 // run-time error) onto its report and exit code, writes VIQ_SCREENSHOT (graphics
-// programs) however the program ends, and returns the exit code. A run-time error's report is followed by its
-// line for people ("NAME: " and the stop's explanation). The console program gets the
-// terminal back as it found it however it ends, also by Ctrl-C, SIGTERM or SIGHUP.
+// programs) however the program ends, and returns the exit code. A run-time error's report is
+// followed by its line for people ("NAME: " and the stop's explanation). The console program gets
+// the terminal back as it found it however it ends, also by Ctrl-C, SIGTERM or SIGHUP.
 int RunProgram(int argc, char** argv, Kind kind, const std::function<void()>& body);
 
 }  // namespace platform::process

@@ -11,7 +11,9 @@ namespace platform::screenshot {
 
 namespace gfx = platform::graphics;
 
-bool Write(const std::string& path) { return WriteArea(path, 0, 0, gfx::kWidth, gfx::kHeight); }
+bool Write(const std::string& path) {
+  return WriteArea(path, 0, 0, gfx::kWidth, gfx::kHeight);
+}
 
 bool WriteArea(const std::string& path, int x, int y, int width_px, int height_px) {
   if (x < 0 || y < 0 || width_px < 1 || height_px < 1 || x + width_px > gfx::kWidth ||
@@ -28,8 +30,8 @@ bool WriteArea(const std::string& path, int x, int y, int width_px, int height_p
     return false;
   }
   png_init_io(png, file);
-  png_set_IHDR(png, info, width_px, height_px, 8, PNG_COLOR_TYPE_PALETTE,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, width_px, height_px, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_color palette[16];
   for (int i = 0; i < 16; ++i) {
     const gfx::Rgb shown = gfx::DisplayedColour(static_cast<uint8_t>(i));

@@ -28,15 +28,36 @@ struct KeyCode {
 const std::map<std::string, KeyCode>& KeyNames() {
   namespace s = keyboard::scan;
   static const std::map<std::string, KeyCode> names = {
-      {"esc", {27, 0}},        {"enter", {13, 0}},         {"backspace", {8, 0}},
-      {"tab", {9, 0}},         {"space", {32, 0}},         {"home", {0, s::kHome}},
-      {"end", {0, s::kEnd}},   {"left", {0, s::kLeft}},    {"right", {0, s::kRight}},
-      {"up", {0, s::kUp}},     {"down", {0, s::kDown}},    {"ins", {0, s::kIns}},
-      {"del", {0, s::kDel}},   {"pgup", {0, s::kPgUp}},    {"pgdn", {0, s::kPgDn}},
-      {"ctrl-left", {0, s::kCtrlLeft}}, {"ctrl-right", {0, s::kCtrlRight}},
-      {"ctrl-end", {0, s::kCtrlEnd}},   {"f11", {0, s::kF11}}, {"f12", {0, s::kF12}},
-      {"f1", {0, 59}},  {"f2", {0, 60}},  {"f3", {0, 61}}, {"f4", {0, 62}}, {"f5", {0, 63}},
-      {"f6", {0, 64}},  {"f7", {0, 65}},  {"f8", {0, 66}}, {"f9", {0, 67}}, {"f10", {0, 68}},
+      {"esc", {27, 0}},
+      {"enter", {13, 0}},
+      {"backspace", {8, 0}},
+      {"tab", {9, 0}},
+      {"space", {32, 0}},
+      {"home", {0, s::kHome}},
+      {"end", {0, s::kEnd}},
+      {"left", {0, s::kLeft}},
+      {"right", {0, s::kRight}},
+      {"up", {0, s::kUp}},
+      {"down", {0, s::kDown}},
+      {"ins", {0, s::kIns}},
+      {"del", {0, s::kDel}},
+      {"pgup", {0, s::kPgUp}},
+      {"pgdn", {0, s::kPgDn}},
+      {"ctrl-left", {0, s::kCtrlLeft}},
+      {"ctrl-right", {0, s::kCtrlRight}},
+      {"ctrl-end", {0, s::kCtrlEnd}},
+      {"f11", {0, s::kF11}},
+      {"f12", {0, s::kF12}},
+      {"f1", {0, 59}},
+      {"f2", {0, 60}},
+      {"f3", {0, 61}},
+      {"f4", {0, 62}},
+      {"f5", {0, 63}},
+      {"f6", {0, 64}},
+      {"f7", {0, 65}},
+      {"f8", {0, 66}},
+      {"f9", {0, 67}},
+      {"f10", {0, 68}},
   };
   return names;
 }
@@ -53,8 +74,8 @@ class LineParser {
   long Number(const std::string& word, long low, long high) const {
     long value = 0;
     auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (word.empty() || error != std::errc() || end != word.data() + word.size() ||
-        value < low || value > high) {
+    if (word.empty() || error != std::errc() || end != word.data() + word.size() || value < low ||
+        value > high) {
       Fail("bad number '" + word + "'");
     }
     return value;
@@ -84,8 +105,9 @@ void ParseLine(const LineParser& p, const std::string& text, std::deque<Event>& 
   const std::vector<std::string> words = Words(text);
   const std::string& command = words[0];
   auto expect_arguments = [&](size_t count) {
-    if (words.size() != count + 1) p.Fail("'" + command + "' takes " + std::to_string(count) +
-                                          " argument" + (count == 1 ? "" : "s"));
+    if (words.size() != count + 1)
+      p.Fail("'" + command + "' takes " + std::to_string(count) + " argument" +
+             (count == 1 ? "" : "s"));
   };
   using Kind = Event::Kind;
   if (command == "move" || command == "click") {
@@ -102,10 +124,14 @@ void ParseLine(const LineParser& p, const std::string& text, std::deque<Event>& 
     if (words.size() > 2) p.Fail("'down' takes at most one button");
     Event down = p.Make(Kind::Down);
     const std::string button = words.size() == 2 ? words[1] : "left";
-    if (button == "left") down.button = 1;
-    else if (button == "right") down.button = 2;
-    else if (button == "middle") down.button = 4;
-    else p.Fail("unknown button '" + button + "'");
+    if (button == "left")
+      down.button = 1;
+    else if (button == "right")
+      down.button = 2;
+    else if (button == "middle")
+      down.button = 4;
+    else
+      p.Fail("unknown button '" + button + "'");
     out.push_back(down);
   } else if (command == "up") {
     expect_arguments(0);
@@ -188,9 +214,15 @@ void LoadFile(const std::string& path) {
   Load(text.str(), path);
 }
 
-bool Active() { return current.active; }
-bool Empty() { return current.events.empty(); }
-const Event& Peek() { return current.events.front(); }
+bool Active() {
+  return current.active;
+}
+bool Empty() {
+  return current.events.empty();
+}
+const Event& Peek() {
+  return current.events.front();
+}
 
 Event Take() {
   Event event = current.events.front();
@@ -198,7 +230,9 @@ Event Take() {
   return event;
 }
 
-void Clear() { current = ScriptState{}; }
+void Clear() {
+  current = ScriptState{};
+}
 
 void BeforeRead() {
   while (!current.events.empty()) {

@@ -16,13 +16,13 @@ namespace platform::script {
 struct Event {
   enum class Kind { Move, Down, Up, Idle, Key, Shot, Pause };
   Kind kind = Kind::Idle;
-  int x = 0, y = 0;          // Move
-  uint16_t button = 1;       // Down: the button's bit
-  uint8_t ascii = 0;         // Key: character code, 0 for an extended key
-  uint8_t scan = 0;          // Key: scan code of an extended key
-  std::string file;          // Shot
-  unsigned pause_ms = 0;     // Pause
-  int line = 0;              // line of the script it came from
+  int x = 0, y = 0;       // Move
+  uint16_t button = 1;    // Down: the button's bit
+  uint8_t ascii = 0;      // Key: character code, 0 for an extended key
+  uint8_t scan = 0;       // Key: scan code of an extended key
+  std::string file;       // Shot
+  unsigned pause_ms = 0;  // Pause
+  int line = 0;           // line of the script it came from
 };
 
 // Parses a script. A line that is not a command ends the program (a Halt) before
@@ -34,11 +34,11 @@ std::deque<Event> Parse(const std::string& text, const std::string& name);
 // The script of this run (VIQ_SCRIPT, or one given by a test).
 void Load(const std::string& text, const std::string& name);
 void LoadFile(const std::string& path);
-bool Active();                 // a script drives the input
-bool Empty();                  // no event left
-const Event& Peek();           // the next event; needs !Empty()
+bool Active();        // a script drives the input
+bool Empty();         // no event left
+const Event& Peek();  // the next event; needs !Empty()
 Event Take();
-void Clear();                  // no script
+void Clear();  // no script
 
 // At any input read: carries out the `shot` and `pause` events that stand next, then,
 // when the script has no event left, ends the program with exit code 120 and

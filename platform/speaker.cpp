@@ -47,7 +47,9 @@ void Delay(unsigned delay_ms) {
   backend::Current().Sleep(delay_ms);
 }
 
-uint64_t ElapsedMs() { return state.elapsed_ms; }
+uint64_t ElapsedMs() {
+  return state.elapsed_ms;
+}
 
 void Reset() {
   state.elapsed_ms = 0;

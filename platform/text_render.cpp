@@ -94,5 +94,4 @@ void RenderText(Font font, int size, int mx, int dx, int my, int dy, int x, int 
     RenderStroked(size, mx, dx, my, dy, x, y, text, plot);
 }
 
-
 }  // namespace platform::text

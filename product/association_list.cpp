@@ -81,9 +81,7 @@ void AppendLine(const std::string& program_dir, const std::string& line) {
   // has none) and every line a reader sees, each with its line end, then the new one.
   RewritePlan plan;
   plan.lines_read = 1;
-  plan.output = [](size_t, const std::string& old) -> std::optional<std::string> {
-    return old;
-  };
+  plan.output = [](size_t, const std::string& old) -> std::optional<std::string> { return old; };
   plan.appended = {line};
   RewriteList(program_dir, kAssociationListName, plan);
 }

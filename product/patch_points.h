@@ -14,9 +14,9 @@
 namespace product {
 
 inline constexpr uint32_t kSearchStart = 124000;
-inline constexpr size_t kConfigWindow = 4000;   // what VIQCFG reads
-inline constexpr size_t kInstallWindow = 10000; // what install reads
-inline constexpr uint32_t kExtensionTableOffset = 0;   // from the marker position
+inline constexpr size_t kConfigWindow = 4000;         // what VIQCFG reads
+inline constexpr size_t kInstallWindow = 10000;       // what install reads
+inline constexpr uint32_t kExtensionTableOffset = 0;  // from the marker position
 inline constexpr uint32_t kInstallDirectoryOffset = 64;
 inline constexpr size_t kExtensionTableSize = 60;
 inline constexpr size_t kInstallDirectorySize = 42;

@@ -27,13 +27,20 @@ struct Refused {
 
 std::string DosErrorWords(uint16_t number) {
   switch (number) {
-    case 2: return "file not found";
-    case 3: return "path not found";
-    case 4: return "too many open files";
-    case 5: return "access denied";
-    case 100: return "read error";
-    case 103: return "file not open";
-    default: return "DOS error " + std::to_string(number);
+    case 2:
+      return "file not found";
+    case 3:
+      return "path not found";
+    case 4:
+      return "too many open files";
+    case 5:
+      return "access denied";
+    case 100:
+      return "read error";
+    case 103:
+      return "file not open";
+    default:
+      return "DOS error " + std::to_string(number);
   }
 }
 
@@ -298,8 +305,8 @@ ArchiverCommand FindArchiver(const std::string& program_dir, const std::string& 
   const std::string list = program_dir + "VIQ_ARCH.DAT";
   const std::vector<std::string> lines = ReadLines(list);
   if (found.line > lines.size() || lines[found.line - 1].empty()) {
-    throw Refused{list + " holds no " + what + " command for " + entry->c_str() +
-                  " (entry " + std::to_string(found.entry) + " of the extension table, line " +
+    throw Refused{list + " holds no " + what + " command for " + entry->c_str() + " (entry " +
+                  std::to_string(found.entry) + " of the extension table, line " +
                   std::to_string(found.line) + ")"};
   }
   found.command = lines[found.line - 1];
@@ -308,12 +315,13 @@ ArchiverCommand FindArchiver(const std::string& program_dir, const std::string& 
 
 // --- Settings in words ---
 
-const char* YesNo(bool on) { return on ? "Yes" : "No"; }
+const char* YesNo(bool on) {
+  return on ? "Yes" : "No";
+}
 
 std::string SortName(uint8_t code) {
-  static const std::array<const char*, 8> kNames = {"Unknown", "Name", "Extension", "Size",
-                                                    "Time",    "Not sorted", "Unknown",
-                                                    "Unknown"};
+  static const std::array<const char*, 8> kNames = {
+      "Unknown", "Name", "Extension", "Size", "Time", "Not sorted", "Unknown", "Unknown"};
   return kNames[code & 7];
 }
 

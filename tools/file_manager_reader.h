@@ -48,11 +48,11 @@ struct Settings {
   std::string refusal;  // why the files cannot be read (one line); empty when they were
   uint8_t display_flags = 0;
   uint8_t behaviour_flags = 0;
-  uint32_t marker_position = 0;  // right after the "~~" pair
-  uint32_t delay_position = 0;   // right after the fifth '&'
-  uint8_t delay_ms = 0;          // per step of the exploding animation
-  std::string install_directory;  // the slot without its '%' padding
-  std::string loader_path;        // the slot up to its first zero byte
+  uint32_t marker_position = 0;         // right after the "~~" pair
+  uint32_t delay_position = 0;          // right after the fifth '&'
+  uint8_t delay_ms = 0;                 // per step of the exploding animation
+  std::string install_directory;        // the slot without its '%' padding
+  std::string loader_path;              // the slot up to its first zero byte
   std::vector<std::string> extensions;  // the table's entries in slot order, 3 characters each
 };
 

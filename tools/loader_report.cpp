@@ -68,7 +68,9 @@ std::string Line(const std::string& fact, const std::string& value) {
   return fact + ": " + value + "\n";
 }
 
-std::string OrNone(const std::string& text) { return text.empty() ? "none" : Utf8(text); }
+std::string OrNone(const std::string& text) {
+  return text.empty() ? "none" : Utf8(text);
+}
 
 std::string Hex(uint8_t byte) {
   char text[8];
@@ -89,9 +91,12 @@ json Lines(const std::vector<std::string>& lines) {
 
 const char* FormName(CreateForm form) {
   switch (form) {
-    case CreateForm::kListFile: return "list file";
-    case CreateForm::kEachFile: return "each file";
-    case CreateForm::kArchiveOnly: return "archive only";
+    case CreateForm::kListFile:
+      return "list file";
+    case CreateForm::kEachFile:
+      return "each file";
+    case CreateForm::kArchiveOnly:
+      return "archive only";
   }
   return "";
 }
@@ -110,11 +115,10 @@ std::string SettingsText(const Settings& settings) {
   for (const std::string& entry : settings.extensions) {
     extensions += (extensions.empty() ? "" : " ") + Utf8(Trimmed(entry));
   }
-  return Line("settings bytes",
-              Hex(settings.display_flags) + " " + Hex(settings.behaviour_flags)) +
+  return Line("settings bytes", Hex(settings.display_flags) + " " + Hex(settings.behaviour_flags)) +
          Line("columns", words.columns) + Line("date format", words.date_format) +
-         Line("date-time window", words.date_time_window) +
-         Line("sort order", words.sort_order) + Line("mouse jumps", words.mouse_jumps) +
+         Line("date-time window", words.date_time_window) + Line("sort order", words.sort_order) +
+         Line("mouse jumps", words.mouse_jumps) +
          Line("exploding windows", words.exploding_windows) +
          Line("delay", std::to_string(settings.delay_ms) + " ms a step") +
          Line("install directory", OrNone(settings.install_directory)) +
@@ -144,13 +148,12 @@ std::string OpeningText(const Opening& opening) {
   const std::string extension = Trimmed(opening.extension);
   std::string text = Line("file", Utf8(opening.name)) + Line("extension", OrNone(extension));
   if (opening.line == 1) {
-    text += Line("command from", "line 1, the default viewer (no line for " +
-                                     (extension.empty() ? "names without extension"
-                                                        : Utf8(extension)) +
-                                     ")");
+    text += Line("command from",
+                 "line 1, the default viewer (no line for " +
+                     (extension.empty() ? "names without extension" : Utf8(extension)) + ")");
   } else {
-    text += Line("command from", "line " + std::to_string(opening.line) +
-                                     ", the association of " + Utf8(extension));
+    text += Line("command from", "line " + std::to_string(opening.line) + ", the association of " +
+                                     Utf8(extension));
   }
   text += Line("stored command", Utf8(CommandInWords(opening.stored_command)));
   if (!opening.runs) return text + "runs nothing\n";
@@ -202,10 +205,10 @@ json ExtractionJson(const Extraction& extraction) {
 }
 
 std::string CreationText(const Creation& creation) {
-  std::string text = Line("archive", Utf8(creation.archive)) +
-                     ArchiverLine(creation.extension, creation.entry) +
-                     Line("create command", "line " + std::to_string(creation.line) + ": " +
-                                                Utf8(creation.stored_command));
+  std::string text =
+      Line("archive", Utf8(creation.archive)) + ArchiverLine(creation.extension, creation.entry) +
+      Line("create command",
+           "line " + std::to_string(creation.line) + ": " + Utf8(creation.stored_command));
   for (const std::string& line : creation.list_file_lines) {
     text += Line(std::string("writes ") + kListFile, Utf8(line));
   }
@@ -234,6 +237,8 @@ json CreationJson(const Creation& creation) {
           {"names_archive", creation.names_archive}};
 }
 
-json RefusalJson(const std::string& refusal) { return {{"error", Utf8(refusal)}}; }
+json RefusalJson(const std::string& refusal) {
+  return {{"error", Utf8(refusal)}};
+}
 
 }  // namespace file_manager

@@ -123,8 +123,9 @@ int Run(const fs::path& program, const std::vector<std::string>& arguments,
 
 const platform::command_line::ProgramInfo kLoader{
     .name = "viq-loader",
-    .usage = "viq-loader [--json] DIR [settings | open NAME | extract ARCHIVE DEST | "
-             "create ARCHIVE NAME...]",
+    .usage =
+        "viq-loader [--json] DIR [settings | open NAME | extract ARCHIVE DEST | "
+        "create ARCHIVE NAME...]",
     .help =
         "Stands in for the file manager on its installation in the host directory DIR.\n"
         "\n"
@@ -226,9 +227,9 @@ int Read(const fs::path& directory, const std::vector<std::string>& words, bool 
   }
   if (command == "create") {
     if (extra < 2) Usage("create takes ARCHIVE and at least one NAME");
-    return Report(file_manager::Create(ReadingDosName(directory), words[1],
-                                       {words.begin() + 2, words.end()}),
-                  json, file_manager::CreationText, file_manager::CreationJson);
+    return Report(
+        file_manager::Create(ReadingDosName(directory), words[1], {words.begin() + 2, words.end()}),
+        json, file_manager::CreationText, file_manager::CreationJson);
   }
   Usage("unknown command " + command + " (settings, open, extract or create)");
 }

@@ -58,8 +58,9 @@ uint8_t ByteOption(const std::string& name, const std::string& text) {
 
 const platform::command_line::ProgramInfo kMkdist{
     .name = "viq-mkdist",
-    .usage = "viq-mkdist DIR [--display-flags N] [--behaviour-flags N] [--table TEXT] "
-             "[--delay N] [--verbose]",
+    .usage =
+        "viq-mkdist DIR [--display-flags N] [--behaviour-flags N] [--table TEXT] "
+        "[--delay N] [--verbose]",
     .help =
         "Writes a stand-in distribution of the file manager into DIR (made when missing):\n"
         "VIQ.COM and VIQ.PRG with the places the set-up programs patch, VIQCFG.PRG (a copy\n"
@@ -80,7 +81,8 @@ const platform::command_line::ProgramInfo kMkdist{
     .valued_options = {"--display-flags", "--behaviour-flags", "--table", "--delay"}};
 
 Options ParseArguments(int argc, char** argv) {
-  if (auto end = platform::command_line::AnswerStandardOptions(argc, argv, kMkdist)) std::exit(*end);
+  if (auto end = platform::command_line::AnswerStandardOptions(argc, argv, kMkdist))
+    std::exit(*end);
   Options options;
   bool have_directory = false;
   for (int i = 1; i < argc; ++i) {
@@ -129,7 +131,8 @@ int main(int argc, char** argv) {
   const Options options = ParseArguments(argc, argv);
   // VIQCFG in a build tree; installed system-wide it is viqcfg.
   fs::path viqcfg = OwnDirectory() / platform::host::ProgramFileName("VIQCFG");
-  if (!fs::is_regular_file(viqcfg)) viqcfg = OwnDirectory() / platform::host::ProgramFileName("viqcfg");
+  if (!fs::is_regular_file(viqcfg))
+    viqcfg = OwnDirectory() / platform::host::ProgramFileName("viqcfg");
   if (!fs::is_regular_file(viqcfg)) Fail("VIQCFG not found beside viq-mkdist: " + viqcfg.string());
 
   const fs::path& dir = options.directory;

@@ -50,8 +50,8 @@ void Button(int x1, int y1, int x2, int y2, const std::string& label, uint8_t fi
   ShowPointer();
 }
 
-void PressButton(int x1, int y1, int x2, int y2, const std::string& label,
-                 uint8_t fill_colour, uint8_t text_colour) {
+void PressButton(int x1, int y1, int x2, int y2, const std::string& label, uint8_t fill_colour,
+                 uint8_t text_colour) {
   const std::string shown = label.substr(0, kLabelCapacity);
   HidePointer();
   gfx::SetFillSolid(fill_colour);

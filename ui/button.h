@@ -17,7 +17,7 @@ void Button(int x1, int y1, int x2, int y2, const std::string& label, uint8_t fi
 // Called after a click inside the button was seen; returns with the mouse buttons up
 // (PointerState.buttons 0, x and y still the click) and the button raised again. Leaves
 // the same drawing state as Button.
-void PressButton(int x1, int y1, int x2, int y2, const std::string& label,
-                 uint8_t fill_colour, uint8_t text_colour);
+void PressButton(int x1, int y1, int x2, int y2, const std::string& label, uint8_t fill_colour,
+                 uint8_t text_colour);
 
 }  // namespace ui

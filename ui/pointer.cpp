@@ -5,8 +5,12 @@
 
 namespace ui {
 
-void ShowPointer() { platform::mouse::Show(); }
-void HidePointer() { platform::mouse::Hide(); }
+void ShowPointer() {
+  platform::mouse::Show();
+}
+void HidePointer() {
+  platform::mouse::Hide();
+}
 
 void ReadPointer(uint16_t& x, uint16_t& y, uint16_t& buttons) {
   const platform::mouse::State state = platform::mouse::Read();

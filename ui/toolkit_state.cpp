@@ -4,6 +4,8 @@ namespace ui {
 
 ToolkitState toolkit;
 
-void ResetToolkit() { toolkit = ToolkitState{}; }
+void ResetToolkit() {
+  toolkit = ToolkitState{};
+}
 
 }  // namespace ui

@@ -7,11 +7,17 @@
 
 namespace platform::backend {
 
-Backend& Current() { return *platform_state.backend; }
+Backend& Current() {
+  return *platform_state.backend;
+}
 
-void RegisterWindowBackend(BackendMaker make) { platform_state.wiring.window_backend = make; }
+void RegisterWindowBackend(BackendMaker make) {
+  platform_state.wiring.window_backend = make;
+}
 
-void Select(std::unique_ptr<Backend> backend) { platform_state.backend = std::move(backend); }
+void Select(std::unique_ptr<Backend> backend) {
+  platform_state.backend = std::move(backend);
+}
 
 std::unique_ptr<Backend> FromEnvironment() {
   const char* video = std::getenv("VIQ_VIDEO");

@@ -20,7 +20,9 @@ class Headless final : public Backend {
 
 }  // namespace
 
-std::unique_ptr<Backend> MakeHeadless() { return std::make_unique<Headless>(); }
+std::unique_ptr<Backend> MakeHeadless() {
+  return std::make_unique<Headless>();
+}
 
 bool IsHeadless(const Backend& backend) {
   return dynamic_cast<const Headless*>(&backend) != nullptr;

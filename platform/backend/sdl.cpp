@@ -228,8 +228,8 @@ class Sdl final : public Backend {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (!ChooseVideoDriver()) return false;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-      problem_ = std::string("the window library cannot start on this display (") +
-                 SDL_GetError() + ")";
+      problem_ =
+          std::string("the window library cannot start on this display (") + SDL_GetError() + ")";
       return false;
     }
     // Without a display SDL falls back on drivers that show nothing; a program that

@@ -3,6 +3,8 @@
 
 namespace platform::backend {
 
-std::unique_ptr<Backend> MakeSdl() { return nullptr; }
+std::unique_ptr<Backend> MakeSdl() {
+  return nullptr;
+}
 
 }  // namespace platform::backend

@@ -6,9 +6,9 @@
 #include <unistd.h>
 
 #include <climits>
-#include <utility>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/backend/window_module.h"
 
@@ -49,8 +49,7 @@ class Unloadable final : public Backend {
 std::unique_ptr<Backend> MakeSdl() {
   const std::string program_dir = ProgramDirectory();
   const std::string installed_dir = program_dir + VIQ_WINDOW_MODULE_FROM_BIN;
-  const std::string places[] = {program_dir + kWindowModuleFile,
-                                installed_dir + kWindowModuleFile};
+  const std::string places[] = {program_dir + kWindowModuleFile, installed_dir + kWindowModuleFile};
   std::string error;
   for (const std::string& place : places) {
     if (access(place.c_str(), F_OK) != 0) continue;

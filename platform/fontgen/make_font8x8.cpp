@@ -229,8 +229,7 @@ ConsoleFont ReadFont(const char* path) {
   const std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)),
                                   std::istreambuf_iterator<char>());
   if (data.size() >= 2 && data[0] == 0x36 && data[1] == 0x04) return ReadPsf1(data);
-  if (data.size() >= 4 && data[0] == 0x72 && data[1] == 0xB5 && data[2] == 0x4A &&
-      data[3] == 0x86)
+  if (data.size() >= 4 && data[0] == 0x72 && data[1] == 0xB5 && data[2] == 0x4A && data[3] == 0x86)
     return ReadPsf2(data);
   Fail(std::string(path) + " is not a PSF font");
 }

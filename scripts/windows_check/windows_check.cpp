@@ -87,8 +87,7 @@ int main(int argc, char** argv) {
       if (event.type == SDL_MOUSEBUTTONDOWN) {
         std::printf("windows check: click at %d,%d\n", event.button.x, event.button.y);
         status = 0;
-      } else if (event.type == SDL_WINDOWEVENT &&
-                 event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+      } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) {
         SDL_RenderPresent(renderer);
       }
     }

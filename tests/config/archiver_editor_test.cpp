@@ -15,8 +15,8 @@
 #include "config_run.h"
 #include "platform/fonts.h"
 #include "platform/graphics.h"
-#include "screen_text.h"
 #include "platform/mouse.h"
+#include "screen_text.h"
 
 namespace config_test {
 namespace {

@@ -15,9 +15,9 @@
 #include "config/startup.h"
 #include "platform/fonts.h"
 #include "platform/graphics.h"
-#include "screen_text.h"
 #include "platform/host_places.h"
 #include "platform/process.h"
+#include "screen_text.h"
 #include "tests/support/scratch_drive.h"
 #include "tools/stand_in_distribution.h"
 
@@ -84,8 +84,12 @@ bool CellShows(int x, int y, uint8_t code, uint8_t colour = 1) {
 
 // A page button is drawn when the pixel just inside its bevel has the button fill 11; the
 // editor's panel there is colour 3.
-bool PgDnShown() { return gfx::GetPixel(553, 115) == 11; }
-bool PgUpShown() { return gfx::GetPixel(553, 90) == 11; }
+bool PgDnShown() {
+  return gfx::GetPixel(553, 115) == 11;
+}
+bool PgUpShown() {
+  return gfx::GetPixel(553, 90) == 11;
+}
 
 class AssociationEditorTest : public test_support::ScratchDrive {
  protected:
@@ -132,8 +136,8 @@ class AssociationEditorTest : public test_support::ScratchDrive {
     std::string program = "VIQCFG", dir = "C:\\VIQ\\";
     char* argv[] = {program.data(), dir.data(), nullptr};
     ::testing::internal::CaptureStderr();
-    const int code = platform::process::RunProgram(2, argv, platform::process::Kind::Graphics,
-                                                   config::Main);
+    const int code =
+        platform::process::RunProgram(2, argv, platform::process::Kind::Graphics, config::Main);
     stderr_ = ::testing::internal::GetCapturedStderr();
     return code;
   }
@@ -165,8 +169,9 @@ TEST_F(AssociationEditorTest, AddAppendsTheEncodedAssociationAsTheLastLine) {
       {"relative program", "type Lh\nkey enter\ntype 4dos.exe FILE WAIT\nkey enter\n",
        "LH 4dos.exe \xD0\xD5 "},
       // Four characters open the extension prompt again, empty: "pcx" is not typed after them.
-      {"long extension", "type abcd\nkey enter\ntype pcx\nkey enter\n"
-                         "type c:\\utils\\display.exe\nkey enter\n",
+      {"long extension",
+       "type abcd\nkey enter\ntype pcx\nkey enter\n"
+       "type c:\\utils\\display.exe\nkey enter\n",
        "PCXc:\\utils\\display.exe"},
   };
   for (const AddCase& c : cases) {
@@ -193,15 +198,15 @@ TEST_F(AssociationEditorTest, NewAssociationShowsExtensionAndProgramOnly) {
 TEST_F(AssociationEditorTest, RefusedCommandIsOfferedAgainForCorrection) {
   struct RefusalCase {
     const char* name;
-    std::string error;    // the first line of the ErrorBox
-    int centre_x;         // the middle of its panel
-    std::string first;    // the refused entry
-    std::string fix;      // keys that correct it
-    std::string line;     // the new last line
+    std::string error;  // the first line of the ErrorBox
+    int centre_x;       // the middle of its panel
+    std::string first;  // the refused entry
+    std::string fix;    // keys that correct it
+    std::string line;   // the new last line
   };
   const std::vector<RefusalCase> cases = {
-      {"no full stop", "Extension not specified, try again", 300,
-       "c:\\utils\\display /a", "key end\nkey ins\nkey left\nkey left\nkey left\ntype .exe\n",
+      {"no full stop", "Extension not specified, try again", 300, "c:\\utils\\display /a",
+       "key end\nkey ins\nkey left\nkey left\nkey left\ntype .exe\n",
        "PCXc:\\utils\\display.exe /a"},
       {"no such file", "File to associate PCX with not found, try again", 305,
        "c:\\utils\\display.ex", "key end\ntype e\n", "PCXc:\\utils\\display.exe"},
@@ -229,8 +234,7 @@ TEST_F(AssociationEditorTest, RefusedCommandIsOfferedAgainForCorrection) {
 
 TEST_F(AssociationEditorTest, EscapeOrEmptyEntryWritesNothing) {
   const std::string old = Dos({kDefault, "ARJc:\\arc\\arj.exe x", "ZIPc:\\arc\\pkunzip.exe"});
-  const std::string change = std::string(kDeleteButton) + "click 45 90\nclick 280 160\n" +
-                             kDismiss;
+  const std::string change = std::string(kDeleteButton) + "click 45 90\nclick 280 160\n" + kDismiss;
   const std::vector<std::pair<const char*, std::string>> cases = {
       {"escape at the extension", std::string(kAddButton) + "type pcx\nkey esc\n"},
       {"empty extension", std::string(kAddButton) + "key enter\n"},
@@ -238,8 +242,8 @@ TEST_F(AssociationEditorTest, EscapeOrEmptyEntryWritesNothing) {
        std::string(kAddButton) + "type pcx\nkey enter\ntype c:\\utils\\display.exe\nkey esc\n"},
       {"empty program", std::string(kAddButton) + "type pcx\nkey enter\nkey enter\n"},
       {"escape after a refusal", std::string(kAddButton) +
-                                     "type pcx\nkey enter\ntype nothing\nkey enter\n" +
-                                     kDismiss + "key esc\n"},
+                                     "type pcx\nkey enter\ntype nothing\nkey enter\n" + kDismiss +
+                                     "key esc\n"},
       {"escape when changing the default", change + "type c:\\utils\\display.exe\nkey esc\n"},
       {"empty default", change + "key enter\n"},
       {"delete beside the rows", DeleteRow(1, 251)},
@@ -272,8 +276,7 @@ TEST_F(AssociationEditorTest, DeleteRemovesThePickedLine) {
       {"last row of the second page", 57, kPgDn + DeleteRow(27), 56},
       {"third page", 57, std::string(kPgDn) + kPgDn + DeleteRow(0), 57},
       {"back on the second page", 57, std::string(kPgDn) + kPgDn + kPgUp + DeleteRow(0), 29},
-      {"back on the first page", 57,
-       std::string(kPgDn) + kPgDn + kPgUp + kPgUp + DeleteRow(1), 2},
+      {"back on the first page", 57, std::string(kPgDn) + kPgDn + kPgUp + kPgUp + DeleteRow(1), 2},
       {"PgDn where there is no next page", 28, kPgDn + DeleteRow(1), 2},
       {"paging keys", 57, "key pgdn\nkey pgdn\nkey pgup\n" + DeleteRow(1), 30},
   };
@@ -335,9 +338,9 @@ TEST_F(AssociationEditorTest, FourDosRefusalIsShown) {
                 "type 4DOSLIST\nkey enter\n"),
             120);
   const std::string error = "4DOS is not your command processor, try again";
-  EXPECT_EQ(ScreenText(325 - 4 * static_cast<int>(error.size()), 215,
-                       static_cast<int>(error.size())),
-            error);
+  EXPECT_EQ(
+      ScreenText(325 - 4 * static_cast<int>(error.size()), 215, static_cast<int>(error.size())),
+      error);
 }
 
 // --- The screens ---
@@ -360,8 +363,8 @@ TEST_F(AssociationEditorTest, PagesHold28Lines) {
     const char* name;
     int lines;
     std::string actions;
-    bool header;                // the first page, with `DefaultViewer`
-    std::string first, last;    // extensions at the first and last row heights
+    bool header;              // the first page, with `DefaultViewer`
+    std::string first, last;  // extensions at the first and last row heights
     bool pgdn, pgup;
   };
   const std::vector<PageCase> cases = {
@@ -371,10 +374,10 @@ TEST_F(AssociationEditorTest, PagesHold28Lines) {
       {"29 lines, second page", 29, kPgDn, false, "029", "   ", false, true},
       {"57 lines, second page", 57, kPgDn, false, "029", "056", true, true},
       {"57 lines, third page", 57, std::string(kPgDn) + kPgDn, false, "057", "   ", false, true},
-      {"57 lines, back to the second", 57, std::string(kPgDn) + kPgDn + kPgUp, false, "029",
-       "056", true, true},
-      {"57 lines, back to the first", 57, std::string(kPgDn) + kPgDn + kPgUp + kPgUp, true,
-       "002", "028", true, false},
+      {"57 lines, back to the second", 57, std::string(kPgDn) + kPgDn + kPgUp, false, "029", "056",
+       true, true},
+      {"57 lines, back to the first", 57, std::string(kPgDn) + kPgDn + kPgUp + kPgUp, true, "002",
+       "028", true, false},
       {"57 lines, keys", 57, "key pgdn\nkey pgdn\nkey pgup\n", false, "029", "056", true, true},
   };
   for (const PageCase& c : cases) {
@@ -414,8 +417,8 @@ TEST_F(AssociationEditorTest, PagesBackAndForthShowTheSameLines) {
       {"last page", down5, "141", "   "},
       {"back four pages", down5 + kPgUp + kPgUp + kPgUp + kPgUp, "029", "056"},
       {"back two, then on one", down5 + kPgUp + kPgUp + kPgDn, "113", "140"},
-      {"back three, on two, back one", down5 + kPgUp + kPgUp + kPgUp + kPgDn + kPgDn + kPgUp,
-       "085", "112"},
+      {"back three, on two, back one", down5 + kPgUp + kPgUp + kPgUp + kPgDn + kPgDn + kPgUp, "085",
+       "112"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Run(kOpen + c.actions), 120) << c.name << ": " << stderr_;
@@ -454,8 +457,8 @@ TEST_F(AssociationEditorTest, FailingWriteLeavesTheListWhole) {
     std::string scratch;  // what VIQ.TMP holds afterwards ("" : absent)
   };
   const std::vector<std::string> lines = NumberedList(5);
-  const std::string add = std::string(kAddButton) +
-                          "type pcx\nkey enter\ntype c:\\utils\\display.exe\nkey enter\n";
+  const std::string add =
+      std::string(kAddButton) + "type pcx\nkey enter\ntype c:\\utils\\display.exe\nkey enter\n";
   const std::vector<FaultCase> cases = {
       {"rename:1", DeleteRow(2), 5, Dos(Without(lines, 3))},
       {"create:1", DeleteRow(2), 5, ""},

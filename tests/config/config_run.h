@@ -20,15 +20,15 @@
 #include "config/main_menu.h"
 #include "config/program_state.h"
 #include "config/startup.h"
+#include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/process.h"
+#include "tests/support/scratch_drive.h"
+#include "tools/stand_in_distribution.h"
 #include "ui/palette.h"
 #include "ui/panel.h"
 #include "ui/pointer.h"
 #include "ui/toolkit_state.h"
-#include "platform/dos.h"
-#include "tests/support/scratch_drive.h"
-#include "tools/stand_in_distribution.h"
 
 namespace config_test {
 

@@ -39,7 +39,9 @@ platform::Stop Failure(const std::string& line, const std::string& explanation =
 }
 
 // A normal end: a refusal, an ended script, a closed window.
-platform::Halt Ending(int exit_code, const std::string& line) { return platform::Halt(exit_code, line); }
+platform::Halt Ending(int exit_code, const std::string& line) {
+  return platform::Halt(exit_code, line);
+}
 
 TEST(FailureText, ShowsTheExplanationWhereThereIsOneElseTheReportLine) {
   const std::string line = "Runtime error 2 at 1A2B:0031.";
@@ -112,7 +114,8 @@ TEST(ShowsInWindow, OnlyAFailureWithTheScreenOpenAndInputStillToCome) {
     }
     platform::script::Clear();
     if (c.script) platform::script::Load(c.script, "test");
-    const bool shown = std::visit([](const auto& end) { return config::ShowsInWindow(end); }, c.end);
+    const bool shown =
+        std::visit([](const auto& end) { return config::ShowsInWindow(end); }, c.end);
     EXPECT_EQ(shown, c.shown) << c.what;
   }
   platform::script::Clear();

@@ -18,8 +18,8 @@ namespace gfx = platform::graphics;
 
 struct RowCase {
   const char* opens;
-  int y1, y2;                  // the row's square spans x 50 to 80
-  int panel_x1, panel_y1;      // the top-left corner of what it opens
+  int y1, y2;              // the row's square spans x 50 to 80
+  int panel_x1, panel_y1;  // the top-left corner of what it opens
   uint8_t panel_colour;
 };
 
@@ -75,14 +75,14 @@ TEST_F(MainMenuRows, EachSquareOpensItsOwnWindowOverItsWholeRectangle) {
       EXPECT_EQ(PanelCornerAt(frame_, row.panel_x1, row.panel_y1, row.panel_colour), "")
           << "expected the " << row.opens << " open after a click at (" << x << ", " << y << ")";
     }
-    for (const auto& [x, y] : {std::pair{49, row.y1}, {81, row.y2}, {65, row.y1 - 1},
-                               {65, row.y2 + 1}}) {
+    for (const auto& [x, y] :
+         {std::pair{49, row.y1}, {81, row.y2}, {65, row.y1 - 1}, {65, row.y2 + 1}}) {
       ASSERT_EQ(Run(Click(x, y)), 120);
       const Difference changed = Compare(menu, frame_, kNoRect, false);
-      EXPECT_EQ(changed.count, 0) << "expected the menu unchanged after a click at (" << x
-                                  << ", " << y << "), got " << changed.count
-                                  << " pixels changed, first at (" << changed.x << ", "
-                                  << changed.y << ")";
+      EXPECT_EQ(changed.count, 0) << "expected the menu unchanged after a click at (" << x << ", "
+                                  << y << "), got " << changed.count
+                                  << " pixels changed, first at (" << changed.x << ", " << changed.y
+                                  << ")";
     }
   }
 }

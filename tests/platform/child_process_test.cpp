@@ -39,9 +39,9 @@ class ChildProcess : public ::testing::Test {
 };
 
 TEST_F(ChildProcess, ArgumentsArriveAsTheyAreWithNoShellBetween) {
-  const std::vector<std::string> arguments = {
-      "two words", "'single'", "\"double\"", "$HOME", "a;b|c&d", "*", "", "back\\slash",
-      "`date`",    "\xE4\x80"};
+  const std::vector<std::string> arguments = {"two words", "'single'", "\"double\"", "$HOME",
+                                              "a;b|c&d",   "*",        "",           "back\\slash",
+                                              "`date`",    "\xE4\x80"};
   std::vector<std::string> steps = {"args"};
   steps.insert(steps.end(), arguments.begin(), arguments.end());
   const child_process::Outcome outcome = child_process::Run(Child(steps));

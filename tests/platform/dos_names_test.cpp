@@ -2,11 +2,11 @@
 // current directories, invalid drives, capitals for new names, and names that must
 // not leave their drive.
 
-#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <vector>

@@ -50,8 +50,8 @@ TEST_F(GraphicsTest, LinesIncludeBothEndPointsWhicheverWayTheyAreGiven) {
     gfx::Line(c.x1, c.y1, c.x2, c.y2);
     EXPECT_EQ(gfx::GetPixel(c.x1, c.y1), 9) << "start of " << c.x1 << "," << c.y1;
     EXPECT_EQ(gfx::GetPixel(c.x2, c.y2), 9) << "end of " << c.x2 << "," << c.y2;
-    EXPECT_EQ(Count(9), c.pixels) << "expected " << c.pixels << " pixels for line "
-                                  << c.x1 << "," << c.y1 << "-" << c.x2 << "," << c.y2;
+    EXPECT_EQ(Count(9), c.pixels) << "expected " << c.pixels << " pixels for line " << c.x1 << ","
+                                  << c.y1 << "-" << c.x2 << "," << c.y2;
   }
 }
 
@@ -128,16 +128,15 @@ TEST_F(GraphicsTest, SavedRectangleComesBackExactlyEvenWhenPartlyOffScreen) {
   struct Rect {
     int x1, y1, x2, y2;
   };
-  for (const Rect& r : {Rect{0, 0, 639, 479}, Rect{13, 7, 14, 7}, Rect{600, 450, 700, 500},
-                        Rect{-5, -5, 20, 20}}) {
+  for (const Rect& r :
+       {Rect{0, 0, 639, 479}, Rect{13, 7, 14, 7}, Rect{600, 450, 700, 500}, Rect{-5, -5, 20, 20}}) {
     std::vector<uint8_t> buffer(gfx::ImageSize(r.x1, r.y1, r.x2, r.y2));
     gfx::GetImage(r.x1, r.y1, r.x2, r.y2, buffer.data());
     gfx::SetFillSolid(0);
     gfx::Bar(r.x1, r.y1, r.x2, r.y2);
     gfx::PutImage(r.x1, r.y1, buffer.data());
     EXPECT_TRUE(std::equal(before.begin(), before.end(), gfx::Frame()))
-        << "expected the frame restored for " << r.x1 << "," << r.y1 << "-" << r.x2 << ","
-        << r.y2;
+        << "expected the frame restored for " << r.x1 << "," << r.y1 << "-" << r.x2 << "," << r.y2;
   }
 }
 

@@ -1,7 +1,5 @@
 // The platform's one reset: every service as at a program's start after a run that used
 // them all, with the program's wiring kept.
-#include "platform/platform.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,6 +10,7 @@
 #include "platform/heap.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/platform.h"
 #include "platform/process.h"
 #include "platform/script.h"
 #include "platform/speaker.h"
@@ -35,7 +34,9 @@ class OtherBackend final : public backend::Backend {
   void Sleep(unsigned) override {}
 };
 
-std::string Advice(const platform::Stop&) { return "the program's advice"; }
+std::string Advice(const platform::Stop&) {
+  return "the program's advice";
+}
 
 // Uses every service the way a run does, leaving something behind in each.
 void UseEverything() {

@@ -59,7 +59,8 @@ TEST(RunProgram, AnUnexpectedExceptionGoesOnAfterTheScreenshotIsWritten) {
   EXPECT_THROW(RunFaultyProgram(env, shot.string()), std::logic_error)
       << "expected the program's own fault to go on as a crash";
   env.Restore();
-  EXPECT_TRUE(std::filesystem::exists(shot)) << "expected the screenshot before the crash, got none";
+  EXPECT_TRUE(std::filesystem::exists(shot))
+      << "expected the screenshot before the crash, got none";
   std::filesystem::remove(shot);
 }
 

@@ -32,8 +32,7 @@ std::string StopLineOf(const std::string& text) {
 }
 
 TEST_F(ScriptTest, BadLinesAreNamedByLineBeforeAnythingRuns) {
-  EXPECT_EQ(StopLineOf("move 1 2\n\n# note\njump 3\n"),
-            "s.txt:4: unknown script command: jump 3");
+  EXPECT_EQ(StopLineOf("move 1 2\n\n# note\njump 3\n"), "s.txt:4: unknown script command: jump 3");
   EXPECT_EQ(StopLineOf("click 10\n"), "s.txt:1: 'click' takes 2 arguments: click 10");
   EXPECT_EQ(StopLineOf("key f13\n"), "s.txt:1: unknown key 'f13': key f13");
   EXPECT_EQ(StopLineOf("byte 256\n"), "s.txt:1: bad number '256': byte 256");
@@ -45,12 +44,13 @@ TEST_F(ScriptTest, LinesOfWhiteSpaceAreBlank) {
 }
 
 TEST_F(ScriptTest, CommandsBecomeEventsInOrder) {
-  const auto events = script::Parse("click 5 6\nidle 2\ntype a b\nkey ctrl-end\nbyte 213\n"
-                                    "down right\r\nkey x\n",
-                                    "s");
+  const auto events = script::Parse(
+      "click 5 6\nidle 2\ntype a b\nkey ctrl-end\nbyte 213\n"
+      "down right\r\nkey x\n",
+      "s");
   using K = script::Event::Kind;
-  const K kinds[] = {K::Move, K::Down, K::Up, K::Idle, K::Idle, K::Key, K::Key,
-                     K::Key,  K::Key,  K::Key, K::Down, K::Key};
+  const K kinds[] = {K::Move, K::Down, K::Up,  K::Idle, K::Idle, K::Key,
+                     K::Key,  K::Key,  K::Key, K::Key,  K::Down, K::Key};
   ASSERT_EQ(events.size(), std::size(kinds));
   for (size_t i = 0; i < events.size(); ++i) EXPECT_EQ(events[i].kind, kinds[i]) << i;
   EXPECT_EQ(events[6].ascii, ' ') << "expected type to keep its spaces";

@@ -30,7 +30,8 @@ TEST(Speaker, TraceHasOneLinePerCallAndTimeIsVirtual) {
 }
 
 TEST(Speaker, TraceIsMadeAtTheStartEvenWhenNothingIsCalled) {
-  const std::string path = (std::filesystem::temp_directory_path() / "viq-trace-empty.txt").string();
+  const std::string path =
+      (std::filesystem::temp_directory_path() / "viq-trace-empty.txt").string();
   {
     std::ofstream stale(path);
     stale << "delay 5\n";  // left over from an earlier run

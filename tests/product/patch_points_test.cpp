@@ -25,8 +25,8 @@ TEST(PatchPointSearch, FindsTheFirstTildePairPassingOverLoneTildes) {
     std::optional<size_t> index;
   };
   const Case cases[] = {
-      {"~~", 0},           {"a~b~~", 3},      {"~~~", 0},        {"x~", std::nullopt},
-      {"~x~x~", std::nullopt}, {"", std::nullopt}, {"abc~~", 3},  {"~~x~~", 0},
+      {"~~", 0},          {"a~b~~", 3}, {"~~~", 0},   {"x~", std::nullopt}, {"~x~x~", std::nullopt},
+      {"", std::nullopt}, {"abc~~", 3}, {"~~x~~", 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Tilde(c.window), c.index) << "window \"" << c.window << "\"";
@@ -43,8 +43,7 @@ TEST(PatchPointSearch, AmpersandPairCountsOnlyFromTheTildePairOn) {
 
 TEST(SlotImages, AreBuiltInFullToTheirWidths) {
   EXPECT_EQ(product::InstallDirectoryImage("C:\\VIQ\\"), "C:\\VIQ\\" + std::string(35, '%'));
-  EXPECT_EQ(product::LoaderPathImage("C:\\VIQ\\"),
-            "C:\\VIQ\\VIQ.PRG" + std::string(35, '\0'));
+  EXPECT_EQ(product::LoaderPathImage("C:\\VIQ\\"), "C:\\VIQ\\VIQ.PRG" + std::string(35, '\0'));
   EXPECT_EQ(product::ExtensionTableImage("ARJZIP"), "ARJZIP" + std::string(54, '~'));
   EXPECT_EQ(product::ExtensionTableImage(std::string(60, 'A')), std::string(60, 'A'));
 }
@@ -89,7 +88,7 @@ TEST_F(PatchPointFileTest, PositionsFollowThePairs) {
 // the damage stop, exit code 1.
 TEST_F(PatchPointFileTest, EachSearchFindsThePairsOnlyWhollyInsideItsWindow) {
   struct Case {
-    size_t size;  // of the file, filled with 'x'
+    size_t size;   // of the file, filled with 'x'
     size_t index;  // where `text` stands, counted from byte 124000 (from 0 when below it)
     std::string text;
     std::optional<uint32_t> delay;   // VIQCFG's delay position; nothing: the stop
@@ -97,16 +96,16 @@ TEST_F(PatchPointFileTest, EachSearchFindsThePairsOnlyWhollyInsideItsWindow) {
   };
   constexpr uint32_t W = 124000;
   const Case cases[] = {
-      {130000, 3996, "~~&&", W + 3998 + 5, W + 3998},  // the last four bytes of the 4000
-      {130000, 3997, "~~&&", std::nullopt, W + 3999},  // the second '&' lies outside
-      {W + 5000, 4000, "~~", std::nullopt, W + 4002},  // only the installer's window holds it
-      {W + 12000, 9998, "~~", std::nullopt, W + 10000},  // the 10000's last two bytes
+      {130000, 3996, "~~&&", W + 3998 + 5, W + 3998},       // the last four bytes of the 4000
+      {130000, 3997, "~~&&", std::nullopt, W + 3999},       // the second '&' lies outside
+      {W + 5000, 4000, "~~", std::nullopt, W + 4002},       // only the installer's window holds it
+      {W + 12000, 9998, "~~", std::nullopt, W + 10000},     // the 10000's last two bytes
       {W + 12000, 9999, "~~", std::nullopt, std::nullopt},  // its second '~' beyond them
-      {W + 12000, 9997, "~~~", std::nullopt, W + 9999},  // three in a row: after the first two
-      {W + 12000, 0, "a~b~~", std::nullopt, W + 5},  // a lone '~' is passed over
-      {100, 0, "~~&&", std::nullopt, std::nullopt},  // ends before the window starts
-      {W + 1, 0, "~", std::nullopt, std::nullopt},  // a lone '~' as the window's last byte
-      {130000, 0, "&&...~~...", std::nullopt, W + 7},  // "&&" only before the "~~"
+      {W + 12000, 9997, "~~~", std::nullopt, W + 9999},     // three in a row: after the first two
+      {W + 12000, 0, "a~b~~", std::nullopt, W + 5},         // a lone '~' is passed over
+      {100, 0, "~~&&", std::nullopt, std::nullopt},         // ends before the window starts
+      {W + 1, 0, "~", std::nullopt, std::nullopt},          // a lone '~' as the window's last byte
+      {130000, 0, "&&...~~...", std::nullopt, W + 7},       // "&&" only before the "~~"
   };
   for (const Case& c : cases) {
     const size_t at = c.size < W ? c.index : W + c.index;

@@ -34,10 +34,9 @@ class ArchiverEditorScenario : public InstallScenario {
 
   scenario::Result Config(const std::string& script, const std::string& fault = "") {
     scenario::WriteText(Root() / "script.txt", script);
-    std::map<std::string, std::string> env = {
-        {"VIQ_DRIVE_C", C().string()},
-        {"VIQ_VIDEO", "headless"},
-        {"VIQ_SCRIPT", (Root() / "script.txt").string()}};
+    std::map<std::string, std::string> env = {{"VIQ_DRIVE_C", C().string()},
+                                              {"VIQ_VIDEO", "headless"},
+                                              {"VIQ_SCRIPT", (Root() / "script.txt").string()}};
     if (!fault.empty()) env["VIQ_FAULT"] = fault;
     return scenario::Run("VIQCFG", {"C:\\VIQ\\"}, env, C());
   }

@@ -45,7 +45,8 @@ FileState StateOf(const fs::path& file) {
 
 Snapshot Take(const Flow& flow, const fs::path& drive) {
   Snapshot snapshot;
-  for (const Watched& watched : flow.watched) snapshot[watched.path] = StateOf(drive / watched.path);
+  for (const Watched& watched : flow.watched)
+    snapshot[watched.path] = StateOf(drive / watched.path);
   snapshot[flow.scratch] = StateOf(drive / flow.scratch);
   return snapshot;
 }
@@ -136,7 +137,9 @@ std::string RepeatedReports(const std::string& out) {
   return lines;
 }
 
-std::string BareName(const std::string& path) { return fs::path(path).filename().string(); }
+std::string BareName(const std::string& path) {
+  return fs::path(path).filename().string();
+}
 
 // The judgement of one case; `why` says what was wrong.
 Case Judge(const Flow& flow, const Sweep& sweep, const std::string& op, unsigned k,
@@ -161,7 +164,8 @@ Case Judge(const Flow& flow, const Sweep& sweep, const std::string& op, unsigned
   static const std::regex stop_line(
       "Runtime error ([0-9]+) at [0-9A-F]{4}:[0-9A-F]{4}\\.\n(VIQCFG|install): [^\n]+\n");
   std::smatch stop;
-  const std::set<std::string> reported = flow.installer ? ReportedNames(run.out) : std::set<std::string>{};
+  const std::set<std::string> reported =
+      flow.installer ? ReportedNames(run.out) : std::set<std::string>{};
   if (std::regex_match(run.err, stop, stop_line)) {
     const int shown = std::stoi(stop[1].str());
     // The installer repeats what it has reported before it stops.
@@ -248,9 +252,7 @@ Case Judge(const Flow& flow, const Sweep& sweep, const std::string& op, unsigned
         }
         return wrong(watched.path + " holds neither its old nor its new content");
       case Kind::Patched: {
-        const auto origin = watched.origin.empty()
-                                ? before
-                                : sweep.before.at(watched.origin).bytes;
+        const auto origin = watched.origin.empty() ? before : sweep.before.at(watched.origin).bytes;
         if (origin && StretchesWhole(*got.bytes, *origin, *after)) continue;
         return wrong(watched.path + " is patched only in part");
       }
@@ -264,7 +266,8 @@ Case Judge(const Flow& flow, const Sweep& sweep, const std::string& op, unsigned
   if (scratch.bytes) {
     bool whole = false;
     for (const Watched& watched : flow.watched) {
-      if (watched.kind == Kind::List && sweep.after.at(watched.path).bytes == scratch.bytes) whole = true;
+      if (watched.kind == Kind::List && sweep.after.at(watched.path).bytes == scratch.bytes)
+        whole = true;
     }
     if (!whole) return wrong(flow.scratch + " does not hold a whole new list");
   }
@@ -275,13 +278,20 @@ Case Judge(const Flow& flow, const Sweep& sweep, const std::string& op, unsigned
 
 const char* Name(Outcome outcome) {
   switch (outcome) {
-    case Outcome::NotReached: return "not reached";
-    case Outcome::Stopped: return "stopped";
-    case Outcome::Reported: return "reported";
-    case Outcome::ReportedThenStopped: return "reported, then stopped";
-    case Outcome::Refused: return "refused";
-    case Outcome::Ignored: return "ignored";
-    case Outcome::Wrong: return "WRONG";
+    case Outcome::NotReached:
+      return "not reached";
+    case Outcome::Stopped:
+      return "stopped";
+    case Outcome::Reported:
+      return "reported";
+    case Outcome::ReportedThenStopped:
+      return "reported, then stopped";
+    case Outcome::Refused:
+      return "refused";
+    case Outcome::Ignored:
+      return "ignored";
+    case Outcome::Wrong:
+      return "WRONG";
   }
   return "?";
 }
@@ -318,9 +328,8 @@ Sweep RunSweep(const Flow& flow) {
       std::vector<Snapshot> snapshots(kBatch);
       std::vector<std::thread> threads;
       for (unsigned i = 0; i < kBatch; ++i) {
-        threads.emplace_back([&, i] {
-          run_once(op + ":" + std::to_string(first + i), results[i], snapshots[i]);
-        });
+        threads.emplace_back(
+            [&, i] { run_once(op + ":" + std::to_string(first + i), results[i], snapshots[i]); });
       }
       for (std::thread& thread : threads) thread.join();
       for (unsigned i = 0; i < kBatch; ++i) {

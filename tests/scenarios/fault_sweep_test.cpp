@@ -3,16 +3,17 @@
 // with the run-time error report carrying the failing operation's DOS number, or be
 // reported or ignored where the installer does so, and no list file or patched program
 // file may be left holding anything but its content before or after the run in full.
-#include <gtest/gtest.h>
+#include "fault_sweep.h"
+
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <tuple>
 #include <iostream>
+#include <tuple>
 
-#include "fault_sweep.h"
 #include "scenario.h"
 
 namespace {
@@ -74,7 +75,7 @@ const std::vector<std::string> kAssociations = {
     kViewer, "ARJc:\\arcers\\arj.exe x \xD5", "ZIPc:\\arcers\\pkzip.exe -v \xD0",
     "LZHc:\\arcers\\lha.exe l", "PCXc:\\utils\\display.exe"};
 const std::vector<std::string> kArchivers = {
-    "c:\\arcers\\arj.exe x ARCH DEST", "c:\\arcers\\arj.exe a ARCH !C:\\VIQ.DAT", "",
+    "c:\\arcers\\arj.exe x ARCH DEST",    "c:\\arcers\\arj.exe a ARCH !C:\\VIQ.DAT",   "",
     "c:\\arcers\\pkzip.exe -x ARCH DEST", "c:\\arcers\\pkzip.exe a ARCH @C:\\VIQ.DAT", ""};
 
 // An association editor visit from the main menu's row 1 (its notice takes one click),
@@ -111,12 +112,24 @@ const std::vector<std::string> kArchiverPrograms = {"arj.exe", "pkunzip.exe", "l
 
 // VIQ_ARCH.DAT after the installation: every command under the archive directory as typed.
 const std::vector<std::string> kInstalledArchivers = {
-    "c:\\arc\\arj.exe x -v ARCH DEST", "c:\\arc\\arj.exe a /r /e1 /jf ARCH !C:\\VIQ.DAT", "",
-    "c:\\arc\\pkunzip.exe -d ARCH DEST", "c:\\arc\\pkzip.exe -r -P ARCH @C:\\VIQ.DAT", "",
-    "c:\\arc\\lha.exe x ARCH DEST", "c:\\arc\\lha.exe a /r1 ARCH @C:\\VIQ.DAT", "",
-    "c:\\arc\\pak.exe e ARCH DEST", "c:\\arc\\pak.exe a ARCH FILE", "",
-    "c:\\arc\\pkunpak.exe ARCH DEST", "c:\\arc\\pkpak.exe a ARCH @C:\\VIQ.DAT", "",
-    "c:\\arc\\zoo.exe x ARCH", "c:\\arc\\zoo.exe ahP ARCH FILE", ""};
+    "c:\\arc\\arj.exe x -v ARCH DEST",
+    "c:\\arc\\arj.exe a /r /e1 /jf ARCH !C:\\VIQ.DAT",
+    "",
+    "c:\\arc\\pkunzip.exe -d ARCH DEST",
+    "c:\\arc\\pkzip.exe -r -P ARCH @C:\\VIQ.DAT",
+    "",
+    "c:\\arc\\lha.exe x ARCH DEST",
+    "c:\\arc\\lha.exe a /r1 ARCH @C:\\VIQ.DAT",
+    "",
+    "c:\\arc\\pak.exe e ARCH DEST",
+    "c:\\arc\\pak.exe a ARCH FILE",
+    "",
+    "c:\\arc\\pkunpak.exe ARCH DEST",
+    "c:\\arc\\pkpak.exe a ARCH @C:\\VIQ.DAT",
+    "",
+    "c:\\arc\\zoo.exe x ARCH",
+    "c:\\arc\\zoo.exe ahP ARCH FILE",
+    ""};
 
 Flow InstallFlow() {
   Flow flow;
@@ -191,15 +204,17 @@ struct FlowCase {
   std::vector<Patch> patched = {};
 };
 
-std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+std::vector<uint8_t> Bytes(const std::string& text) {
+  return {text.begin(), text.end()};
+}
 
 void SweepAndJudge(const FlowCase& c) {
   const fault_sweep::Sweep sweep = fault_sweep::RunSweep(c.flow);
-  ASSERT_EQ(sweep.baseline.exit_code, 0)
-      << "expected the fault-free run to end with 0, got " << sweep.baseline.exit_code << ": "
-      << sweep.baseline.err;
+  ASSERT_EQ(sweep.baseline.exit_code, 0) << "expected the fault-free run to end with 0, got "
+                                         << sweep.baseline.exit_code << ": " << sweep.baseline.err;
   EXPECT_NE(sweep.baseline.out.find(c.baseline_out), std::string::npos)
-      << "expected \"" << c.baseline_out << "\" in the output, got \"" << sweep.baseline.out << "\"";
+      << "expected \"" << c.baseline_out << "\" in the output, got \"" << sweep.baseline.out
+      << "\"";
   for (const auto& [path, content] : c.changed) {
     const auto& got = sweep.after.at(path).bytes;
     EXPECT_TRUE(got && *got == Bytes(content))
@@ -234,16 +249,17 @@ void SweepAndJudge(const FlowCase& c) {
 // (BehaviourFlags 0x00 to 0x02, delay 10 to 20), and "Quit and Save" writes both settings
 // bytes and the delay; run through the loader, whose memory gets the two bytes too.
 FlowCase QuitAndSaveWithDelay() {
-  FlowCase c{ConfigFlow("Quit and Save with a new delay",
-                        "click 65 135\nclick 100 170\n"
-                        "click 65 375\nclick 230 320\ntype 20\nkey enter\nclick 540 250\n" +
-                            kMenuQuitAndSave,
-                        /*loader=*/true,
-                        {"--table", "ARJZIP", "--display-flags", "1", "--behaviour-flags", "0",
-                         "--delay", "10"}),
-             {},
-             "settings bytes in memory: 0x21 0x02\n",
-             {{"VIQ/VIQ.COM", 3, "", "\x21\x02"}, {"VIQ/VIQ.PRG", kSearchStart, "\x05&&&&&", "\x14"}}};
+  FlowCase c{
+      ConfigFlow(
+          "Quit and Save with a new delay",
+          "click 65 135\nclick 100 170\n"
+          "click 65 375\nclick 230 320\ntype 20\nkey enter\nclick 540 250\n" +
+              kMenuQuitAndSave,
+          /*loader=*/true,
+          {"--table", "ARJZIP", "--display-flags", "1", "--behaviour-flags", "0", "--delay", "10"}),
+      {},
+      "settings bytes in memory: 0x21 0x02\n",
+      {{"VIQ/VIQ.COM", 3, "", "\x21\x02"}, {"VIQ/VIQ.PRG", kSearchStart, "\x05&&&&&", "\x14"}}};
   // The check of the loader's memory reads VIQ.COM again; when that read fails the loader's
   // memory is left alone (the file is still written).
   c.flow.ignorable = {"open", "read", "seek", "close"};
@@ -257,14 +273,16 @@ FlowCase AddAssociation() {
   return {ConfigFlow("add an association",
                      AssociationVisit("click 100 40\ntype pcx\nkey enter\n"
                                       "type c:\\utils\\display.exe FILE /a\nkey enter\n")),
-          {{"VIQ/VIQ_VIEW.DAT", Dos(lines)}}, ""};
+          {{"VIQ/VIQ_VIEW.DAT", Dos(lines)}},
+          ""};
 }
 
 FlowCase DeleteAssociation() {
   std::vector<std::string> lines = kAssociations;
   lines.erase(lines.begin() + 2);  // line 3, the third row of the first page
   return {ConfigFlow("delete an association", AssociationVisit("click 300 40\nclick 45 116\n")),
-          {{"VIQ/VIQ_VIEW.DAT", Dos(lines)}}, ""};
+          {{"VIQ/VIQ_VIEW.DAT", Dos(lines)}},
+          ""};
 }
 
 FlowCase ChangeDefaultViewer() {
@@ -274,7 +292,8 @@ FlowCase ChangeDefaultViewer() {
   return {ConfigFlow("change the default viewer",
                      AssociationVisit("click 300 40\nclick 45 85\nclick 335 170\nclick 320 300\n"
                                       "type c:\\utils\\display.exe FILE /a\nkey enter\n")),
-          {{"VIQ/VIQ_VIEW.DAT", Dos(lines)}}, ""};
+          {{"VIQ/VIQ_VIEW.DAT", Dos(lines)}},
+          ""};
 }
 
 FlowCase DeleteDefaultViewer() {
@@ -282,7 +301,8 @@ FlowCase DeleteDefaultViewer() {
   lines[0] = "NOTHING";
   return {ConfigFlow("delete the default viewer",
                      AssociationVisit("click 300 40\nclick 45 85\nclick 115 150\n")),
-          {{"VIQ/VIQ_VIEW.DAT", Dos(lines)}}, ""};
+          {{"VIQ/VIQ_VIEW.DAT", Dos(lines)}},
+          ""};
 }
 
 FlowCase AddArchiver() {
@@ -320,7 +340,9 @@ struct FlowEntry {
   FlowCase (*make)();
 };
 
-void PrintTo(const FlowEntry& entry, std::ostream* out) { *out << entry.name; }
+void PrintTo(const FlowEntry& entry, std::ostream* out) {
+  *out << entry.name;
+}
 
 class FaultSweep : public ::testing::TestWithParam<FlowEntry> {};
 

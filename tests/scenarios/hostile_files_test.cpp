@@ -8,8 +8,8 @@
 #include <regex>
 
 #include "scenario.h"
-#include "timed_run.h"
 #include "tests/dos_text_reader.h"
+#include "timed_run.h"
 
 namespace {
 
@@ -313,7 +313,7 @@ TEST_F(HostileListTest, AssociationEditorKeepsEveryLineAReaderSees) {
       }
       const std::vector<std::string> expected = operation.expected(DosLines(list.bytes));
       EXPECT_TRUE(DosLines(after) == expected) << "expected the lines a reader saw, changed only "
-                                               "by the operation";
+                                                  "by the operation";
     }
   }
 }
@@ -395,7 +395,7 @@ TEST_F(HostileListTest, ArchiverEditorKeepsTheGroupsAReaderSees) {
       EXPECT_FALSE(ScratchLeft()) << "expected no VIQ.TMP left";
       const std::vector<std::string> expected = operation.expected(DosLines(list.bytes));
       EXPECT_TRUE(DosLines(Arch()) == expected) << "expected the groups a reader saw, changed only "
-                                                "by the operation";
+                                                   "by the operation";
     }
   }
 }

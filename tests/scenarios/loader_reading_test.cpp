@@ -20,10 +20,10 @@ class LoaderReading : public ::testing::Test {
  protected:
   void SetUp() override {
     scenario::MakeDistribution(Viq(), {"--table", "ARJPAK"});
-    List("VIQ_VIEW.DAT", {"C:\\4DOS\\4DOS.COM /C LIST " + W, "PCXc:\\utils\\display.exe " + F + " /a",
-                          "TXTc:\\ed.exe"});
-    List("VIQ_ARCH.DAT", {"c:\\arc\\arj.exe x ARCH DEST", "c:\\arc\\arj.exe a ARCH !C:\\VIQ.DAT", "",
-                          "c:\\arc\\pak.exe e ARCH", "c:\\arc\\pak.exe a ARCH FILE", ""});
+    List("VIQ_VIEW.DAT", {"C:\\4DOS\\4DOS.COM /C LIST " + W,
+                          "PCXc:\\utils\\display.exe " + F + " /a", "TXTc:\\ed.exe"});
+    List("VIQ_ARCH.DAT", {"c:\\arc\\arj.exe x ARCH DEST", "c:\\arc\\arj.exe a ARCH !C:\\VIQ.DAT",
+                          "", "c:\\arc\\pak.exe e ARCH", "c:\\arc\\pak.exe a ARCH FILE", ""});
   }
 
   fs::path Viq() const { return drive_.path() / "VIQ"; }
@@ -170,7 +170,8 @@ TEST_F(LoaderReading, WrongCommandLinesGetTheUsage) {
       {{Viq().string(), "extract", "A.ARJ"}, "viq-loader: extract takes ARCHIVE and DEST\n"},
       {{Viq().string(), "create", "A.ARJ"},
        "viq-loader: create takes ARCHIVE and at least one NAME\n"},
-      {{"--json", Viq().string()}, "viq-loader: --json goes with settings, open, extract or create\n"},
+      {{"--json", Viq().string()},
+       "viq-loader: --json goes with settings, open, extract or create\n"},
   };
   for (const auto& [arguments, problem] : cases) {
     SCOPED_TRACE(problem);

@@ -95,8 +95,8 @@ TEST_F(LoaderTest, RefusesWhatItCannotLoad) {
       << "expected 2 without a directory, got " << no_argument.exit_code;
   const fs::path empty = root_.path() / "empty";
   fs::create_directories(empty);
-  const Result no_com =
-      scenario::Run("viq-loader", {empty.string()}, {{"VIQ_DRIVE_D", empty.string()}}, root_.path());
+  const Result no_com = scenario::Run("viq-loader", {empty.string()},
+                                      {{"VIQ_DRIVE_D", empty.string()}}, root_.path());
   EXPECT_EQ(no_com.exit_code, 1) << "expected 1 without VIQ.COM, got " << no_com.exit_code;
   EXPECT_NE(no_com.err.find("VIQ.COM"), std::string::npos)
       << "expected a message naming VIQ.COM, got \"" << no_com.err << "\"";

@@ -13,8 +13,9 @@ namespace fs = std::filesystem;
 
 class MainMenuTest : public ::testing::Test {
  protected:
-  void SetUp() override { scenario::MakeDistribution(Dir(), {"--display-flags", "61",
-                                                             "--behaviour-flags", "3"}); }
+  void SetUp() override {
+    scenario::MakeDistribution(Dir(), {"--display-flags", "61", "--behaviour-flags", "3"});
+  }
 
   fs::path Dir() const { return drive_.path() / "VIQ"; }
   fs::path File(const std::string& name) const { return Dir() / name; }
@@ -71,9 +72,9 @@ TEST_F(MainMenuTest, QuitButtonsReactExactlyOnTheirEdges) {
     int exit_code;
   };
   const Case cases[] = {
-      {"click 250 450\n", 101},               // Quit and Save, bottom-right corner
-      {"click 100 420\n", 101},               // Quit and Save, top-left corner
-      {"click 300 420\n", 0},                 // Quit without Save writes nothing
+      {"click 250 450\n", 101},  // Quit and Save, bottom-right corner
+      {"click 100 420\n", 101},  // Quit and Save, top-left corner
+      {"click 300 420\n", 0},    // Quit without Save writes nothing
       {"click 450 450\n", 0},
       {"click 251 430\nclick 299 430\nclick 175 419\nclick 175 451\n", 120},  // nothing
       {"click 49 80\nclick 65 111\nclick 100 92\n", 120},  // beside the row squares
@@ -108,20 +109,28 @@ TEST_F(MainMenuTest, MenuIsDrawnAtItsPixels) {
     const char* what;
   };
   const Pixel pixels[] = {
-      {0, 0, 0, "panel outline"},       {639, 479, 0, "panel outline"},
-      {1, 1, 1, "panel highlight"},     {638, 1, 0, "panel outer shadow, right"},
-      {2, 478, 0, "panel outline bottom"}, {3, 478, 0, "panel outer shadow"},
-      {5, 5, 0, "groove top-left"},     {634, 474, 1, "groove bottom-right"},
-      {9, 9, 4, "panel face"},          {50, 80, 0, "row 1 outline"},
-      {51, 81, 14, "row 1 light bevel"}, {79, 109, 10, "row 1 dark bevel"},
-      {65, 95, 11, "row 1 face"},       {80, 390, 0, "row 8 outline"},
-      {100, 420, 0, "quit outline"},    {101, 449, 10, "quit dark bevel"},
-      {48, 95, 4, "menu background"},   {81, 95, 4, "menu background"},
+      {0, 0, 0, "panel outline"},
+      {639, 479, 0, "panel outline"},
+      {1, 1, 1, "panel highlight"},
+      {638, 1, 0, "panel outer shadow, right"},
+      {2, 478, 0, "panel outline bottom"},
+      {3, 478, 0, "panel outer shadow"},
+      {5, 5, 0, "groove top-left"},
+      {634, 474, 1, "groove bottom-right"},
+      {9, 9, 4, "panel face"},
+      {50, 80, 0, "row 1 outline"},
+      {51, 81, 14, "row 1 light bevel"},
+      {79, 109, 10, "row 1 dark bevel"},
+      {65, 95, 11, "row 1 face"},
+      {80, 390, 0, "row 8 outline"},
+      {100, 420, 0, "quit outline"},
+      {101, 449, 10, "quit dark bevel"},
+      {48, 95, 4, "menu background"},
+      {81, 95, 4, "menu background"},
   };
   for (const Pixel& p : pixels) {
-    EXPECT_EQ(menu.at(p.x, p.y), p.colour)
-        << p.what << " at " << p.x << "," << p.y << ": expected " << int(p.colour) << ", got "
-        << int(menu.at(p.x, p.y));
+    EXPECT_EQ(menu.at(p.x, p.y), p.colour) << p.what << " at " << p.x << "," << p.y << ": expected "
+                                           << int(p.colour) << ", got " << int(menu.at(p.x, p.y));
   }
 }
 
@@ -135,17 +144,27 @@ TEST_F(MainMenuTest, CurrentLinesShowTheSettingsBytes) {
     std::vector<std::pair<int, std::string>> lines;  // y and text at x = 90
   };
   const Case cases[] = {
-      {"61", "3",
-       {{136, "Current : 1 column"}, {176, "Current : European"}, {216, "Current : Yes"},
-        {296, "Current : Sort by Not sorted"}, {336, "Current : Yes"}, {376, "Current : Yes"}}},
-      {"33", "0",
-       {{136, "Current : 1 column"}, {176, "Current : American"}, {216, "Current : No"},
-        {296, "Current : Sort by Name"}, {336, "Current : No"}, {376, "Current : No"}}},
+      {"61",
+       "3",
+       {{136, "Current : 1 column"},
+        {176, "Current : European"},
+        {216, "Current : Yes"},
+        {296, "Current : Sort by Not sorted"},
+        {336, "Current : Yes"},
+        {376, "Current : Yes"}}},
+      {"33",
+       "0",
+       {{136, "Current : 1 column"},
+        {176, "Current : American"},
+        {216, "Current : No"},
+        {296, "Current : Sort by Name"},
+        {336, "Current : No"},
+        {376, "Current : No"}}},
       {"199", "252", {{296, "Current : Sort by Unknown"}, {336, "Current : No"}}},
   };
   for (const Case& c : cases) {
-    scenario::MakeDistribution(Dir(), {"--display-flags", c.display, "--behaviour-flags",
-                                       c.behaviour});
+    scenario::MakeDistribution(Dir(),
+                               {"--display-flags", c.display, "--behaviour-flags", c.behaviour});
     const Result run = RunConfig(std::string("shot ") + Shot("m.png") + "\n" + kQuitWithoutSave);
     ASSERT_EQ(run.exit_code, 0) << run.err;
     const scenario::Picture menu = scenario::ReadScreenshot(Shot("m.png"));
@@ -158,10 +177,11 @@ TEST_F(MainMenuTest, CurrentLinesShowTheSettingsBytes) {
       gfx::OutTextXY(90, y, text);
       int differing = 0;
       for (int row = y - 1; row <= y + 8; ++row) {
-        for (int x = 88; x < 90 + 8 * 34; ++x) differing += menu.at(x, row) != gfx::GetPixel(x, row);
+        for (int x = 88; x < 90 + 8 * 34; ++x)
+          differing += menu.at(x, row) != gfx::GetPixel(x, row);
       }
-      EXPECT_EQ(differing, 0) << "expected \"" << text << "\" at y " << y << " for "
-                              << c.display << "/" << c.behaviour;
+      EXPECT_EQ(differing, 0) << "expected \"" << text << "\" at y " << y << " for " << c.display
+                              << "/" << c.behaviour;
     }
   }
 }
@@ -201,9 +221,8 @@ TEST_F(MainMenuTest, DamagedOrMissingFilesEndWithTheirReport) {
          fs::permissions(d / "VIQ.COM", fs::perms::owner_read | fs::perms::group_read);
        },
        5, "Runtime error 5 at "},
-      {"VIQ.PRG without markers",
-       [](const fs::path& d) { fs::resize_file(d / "VIQ.PRG", 124000); }, 1,
-       "VIQ.PRG is damaged: patch markers not found"},
+      {"VIQ.PRG without markers", [](const fs::path& d) { fs::resize_file(d / "VIQ.PRG", 124000); },
+       1, "VIQ.PRG is damaged: patch markers not found"},
   };
   for (const Case& c : cases) {
     scenario::MakeDistribution(Dir());
@@ -221,7 +240,8 @@ TEST_F(MainMenuTest, RefusalsOfTheGraphicsStartUpEndWithExitCodeZero) {
   scenario::WriteText(drive_.path() / "empty.txt", "");
   const Result run = scenario::Run("VIQCFG", {"C:\\VIQ\\"},
                                    {{"VIQ_DRIVE_C", drive_.path().string()},
-                                    {"VIQ_VIDEO", "sdl"}, {"DISPLAY", ""},
+                                    {"VIQ_VIDEO", "sdl"},
+                                    {"DISPLAY", ""},
                                     {"SDL_VIDEODRIVER", "x11"},
                                     {"VIQ_FAULT", "open:1"}},
                                    drive_.path());

@@ -76,8 +76,11 @@ TEST_F(MkdistTest, WritesEveryPatchPlaceAndNoStrayMarkerPair) {
       {{}, 0x21, 0x00, "ARJZIP", 10},
       {Words("--display-flags 0x3D --behaviour-flags 3 --table ARJZIPLZHPAKZOOARC --delay 255"),
        0x3D, 0x03, "ARJZIPLZHPAKZOOARC", 255},
-      {{"--display-flags", "0", "--behaviour-flags", "0xff", "--table", "", "--delay", "0"}, 0x00,
-       0xFF, "", 0},
+      {{"--display-flags", "0", "--behaviour-flags", "0xff", "--table", "", "--delay", "0"},
+       0x00,
+       0xFF,
+       "",
+       0},
       // A full table gets no padding; a delay of 38 is itself an '&'.
       {{"--table", std::string(60, 'A'), "--delay", "38"}, 0x21, 0x00, std::string(60, 'A'), 38},
   };
@@ -150,7 +153,8 @@ TEST_F(MkdistTest, WritesEveryPatchPlaceAndNoStrayMarkerPair) {
       }
     }
 
-    EXPECT_EQ(ReadBytes(dir / "VIQCFG.PRG"), ReadBytes(fs::path(VIQ_BIN_DIR) / platform::host::ProgramFileName("VIQCFG")))
+    EXPECT_EQ(ReadBytes(dir / "VIQCFG.PRG"),
+              ReadBytes(fs::path(VIQ_BIN_DIR) / platform::host::ProgramFileName("VIQCFG")))
         << "expected VIQCFG.PRG to be a copy of the built VIQCFG";
     for (const char* name : {"VIQ_UTIL.DAT", "VIQ.HLP", "WHATS.NEW", "ORDER.FRM"}) {
       const std::vector<uint8_t> text = ReadBytes(dir / name);
@@ -164,11 +168,11 @@ TEST_F(MkdistTest, WritesEveryPatchPlaceAndNoStrayMarkerPair) {
 TEST_F(MkdistTest, RefusesWrongUseWithExitCodeTwo) {
   const std::string dir = (root_.path() / "dist").string();
   const std::vector<std::vector<std::string>> wrong = {
-      {},                        // no directory
+      {},                       // no directory
       {dir, "--delay", "256"},  // more than a byte
       {dir, "--display-flags", "-1"},
       {dir, "--behaviour-flags", "x"},
-      {dir, "--delay"},             // option without its value
+      {dir, "--delay"},            // option without its value
       {dir, "--table", "ARJZI"},   // not whole extensions
       {dir, "--table", "ARJ~~~"},  // would be taken for the marker
       {dir, "--table", "A&&"},

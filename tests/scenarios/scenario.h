@@ -33,10 +33,10 @@ struct Result {
   bool crashed = false;    // ended by a signal
 };
 
-// Runs build/bin/`program` (a program given with its path: that one) with `arguments`, the environment of the test plus `env`
-// (VIQ_* variables of the test's own environment are dropped first), standard input
-// `input`, in the directory `cwd`. A program still running after `limit_s` seconds is
-// killed, so that a hang fails its test instead of stopping the whole run.
+// Runs build/bin/`program` (a program given with its path: that one) with `arguments`, the
+// environment of the test plus `env` (VIQ_* variables of the test's own environment are dropped
+// first), standard input `input`, in the directory `cwd`. A program still running after `limit_s`
+// seconds is killed, so that a hang fails its test instead of stopping the whole run.
 Result Run(const std::string& program, const std::vector<std::string>& arguments,
            const std::map<std::string, std::string>& env, const fs::path& cwd,
            const std::string& input = "", int limit_s = 120);

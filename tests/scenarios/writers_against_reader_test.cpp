@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <stdexcept>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -23,22 +23,40 @@ using nlohmann::json;
 struct Archiver {
   const char* program;  // searched for in C:\ARC
   const char* code;
-  const char* viewer;   // what opening X.<code> runs
-  const char* extract;  // extracting X.<code> into C:\OUT
+  const char* viewer;               // what opening X.<code> runs
+  const char* extract;              // extracting X.<code> into C:\OUT
   std::vector<std::string> create;  // creating X.<code> of A.TXT and B.TXT
 };
 const std::vector<Archiver> kArchivers = {
-    {"arj.exe", "ARJ", "C:\\ARC\\arj.exe l X.ARJ", "C:\\ARC\\arj.exe x -v X.ARJ C:\\OUT",
+    {"arj.exe",
+     "ARJ",
+     "C:\\ARC\\arj.exe l X.ARJ",
+     "C:\\ARC\\arj.exe x -v X.ARJ C:\\OUT",
      {"C:\\ARC\\arj.exe a /r /e1 /jf X.ARJ !C:\\VIQ.DAT"}},
-    {"pkunzip.exe", "ZIP", "C:\\ARC\\pkunzip.exe -v X.ZIP", "C:\\ARC\\pkunzip.exe -d X.ZIP C:\\OUT",
+    {"pkunzip.exe",
+     "ZIP",
+     "C:\\ARC\\pkunzip.exe -v X.ZIP",
+     "C:\\ARC\\pkunzip.exe -d X.ZIP C:\\OUT",
      {"C:\\ARC\\pkzip.exe -r -P X.ZIP @C:\\VIQ.DAT"}},
-    {"lha.exe", "LZH", "C:\\ARC\\LHA.EXE l X.LZH", "C:\\ARC\\lha.exe x X.LZH C:\\OUT",
+    {"lha.exe",
+     "LZH",
+     "C:\\ARC\\LHA.EXE l X.LZH",
+     "C:\\ARC\\lha.exe x X.LZH C:\\OUT",
      {"C:\\ARC\\lha.exe a /r1 X.LZH @C:\\VIQ.DAT"}},
-    {"pak.exe", "PAK", "C:\\ARC\\PAK.EXE v X.PAK", "C:\\ARC\\pak.exe e X.PAK C:\\OUT",
+    {"pak.exe",
+     "PAK",
+     "C:\\ARC\\PAK.EXE v X.PAK",
+     "C:\\ARC\\pak.exe e X.PAK C:\\OUT",
      {"C:\\ARC\\pak.exe a X.PAK A.TXT", "C:\\ARC\\pak.exe a X.PAK B.TXT"}},
-    {"pkunpak.exe", "ARC", "C:\\ARC\\pkpak.exe v X.ARC", "C:\\ARC\\pkunpak.exe X.ARC C:\\OUT",
+    {"pkunpak.exe",
+     "ARC",
+     "C:\\ARC\\pkpak.exe v X.ARC",
+     "C:\\ARC\\pkunpak.exe X.ARC C:\\OUT",
      {"C:\\ARC\\pkpak.exe a X.ARC @C:\\VIQ.DAT"}},
-    {"zoo.exe", "ZOO", "C:\\ARC\\zoo.exe l X.ZOO", "C:\\ARC\\zoo.exe x X.ZOO",
+    {"zoo.exe",
+     "ZOO",
+     "C:\\ARC\\zoo.exe l X.ZOO",
+     "C:\\ARC\\zoo.exe x X.ZOO",
      {"C:\\ARC\\zoo.exe ahP X.ZOO A.TXT", "C:\\ARC\\zoo.exe ahP X.ZOO B.TXT"}},
 };
 
@@ -76,9 +94,10 @@ class WritersAgainstReader : public ::testing::Test {
   // A VIQCFG session on C:\VIQ\ driven by `script`, ended by the script's own quit.
   void Session(const std::string& script, const std::string& comspec = "") {
     scenario::WriteText(drive_.path() / "script.txt", script);
-    std::map<std::string, std::string> env = {{"VIQ_DRIVE_C", C().string()},
-                                              {"VIQ_VIDEO", "headless"},
-                                              {"VIQ_SCRIPT", (drive_.path() / "script.txt").string()}};
+    std::map<std::string, std::string> env = {
+        {"VIQ_DRIVE_C", C().string()},
+        {"VIQ_VIDEO", "headless"},
+        {"VIQ_SCRIPT", (drive_.path() / "script.txt").string()}};
     if (!comspec.empty()) env["COMSPEC"] = comspec;
     const scenario::Result run = scenario::Run("VIQCFG", {"C:\\VIQ\\"}, env, C());
     ASSERT_EQ(run.exit_code, 0) << "expected the session to end with 0, got " << run.exit_code
@@ -157,11 +176,20 @@ TEST_F(WritersAgainstReader, InstallAnswersMeanWhatTheUserChose) {
     std::optional<std::string> readme;  // what opening README runs
   };
   const std::vector<Case> cases = {
-      {"no viewer, all six archivers", "C:\\VIQ\nC:\\ARC\n\n",
-       {"ARJ", "ZIP", "LZH", "PAK", "ARC", "ZOO"}, "", std::nullopt},
-      {"4DOS LIST, two archivers", "C:\\VIQ\nC:\\ARC\n4DOSLIST\n", {"PAK", "ARJ"},
-       "C:\\4DOS\\4DOS.COM", "C:\\4DOS\\4DOS.COM /C LIST README"},
-      {"an editor, no archiver", "C:\\VIQ\nC:\\ARC\nc:\\utils\\display.exe\n", {}, "",
+      {"no viewer, all six archivers",
+       "C:\\VIQ\nC:\\ARC\n\n",
+       {"ARJ", "ZIP", "LZH", "PAK", "ARC", "ZOO"},
+       "",
+       std::nullopt},
+      {"4DOS LIST, two archivers",
+       "C:\\VIQ\nC:\\ARC\n4DOSLIST\n",
+       {"PAK", "ARJ"},
+       "C:\\4DOS\\4DOS.COM",
+       "C:\\4DOS\\4DOS.COM /C LIST README"},
+      {"an editor, no archiver",
+       "C:\\VIQ\nC:\\ARC\nc:\\utils\\display.exe\n",
+       {},
+       "",
        "C:\\UTILS\\DISPLAY.EXE README"},
   };
   for (const Case& c : cases) {
@@ -179,7 +207,9 @@ TEST_F(WritersAgainstReader, InstallAnswersMeanWhatTheUserChose) {
     if (notes) notes->replace(notes->find("README"), 6, "NOTES.TXT");
     EXPECT_EQ(Opens("NOTES.TXT"), notes)
         << "every extension without a line of its own goes to the default viewer";
-    if (!c.comspec.empty()) EXPECT_EQ(Ask({"open", "README"})["four_dos"], c.comspec);
+    if (!c.comspec.empty()) {
+      EXPECT_EQ(Ask({"open", "README"})["four_dos"], c.comspec);
+    }
 
     // The archivers found, in the table's order, each opened, extracted and created.
     std::vector<std::string> table;
@@ -216,16 +246,17 @@ TEST_F(WritersAgainstReader, AssociationEditorSessionsMeanWhatWasTyped) {
   // Another tool has left 30 more associations, so that the list has a second page.
   {
     std::string list = scenario::ReadText(C() / "VIQ" / "VIQ_VIEW.DAT");
-    for (int i = 10; i < 40; ++i) list += "E" + std::to_string(i) + "c:\\e" + std::to_string(i) + ".exe\r\n";
+    for (int i = 10; i < 40; ++i)
+      list += "E" + std::to_string(i) + "c:\\e" + std::to_string(i) + ".exe\r\n";
     scenario::WriteText(C() / "VIQ" / "VIQ_VIEW.DAT", list);
   }
   // Lines: 1 the default, 2 ZIP, 3 to 32 E10 to E39. The first row of the second page is
   // line 29, E36. Then PCX with FILE, TXT with WAIT, and a second ZIP line.
-  Session(std::string(kAssociations) + kPgDn + kDeleteAssociation + "click 45 90\n" +
-          kAddAssociation + "type pcx\nkey enter\ntype c:\\utils\\display.exe FILE /a /r\nkey enter\n" +
-          kAddAssociation + "type txt\nkey enter\ntype c:\\utils\\display.exe /v WAIT\nkey enter\n" +
-          kAddAssociation + "type zip\nkey enter\ntype c:\\utils\\display.exe FILE\nkey enter\n" +
-          kLeaveAssociations);
+  Session(
+      std::string(kAssociations) + kPgDn + kDeleteAssociation + "click 45 90\n" + kAddAssociation +
+      "type pcx\nkey enter\ntype c:\\utils\\display.exe FILE /a /r\nkey enter\n" + kAddAssociation +
+      "type txt\nkey enter\ntype c:\\utils\\display.exe /v WAIT\nkey enter\n" + kAddAssociation +
+      "type zip\nkey enter\ntype c:\\utils\\display.exe FILE\nkey enter\n" + kLeaveAssociations);
 
   bool waits = true;
   EXPECT_EQ(Opens("FISH.PCX", &waits), "c:\\utils\\display.exe FISH.PCX /a /r");
@@ -263,8 +294,7 @@ TEST_F(WritersAgainstReader, ArchiverEditorSessionsKeepEachEntryWithItsCommands)
   Session(std::string(kArchiverEditor) + kDeleteArchiver + "click 110 105\n" + kAddArchiver +
           "type lzh\nkey enter\ntype c:\\arc\\arj.exe e ARCH DEST\nkey enter\n" +
           "type c:\\arc\\arj.exe a ARCH @C:\\VIQ.DAT\nkey enter\n" + kLeaveArchivers);
-  EXPECT_EQ(Ask({"settings"})["extension_table"],
-            (std::vector<std::string>{"ARJ", "ZOO", "LZH"}));
+  EXPECT_EQ(Ask({"settings"})["extension_table"], (std::vector<std::string>{"ARJ", "ZOO", "LZH"}));
   EXPECT_NE(Refusal({"extract", "x.pak", "c:\\out"}).find("not an archive"), std::string::npos);
   ExpectArchiver("ARJ", 1);
   ExpectArchiver("ZOO", 2);
@@ -274,12 +304,14 @@ TEST_F(WritersAgainstReader, ArchiverEditorSessionsKeepEachEntryWithItsCommands)
   EXPECT_EQ(lzh["command_line"], "c:\\arc\\arj.exe e X.LZH C:\\OUT");
   const json created = Ask({"create", "x.lzh", "a.txt", "b.txt"});
   EXPECT_EQ(created["form"], "list file");
-  EXPECT_EQ(created["command_lines"], std::vector<std::string>{"c:\\arc\\arj.exe a X.LZH @C:\\VIQ.DAT"});
+  EXPECT_EQ(created["command_lines"],
+            std::vector<std::string>{"c:\\arc\\arj.exe a X.LZH @C:\\VIQ.DAT"});
 
   Session(std::string(kArchiverEditor) + kDeleteArchiver + "click 110 93\n" + kLeaveArchivers);
   EXPECT_EQ(Ask({"settings"})["extension_table"], (std::vector<std::string>{"ZOO", "LZH"}));
   ExpectArchiver("ZOO", 1);
-  EXPECT_EQ(Ask({"extract", "x.lzh", "c:\\out"})["command_line"], "c:\\arc\\arj.exe e X.LZH C:\\OUT");
+  EXPECT_EQ(Ask({"extract", "x.lzh", "c:\\out"})["command_line"],
+            "c:\\arc\\arj.exe e X.LZH C:\\OUT");
   EXPECT_NE(Refusal({"create", "x.arj", "a.txt"}).find("not an archive"), std::string::npos);
 }
 

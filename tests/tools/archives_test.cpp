@@ -16,13 +16,24 @@ using product_test::kProgramDir;
 
 // The installer's groups for an archive directory C:\ARCHIVE\, whose name holds ARCH.
 const std::string kDir = "C:\\ARCHIVE\\";
-const std::vector<std::string> kInstalled = {
-    kDir + "arj.exe x -v ARCH DEST",   kDir + "arj.exe a /r /e1 /jf ARCH !C:\\VIQ.DAT", "",
-    kDir + "pkunzip.exe -d ARCH DEST", kDir + "pkzip.exe -r -P ARCH @C:\\VIQ.DAT",      "",
-    kDir + "pak.exe e ARCH DEST",      kDir + "pak.exe a ARCH FILE",                    "",
-    kDir + "zoo.exe x ARCH",           kDir + "zoo.exe ahP ARCH FILE",                  "",
-    "x.exe DEST ARCH",                 "y.exe a ARCH @c:\\viq.dat",                     "",
-    "z.exe",                           "z.exe add",                                     ""};
+const std::vector<std::string> kInstalled = {kDir + "arj.exe x -v ARCH DEST",
+                                             kDir + "arj.exe a /r /e1 /jf ARCH !C:\\VIQ.DAT",
+                                             "",
+                                             kDir + "pkunzip.exe -d ARCH DEST",
+                                             kDir + "pkzip.exe -r -P ARCH @C:\\VIQ.DAT",
+                                             "",
+                                             kDir + "pak.exe e ARCH DEST",
+                                             kDir + "pak.exe a ARCH FILE",
+                                             "",
+                                             kDir + "zoo.exe x ARCH",
+                                             kDir + "zoo.exe ahP ARCH FILE",
+                                             "",
+                                             "x.exe DEST ARCH",
+                                             "y.exe a ARCH @c:\\viq.dat",
+                                             "",
+                                             "z.exe",
+                                             "z.exe add",
+                                             ""};
 const std::string kTable = "ARJZIPPAKZOOC  LH ";
 
 TEST_F(ReaderTest, ExtractPutsInTheArchiveAndTheDestination) {
@@ -69,12 +80,25 @@ TEST_F(ReaderTest, CreateWritesTheListFileOrRunsOncePerFile) {
     std::vector<std::string> command_lines;
   };
   const std::vector<Case> cases = {
-      {"NEW.ARJ", 2, CreateForm::kListFile, capitals,
+      {"NEW.ARJ",
+       2,
+       CreateForm::kListFile,
+       capitals,
        {kDir + "arj.exe a /r /e1 /jf NEW.ARJ !C:\\VIQ.DAT"}},
-      {"NEW.ZIP", 5, CreateForm::kListFile, capitals, {kDir + "pkzip.exe -r -P NEW.ZIP @C:\\VIQ.DAT"}},
-      {"NEW.PAK", 8, CreateForm::kEachFile, {},
+      {"NEW.ZIP",
+       5,
+       CreateForm::kListFile,
+       capitals,
+       {kDir + "pkzip.exe -r -P NEW.ZIP @C:\\VIQ.DAT"}},
+      {"NEW.PAK",
+       8,
+       CreateForm::kEachFile,
+       {},
        {kDir + "pak.exe a NEW.PAK A.TXT", kDir + "pak.exe a NEW.PAK SUB\\B.DOC"}},
-      {"FILE.ZOO", 11, CreateForm::kEachFile, {},
+      {"FILE.ZOO",
+       11,
+       CreateForm::kEachFile,
+       {},
        {kDir + "zoo.exe ahP FILE.ZOO A.TXT", kDir + "zoo.exe ahP FILE.ZOO SUB\\B.DOC"}},
       // DOS names are the same in any case, so is the list file's.
       {"NEW.C", 14, CreateForm::kListFile, capitals, {"y.exe a NEW.C @c:\\viq.dat"}},
@@ -98,7 +122,8 @@ TEST_F(ReaderTest, TwentyArchiversPairWithTheirGroups) {
   for (int i = 0; i < 20; ++i) {
     const std::string extension = "A" + std::to_string(10 + i);
     table += extension;
-    list.insert(list.end(), {"x" + extension + ".exe ARCH DEST", "c" + extension + ".exe ARCH FILE", ""});
+    list.insert(list.end(),
+                {"x" + extension + ".exe ARCH DEST", "c" + extension + ".exe ARCH FILE", ""});
   }
   // Lines after the 20 groups belong to no archiver.
   list.insert(list.end(), {"stray.exe ARCH DEST", "stray.exe ARCH FILE", ""});
@@ -135,7 +160,10 @@ TEST_F(ReaderTest, NamesThatAreNoArchiveOrHaveNoCommandsAreRefused) {
       {"group missing", "ARJZIPLZH", two, "A.LZH",
        "C:\\VIQ\\VIQ_ARCH.DAT holds no extract command for LZH (entry 3 of the extension "
        "table, line 7)"},
-      {"empty extract line", "ARJZIPLZH", {"a", "b", "", "", "d", ""}, "A.ZIP",
+      {"empty extract line",
+       "ARJZIPLZH",
+       {"a", "b", "", "", "d", ""},
+       "A.ZIP",
        "C:\\VIQ\\VIQ_ARCH.DAT holds no extract command for ZIP (entry 2 of the extension "
        "table, line 4)"},
   };

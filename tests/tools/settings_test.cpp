@@ -116,10 +116,12 @@ TEST(SettingWords, AreTheMainMenusWords) {
       SCOPED_TRACE(std::to_string(display) + " " + std::to_string(behaviour));
       EXPECT_EQ("Current : " + words.columns, config::CurrentLine(Setting::Columns));
       EXPECT_EQ("Current : " + words.date_format, config::CurrentLine(Setting::DateFormat));
-      EXPECT_EQ("Current : " + words.date_time_window, config::CurrentLine(Setting::DateTimeWindow));
+      EXPECT_EQ("Current : " + words.date_time_window,
+                config::CurrentLine(Setting::DateTimeWindow));
       EXPECT_EQ("Current : Sort by " + words.sort_order, config::CurrentLine(Setting::SortOrder));
       EXPECT_EQ("Current : " + words.mouse_jumps, config::CurrentLine(Setting::MouseJumps));
-      EXPECT_EQ("Current : " + words.exploding_windows, config::CurrentLine(Setting::ExplodingWindows));
+      EXPECT_EQ("Current : " + words.exploding_windows,
+                config::CurrentLine(Setting::ExplodingWindows));
     }
   }
 }

@@ -1,9 +1,10 @@
+#include "ui/key_help.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "screen_fixture.h"
-#include "ui/key_help.h"
 
 namespace gfx = platform::graphics;
 

@@ -30,7 +30,7 @@ TEST_F(PanelTest, FrameLinesStandWhereTheyAreDrawn) {
   };
   for (const Pixel& p : pixels) {
     EXPECT_EQ(At(p.x, p.y), p.colour) << "at " << p.x << "," << p.y << ": expected "
-                                         << int(p.colour) << ", got " << int(At(p.x, p.y));
+                                      << int(p.colour) << ", got " << int(At(p.x, p.y));
   }
   EXPECT_EQ(gfx::GetColour(), 1) << "expected drawing colour 1 left behind";
   EXPECT_EQ(gfx::GetFillColour(), 8) << "expected the fill in the panel's colour";
@@ -58,7 +58,7 @@ TEST_F(ButtonTest, RaisedButtonHasItsBevelsAndLeavesItsState) {
     uint8_t colour;
   };
   const Pixel pixels[] = {
-      {100, 420, 0}, {250, 450, 0}, {101, 421, 14}, {102, 422, 14}, {249, 421, 10},
+      {100, 420, 0},  {250, 450, 0},  {101, 421, 14}, {102, 422, 14}, {249, 421, 10},
       {101, 449, 10}, {248, 448, 10}, {249, 449, 10}, {103, 423, 11}, {247, 447, 11},
   };
   for (const Pixel& p : pixels) {

@@ -38,12 +38,12 @@ struct Position {
 struct Case {
   const char* name;
   Open open;
-  bool key_help;           // the key help, ended, leaves the 8 x 8 font at size 1 behind
+  bool key_help;  // the key help, ended, leaves the 8 x 8 font at size 1 behind
   std::string script;
-  bool button_down;        // the click that led here is still down at the opening
-  bool runs_out;           // the wait goes on until the script runs out (exit code 120)
-  std::optional<int> next_x;  // the event left unread (a move to this x); none: all read
-  bool escape_pressed;     // what the wait leaves in EscapePressed
+  bool button_down;                  // the click that led here is still down at the opening
+  bool runs_out;                     // the wait goes on until the script runs out (exit code 120)
+  std::optional<int> next_x;         // the event left unread (a move to this x); none: all read
+  bool escape_pressed;               // what the wait leaves in EscapePressed
   std::optional<Position> position;  // the position reported, where it matters
 };
 
@@ -62,8 +62,8 @@ TEST_F(WaitEnds, EscapeAndAReleasedButtonEndTheWaitAndNothingElseDoes) {
        Position{150, 120}},  // the click position, not where the button went up
       {"message box: a button down at the opening closes it on release", OpenMessageBox, false,
        "down\nidle 1\nup\n", true, false, std::nullopt, false, std::nullopt},
-      {"key help: Escape closes it at once", OpenKeyHelp, true, "key q\nkey left\nkey esc\nmove 1 1\n",
-       false, false, 1, false, Position{5, 6}},
+      {"key help: Escape closes it at once", OpenKeyHelp, true,
+       "key q\nkey left\nkey esc\nmove 1 1\n", false, false, 1, false, Position{5, 6}},
       {"key help: a button closes it on release", OpenKeyHelp, true,
        "move 100 100\ndown\nmove 200 200\nidle 2\nup\nmove 1 1\n", false, false, 1, false,
        Position{5, 6}},  // the positions read are thrown away
