@@ -34,7 +34,11 @@ std::string DirectoryAdvice(const std::string& help) {
            " with the file manager's directory, e.g. " + platform::process::ProgramName() +
            " C:\\VIQ\\; " + help;
   }
-  return "is " + dir + " the file manager's directory? " + help;
+  // The directory as DOS names it (a host path given as the argument is shown as the
+  // drive and directory it became).
+  std::string named = platform::dos::ExpandPath(dir);
+  if (!EndsInSeparator(named)) named += '\\';
+  return "is " + named + " the file manager's directory? " + help;
 }
 
 }  // namespace
