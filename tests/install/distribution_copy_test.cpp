@@ -5,6 +5,7 @@
 #include "platform/heap.h"
 #include "platform/stop.h"
 #include "tests/install/installer_test_fixture.h"
+#include "tests/support/links.h"
 
 namespace install_test {
 namespace {
@@ -91,7 +92,7 @@ TEST_F(DistributionCopyTest, AMissingSourceLeavesNoEmptyFileAndKeepsAnOldOne) {
 // The distribution directory reached under another name would be emptied by its own
 // copy: another spelling, a link inside the drive, a second drive letter for it.
 TEST_F(DistributionCopyTest, TheSourceUnderAnotherNameIsLeftIntact) {
-  fs::create_directory_symlink("DIST", C() / "LINK");
+  VIQ_LINK_OR_SKIP("DIST", C() / "LINK");
   MapDrive('D', C() / "DIST");
   platform::dos::Reset();
   for (const char* target : {"C:\\DIST\\.\\", "C:\\LINK\\", "c:\\link\\", "D:\\"}) {

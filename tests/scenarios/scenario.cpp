@@ -7,6 +7,7 @@
 #include "platform/child_process.h"
 #include "platform/environment.h"
 #include "platform/host_places.h"
+#include "tests/support/file_facts.h"
 
 namespace scenario {
 
@@ -15,8 +16,7 @@ TempDir::TempDir() {
 }
 
 TempDir::~TempDir() {
-  std::error_code ignored;
-  fs::remove_all(path_, ignored);
+  test_support::RemoveTree(path_);
 }
 
 namespace {

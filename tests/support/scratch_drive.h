@@ -14,6 +14,7 @@
 
 #include "platform/dos.h"
 #include "platform/host_places.h"
+#include "tests/support/file_facts.h"
 #include "tests/support/scoped_environment.h"
 
 namespace test_support {
@@ -37,15 +38,17 @@ class ScratchDrive : public ::testing::Test {
     EXPECT_FALSE(error) << "expected the test's directory back, got " << error.message();
     env_.Restore();
     platform::dos::Reset();
-    std::filesystem::remove_all(root_, error);
+    RemoveTree(root_);
   }
 
   // The scratch directory (its path has no link in it).
   const std::filesystem::path& Root() const { return root_; }
 
-  // The host path of `relative` inside the scratch directory.
+  // The host path of `relative` (with "/" between its parts) inside the scratch directory,
+  // in the host's own spelling.
   std::string Host(const std::string& relative) const {
-    return (relative.empty() ? root_ : root_ / relative).string();
+    return (relative.empty() ? root_ : root_ / std::filesystem::path(relative).make_preferred())
+        .string();
   }
 
   void MakeHostDir(const std::string& relative) const {
