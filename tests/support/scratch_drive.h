@@ -55,10 +55,18 @@ class ScratchDrive : public ::testing::Test {
     std::filesystem::create_directories(Host(relative));
   }
 
-  // Whether anything (a link too, even a dangling one) has the name `relative`.
+  // Whether anything (a link too, even a dangling one) has the name `relative`, spelled
+  // exactly so: on a host whose names ignore case, another spelling of an existing name
+  // is not enough.
   bool HostExists(const std::string& relative) const {
+    namespace fs = std::filesystem;
+    const fs::path path = Host(relative);
     std::error_code error;
-    return std::filesystem::exists(std::filesystem::symlink_status(Host(relative), error));
+    if (!fs::exists(fs::symlink_status(path, error))) return false;
+    for (const auto& entry : fs::directory_iterator(path.parent_path(), error)) {
+      if (entry.path().filename() == path.filename()) return true;
+    }
+    return false;
   }
 
   // Maps DOS drive `letter` to `host_dir`; the services see it from their next start
