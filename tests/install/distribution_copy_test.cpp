@@ -2,6 +2,7 @@
 // and every failure reported in its own line instead of being swallowed.
 #include "install/distribution_copy.h"
 
+#include "platform/dos.h"
 #include "platform/heap.h"
 #include "platform/stop.h"
 #include "tests/install/installer_test_fixture.h"
@@ -53,6 +54,7 @@ TEST_F(DistributionCopyTest, FailuresAreReportedAndTheRunGoesOn) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fault);
+    platform::dos::Reset();  // what the last case left open is closed before its folder goes
     fs::remove_all(C() / "VIQ");
     fs::create_directories(C() / "VIQ");
     install::ResetState();
