@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     std::ifstream in(file, std::ios::binary);
     const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
                                      std::istreambuf_iterator<char>()};
-    std::fprintf(stderr, "%s\n", file.filename().c_str());
+    std::fprintf(stderr, "%s\n", file.filename().string().c_str());
     LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
   }
   std::printf("%zu corpus files passed\n", files.size());

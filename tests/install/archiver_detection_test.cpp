@@ -95,6 +95,7 @@ TEST_F(ArchiverDetectionTest, ListFilesAndTableForEachArchiveDirectory) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    StartIn("c");  // out of C:\VIQ before it goes (Windows removes no current directory)
     fs::remove_all(C() / "ARC");
     fs::remove_all(C() / "TOOLS");
     fs::remove_all(C() / "EMPTY");
@@ -165,6 +166,7 @@ TEST_F(ArchiverDetectionTest, ExtensionTableFailures) {
 TEST_F(ArchiverDetectionTest, AListIsReplacedWholeOrNotAtAll) {
   for (const char* fault : {"write:1", "close:1", "rename:1", "write:3", "close:2", "rename:2"}) {
     SCOPED_TRACE(fault);
+    StartIn("c");  // out of C:\VIQ, every file of the last case closed, before it goes
     fs::remove_all(C() / "VIQ");
     InstalledTarget();
     WriteBytes(C() / "VIQ" / "VIQ_VIEW.DAT", "OLD\r\n");

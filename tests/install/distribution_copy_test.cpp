@@ -2,9 +2,11 @@
 // and every failure reported in its own line instead of being swallowed.
 #include "install/distribution_copy.h"
 
+#include "platform/dos.h"
 #include "platform/heap.h"
 #include "platform/stop.h"
 #include "tests/install/installer_test_fixture.h"
+#include "tests/support/links.h"
 
 namespace install_test {
 namespace {
@@ -52,6 +54,7 @@ TEST_F(DistributionCopyTest, FailuresAreReportedAndTheRunGoesOn) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fault);
+    platform::dos::Reset();  // what the last case left open is closed before its folder goes
     fs::remove_all(C() / "VIQ");
     fs::create_directories(C() / "VIQ");
     install::ResetState();
@@ -91,7 +94,7 @@ TEST_F(DistributionCopyTest, AMissingSourceLeavesNoEmptyFileAndKeepsAnOldOne) {
 // The distribution directory reached under another name would be emptied by its own
 // copy: another spelling, a link inside the drive, a second drive letter for it.
 TEST_F(DistributionCopyTest, TheSourceUnderAnotherNameIsLeftIntact) {
-  fs::create_directory_symlink("DIST", C() / "LINK");
+  VIQ_LINK_OR_SKIP("DIST", C() / "LINK");
   MapDrive('D', C() / "DIST");
   platform::dos::Reset();
   for (const char* target : {"C:\\DIST\\.\\", "C:\\LINK\\", "c:\\link\\", "D:\\"}) {

@@ -8,9 +8,6 @@
 // every other file carries a later one, so a copy that keeps its source's date shows.
 #pragma once
 
-#include <sys/stat.h>
-#include <sys/time.h>
-
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
@@ -18,6 +15,8 @@
 #include <iterator>
 #include <map>
 #include <string>
+
+#include "tests/support/file_facts.h"
 
 namespace install_test {
 
@@ -58,16 +57,8 @@ inline time_t DistributionTime() {
 inline constexpr uint32_t kDistributionStamp =
     (uint32_t{15u << 9 | 1u << 5 | 2u} << 16) | (10u << 11 | 20u << 5 | 15u);
 
-inline void SetModified(const fs::path& path, time_t when) {
-  struct timeval times[2] = {{when, 0}, {when, 0}};
-  utimes(path.c_str(), times);
-}
-
-inline time_t Modified(const fs::path& path) {
-  struct stat info {};
-  if (stat(path.c_str(), &info) != 0) return -1;
-  return info.st_mtime;
-}
+using test_support::Modified;
+using test_support::SetModified;
 
 inline std::string Pattern(size_t size, unsigned factor, unsigned offset) {
   std::string bytes(size, '\0');

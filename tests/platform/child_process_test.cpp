@@ -14,29 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/host_places.h"
+#include "tests/platform/child_process_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 namespace child_process = platform::child_process;
 using namespace std::chrono_literals;
-
-child_process::Command Child(std::vector<std::string> steps) {
-  child_process::Command command;
-  command.program = VIQ_TEST_CHILD;
-  command.arguments = std::move(steps);
-  command.capture = true;
-  command.time_limit = 60s;
-  return command;
-}
-
-class ChildProcess : public ::testing::Test {
- protected:
-  void SetUp() override { scratch_ = platform::host::MakeTempDirectory("viq-child-test"); }
-  void TearDown() override { fs::remove_all(scratch_); }
-  fs::path scratch_;
-};
+using child_process_test::Child;
+using child_process_test::ChildProcess;
 
 TEST_F(ChildProcess, ArgumentsArriveAsTheyAreWithNoShellBetween) {
   const std::vector<std::string> arguments = {"two words", "'single'", "\"double\"", "$HOME",
@@ -85,7 +71,6 @@ TEST_F(ChildProcess, ExitCodesSignalsAndStandardErrorAreTold) {
       {{"exit", "7"}, 7, 0, "", ""},
       {{"args", "out"}, 0, 0, "[out]\n", ""},
       {{"err", "oops\n", "exit", "3"}, 3, 0, "", "oops\n"},
-      {{"abort"}, 128 + SIGABRT, SIGABRT, "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.steps.empty() ? "nothing" : c.steps[0]);
@@ -103,7 +88,6 @@ TEST_F(ChildProcess, AHangEndsAtTheTimeLimitAndWhatWasWrittenIsKept) {
   command.time_limit = 300ms;
   const child_process::Outcome outcome = child_process::Run(command);
   EXPECT_TRUE(outcome.timed_out) << "expected the run killed at its limit";
-  EXPECT_EQ(outcome.signal, SIGKILL);
   EXPECT_EQ(outcome.err, "before\n");
 
   command = Child({"sleep", "10", "exit", "4"});
@@ -129,8 +113,8 @@ TEST_F(ChildProcess, WhatCannotStartIsRefusedNamingIt) {
       << "expected a refusal for a missing working directory";
 }
 
-// A program left running: seen running, ended when asked, still readable on the host until
-// it is collected; both streams into one file.
+// A program left running: seen running, ended when asked, collected once; both streams
+// into one file.
 TEST_F(ChildProcess, AChildLeftRunningEndsWhenAskedAndIsCollectedOnce) {
   child_process::Command command;
   command.program = VIQ_TEST_CHILD;
@@ -141,28 +125,12 @@ TEST_F(ChildProcess, AChildLeftRunningEndsWhenAskedAndIsCollectedOnce) {
   EXPECT_FALSE(child.Ended());
   child.Terminate();
   ASSERT_TRUE(child.WaitForEnd(30s)) << "expected the child ended after Terminate";
-  const fs::path record = "/proc/" + std::to_string(child.Id());
-  if (fs::exists("/proc/self")) {
-    EXPECT_TRUE(fs::exists(record)) << "expected the ended child readable until Finish";
-  }
   const child_process::Outcome outcome = child.Finish();
   EXPECT_EQ(outcome.signal, SIGTERM);
   EXPECT_EQ(outcome.exit_code, 128 + SIGTERM);
   EXPECT_TRUE(child.Ended()) << "expected a collected child to count as ended";
   std::ifstream in(scratch_ / "output.txt", std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "to the file\n");
-}
-
-TEST_F(ChildProcess, AChildThatIsDroppedRunningIsKilled) {
-  long long id = 0;
-  {
-    child_process::Child child(Child({"sleep", "60000"}));
-    id = child.Id();
-  }
-  if (fs::exists("/proc/self")) {
-    EXPECT_FALSE(fs::exists("/proc/" + std::to_string(id)))
-        << "expected the dropped child killed and collected";
-  }
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 // DOS file handles: text lines as DOS reads and writes them, byte runs, read-only
 // files, handles that are not open, atomic rename and DOS time stamps.
 
-#include <sys/stat.h>
-
 #include <ctime>
 #include <functional>
 #include <string>
@@ -176,7 +174,7 @@ TEST_F(DosFiles, SeeksInsideTheReadAheadLandWhereAsked) {
 
 TEST_F(DosFiles, ReadOnlyFilesCannotBeWrittenEmptiedOrDeleted) {
   WriteHost("RO.TXT", "keep");
-  ASSERT_EQ(chmod(Host("RO.TXT").c_str(), 0444), 0);
+  std::filesystem::permissions(Host("RO.TXT"), test_support::kReadOnly);
   EXPECT_EQ(dos::Try([] { dos::Open("RO.TXT", dos::Access::Write); }), 5);
   EXPECT_EQ(dos::Try([] { dos::Open("RO.TXT", dos::Access::ReadWrite); }), 5);
   EXPECT_EQ(dos::Try([] { dos::Append("RO.TXT"); }), 5);
@@ -240,7 +238,7 @@ TEST_F(DosFiles, RenameReplacesTheTargetInOneStep) {
 
   // A read-only list is not replaced behind the user's back.
   WriteHost("VIQ.TMP", "newer");
-  chmod(Host("FRESH.DAT").c_str(), 0444);
+  std::filesystem::permissions(Host("FRESH.DAT"), test_support::kReadOnly);
   EXPECT_EQ(dos::Try([] { dos::Rename("VIQ.TMP", "FRESH.DAT"); }), 5);
   EXPECT_EQ(ReadHost("FRESH.DAT"), "new");
   EXPECT_EQ(ReadHost("VIQ.TMP"), "newer");

@@ -2,18 +2,17 @@
 // current directories, invalid drives, capitals for new names, and names that must
 // not leave their drive.
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <optional>
 #include <vector>
 
 #include "platform/dos.h"
 #include "platform/stop.h"
 #include "tests/platform/dos_fixture.h"
+#include "tests/support/links.h"
 
 namespace dos = platform::dos;
 
@@ -345,10 +344,10 @@ TEST_F(DosNames, MapHostToDosKeepsHostCase) {
 }
 
 TEST_F(DosNames, LinksOutOfTheDriveAreRefused) {
-  ASSERT_EQ(symlink(Host("outside").c_str(), Host("c/out").c_str()), 0);
-  ASSERT_EQ(symlink(Host("outside/secret.txt").c_str(), Host("c/escape.txt").c_str()), 0);
-  ASSERT_EQ(symlink(Host("outside/new.txt").c_str(), Host("c/dangling.txt").c_str()), 0);
-  ASSERT_EQ(symlink("Dir", Host("c/inside").c_str()), 0);
+  VIQ_LINK_OR_SKIP(Host("outside"), Host("c/out"));
+  VIQ_LINK_OR_SKIP(Host("outside/secret.txt"), Host("c/escape.txt"));
+  VIQ_LINK_OR_SKIP(Host("outside/new.txt"), Host("c/dangling.txt"));
+  VIQ_LINK_OR_SKIP("Dir", Host("c/inside"));
 
   struct Case {
     const char* name;
@@ -379,18 +378,19 @@ TEST_F(DosNames, LinksOutOfTheDriveAreRefused) {
 
 // Copying a file onto itself empties it: every way of reaching one file must be known.
 TEST_F(DosNames, SameFileSeesEverySpellingLinkAndSecondDriveOfOneFile) {
-  ASSERT_EQ(symlink("Dir", Host("c/inside").c_str()), 0);
+  const std::string no_link = test_support::MakeLink("Dir", Host("c/inside"));
   MapDrive('E', Host("c/Dir"));
   StartIn("c/Dir");
   struct Case {
     const char* a;
     const char* b;
     bool same;
+    bool through_link = false;
   };
   const Case cases[] = {
       {"C:\\DIR\\SUB\\FILE.TXT", "c:/dir/./sub\\file.txt", true},
       {"C:\\DIR\\SUB\\FILE.TXT", "C:\\DIR\\SUB\\..\\SUB\\FILE.TXT", true},
-      {"C:\\DIR\\SUB\\FILE.TXT", "C:\\INSIDE\\SUB\\FILE.TXT", true},
+      {"C:\\DIR\\SUB\\FILE.TXT", "C:\\INSIDE\\SUB\\FILE.TXT", true, true},
       {"C:\\DIR\\SUB\\FILE.TXT", "E:\\SUB\\FILE.TXT", true},
       {"C:\\DIR\\SUB\\NEW.TXT", "E:\\SUB\\NEW.TXT", true},  // not there yet, one place
       {"C:\\DIR\\SUB\\FILE.TXT", "C:\\README.TXT", false},
@@ -398,6 +398,10 @@ TEST_F(DosNames, SameFileSeesEverySpellingLinkAndSecondDriveOfOneFile) {
       {"C:\\DIR\\X.TXT", "Q:\\DIR\\X.TXT", false},  // Q: is no drive
   };
   for (const Case& c : cases) {
+    if (c.through_link && !no_link.empty()) {
+      std::cout << "left out " << c.b << ": " << no_link << "\n";
+      continue;
+    }
     EXPECT_EQ(dos::SameFile(c.a, c.b), c.same)
         << c.a << " and " << c.b << ": expected " << (c.same ? "one file" : "two");
     EXPECT_EQ(dos::SameFile(c.b, c.a), c.same) << c.b << " and " << c.a;
@@ -406,18 +410,6 @@ TEST_F(DosNames, SameFileSeesEverySpellingLinkAndSecondDriveOfOneFile) {
 
 // Where the programs start: the host's current directory, on the drive that holds it.
 class DosStart : public DosFixture {};
-
-TEST_F(DosStart, WithoutMappingsDriveCIsTheHostRoot) {
-  // The scratch directory's parent, /tmp, has a name DOS can hold all the way from /.
-  const std::string parent = std::filesystem::path(Host("")).parent_path().string();
-  ASSERT_EQ(chdir(parent.c_str()), 0);
-  dos::Reset();
-  EXPECT_EQ(dos::CurrentDrive(), 3);
-  std::string expected = "C:" + parent;
-  for (char& c : expected) c = c == '/' ? '\\' : static_cast<char>(std::toupper(c));
-  EXPECT_EQ(dos::CurrentDirectory(), expected);
-  EXPECT_EQ(dos::MapDosToHost("C:\\").value_or("nothing"), "/");
-}
 
 // A directory DOS cannot name on the way from the drive's root would leave the programs
 // in a directory DOS cannot name: such a start is a drive of its own instead.

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/host_paths.h"
+#include "tests/support/file_facts.h"
 
 namespace fs = std::filesystem;
 namespace host = platform::host;
@@ -33,7 +34,8 @@ class HostFiles : public ::testing::Test {
   }
   void TearDown() override {
     fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(root_);
+    test_support::RemoveTree(root_);
+    EXPECT_FALSE(fs::exists(root_)) << "expected the scratch directory removed";
   }
 
   std::string Path(const std::string& name) const { return host::Join(root_.string(), name); }

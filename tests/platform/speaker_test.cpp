@@ -22,9 +22,11 @@ TEST(Speaker, TraceHasOneLinePerCallAndTimeIsVirtual) {
   EXPECT_EQ(platform::speaker::ElapsedMs(), 100u);
   env.Restore();
   platform::speaker::Reset();
-  std::ifstream in(path);
   std::stringstream text;
-  text << in.rdbuf();
+  {
+    std::ifstream in(path);  // closed before the removal (Windows removes no open file)
+    text << in.rdbuf();
+  }
   EXPECT_EQ(text.str(), "sound 220\ndelay 100\nnosound\ndelay 0\n");
   std::filesystem::remove(path);
 }

@@ -3,7 +3,6 @@
 // program's advice in parentheses after them.
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <sys/stat.h>
 
 #include <functional>
 #include <string>
@@ -24,7 +23,7 @@ class StopWords : public DosFixture {
     MapDrive('C', Host(""));
     WriteHost("VIQ/VIQ.COM", "com");
     WriteHost("VIQ/VIQ.PRG", "prg");
-    ASSERT_EQ(chmod(Host("VIQ/VIQ.PRG").c_str(), 0444), 0);
+    std::filesystem::permissions(Host("VIQ/VIQ.PRG"), test_support::kReadOnly);
     StartIn("VIQ");
   }
 

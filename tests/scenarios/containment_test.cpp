@@ -3,9 +3,11 @@
 // or a link out of the drive finds only what lies inside the drive, and writes nothing
 // outside it.
 #include <gtest/gtest.h>
-#include <unistd.h>
+
+#include <iostream>
 
 #include "scenario.h"
+#include "tests/support/links.h"
 #include "timed_run.h"
 
 namespace {
@@ -64,21 +66,26 @@ class ContainmentTest : public ::testing::Test {
 };
 
 TEST_F(ContainmentTest, ProgramDirOutsideTheDriveFindsNothingThere) {
-  ASSERT_EQ(symlink(Outside().c_str(), (Drive() / "LINK").c_str()), 0);
+  const std::string no_link = test_support::MakeLink(Outside(), Drive() / "LINK");
   const std::string outside_host = Outside().string() + "/";
   const struct {
     const char* name;
     std::string program_dir;
     int error;  // 2 missing file, 3 missing directory, 5 no access (a link out)
+    bool through_link = false;
   } cases[] = {
       {"climbing above the root", "C:\\..\\..\\OUTSIDE\\", 3},
       // A host path given as the argument opens that very directory (as a drive of its
       // own); one that names no host directory is a DOS name like any other.
       {"a host name that is no directory", outside_host + "none/", 3},
       {"an unmapped drive", "D:\\", 3},
-      {"a link out of the drive", "C:\\LINK\\", 5},
+      {"a link out of the drive", "C:\\LINK\\", 5, true},
   };
   for (const auto& c : cases) {
+    if (c.through_link && !no_link.empty()) {
+      std::cout << "left out " << c.name << ": " << no_link << "\n";
+      continue;
+    }
     SCOPED_TRACE(std::string(c.name) + ": " + c.program_dir);
     const TimedResult run = Config(c.program_dir, kOneColumnAndSave);
     EXPECT_EQ(run.exit_code, c.error)
@@ -116,7 +123,7 @@ TEST_F(ContainmentTest, LinksInProgramDirAreNotFollowedOut) {
       "click 65 95\nclick 320 300\nclick 300 40\nclick 40 98\nclick 540 40\nclick 375 435\n";
 
   scenario::WriteText(dir / "VIQ_VIEW.DAT", list);
-  ASSERT_EQ(symlink((Outside() / "victim.txt").c_str(), (dir / "VIQ.TMP").c_str()), 0);
+  VIQ_LINK_OR_SKIP(Outside() / "victim.txt", dir / "VIQ.TMP");
   const TimedResult scratch_link = Config("C:\\VIQ\\", delete_line_2);
   EXPECT_EQ(scratch_link.exit_code, 5) << "expected no access, got " << Describe(scratch_link);
   EXPECT_EQ(scenario::ReadText(dir / "VIQ_VIEW.DAT"), list) << "expected the list kept whole";
@@ -124,7 +131,7 @@ TEST_F(ContainmentTest, LinksInProgramDirAreNotFollowedOut) {
 
   fs::remove(dir / "VIQ.TMP");
   fs::remove(dir / "VIQ_VIEW.DAT");
-  ASSERT_EQ(symlink((Outside() / "victim.txt").c_str(), (dir / "VIQ_VIEW.DAT").c_str()), 0);
+  VIQ_LINK_OR_SKIP(Outside() / "victim.txt", dir / "VIQ_VIEW.DAT");
   const TimedResult list_link = Config("C:\\VIQ\\", delete_line_2);
   EXPECT_EQ(list_link.exit_code, 5) << "expected no access, got " << Describe(list_link);
   EXPECT_FALSE(fs::exists(dir / "VIQ.TMP"));

@@ -5,12 +5,12 @@
 // read-only program file, a full disk under a list rewrite; install on a read-only
 // distribution and on a disk that fills after copy failures it has reported.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <regex>
 #include <string>
 
 #include "scenario.h"
+#include "tests/support/file_facts.h"
 
 namespace {
 
@@ -92,7 +92,7 @@ TEST_F(FailureWords, VIQCFGNamesTheFileAndSaysWhatToDo) {
 }
 
 TEST_F(FailureWords, AReadOnlyVIQPrgIsNamedWithTheWayToMakeItWritable) {
-  ASSERT_EQ(chmod((Drive() / "VIQ" / "VIQ.PRG").c_str(), 0444), 0);
+  std::filesystem::permissions(Drive() / "VIQ" / "VIQ.PRG", test_support::kReadOnly);
   const scenario::Result run = Config("C:\\VIQ\\");
   EXPECT_EQ(run.exit_code, 5);
   EXPECT_TRUE(std::regex_match(
@@ -126,7 +126,7 @@ TEST_F(FailureWords, AFullDiskUnderAListRewriteLeavesTheListAndSaysSo) {
 TEST_F(FailureWords, AReadOnlyDistributionIsNamedWithWhyInstallWritesIt) {
   scenario::MakeDistribution(Drive() / "DIST");
   for (const auto& entry : fs::directory_iterator(Drive() / "DIST")) {
-    ASSERT_EQ(chmod(entry.path().c_str(), 0444), 0);
+    std::filesystem::permissions(entry.path(), test_support::kReadOnly);
   }
   const scenario::Result run = Install("c:\\target\n\n\n");
   EXPECT_EQ(run.exit_code, 5);
@@ -165,7 +165,7 @@ TEST_F(FailureWords, InstallRepeatsItsReportsBeforeARunTimeErrorStop) {
 // file, not the distribution's, that must be made writable.
 TEST_F(FailureWords, AReadOnlyFileOfAnOlderInstallationIsNamedAsTheTarget) {
   scenario::MakeDistribution(Drive() / "DIST");
-  ASSERT_EQ(chmod((Drive() / "VIQ" / "VIQ.COM").c_str(), 0444), 0);
+  std::filesystem::permissions(Drive() / "VIQ" / "VIQ.COM", test_support::kReadOnly);
   const scenario::Result run = Install("c:\\viq\n\n\n");
   EXPECT_EQ(run.exit_code, 5);
   EXPECT_TRUE(run.out.ends_with("\n\n   Error copying VIQ.COM\n"))

@@ -1,12 +1,13 @@
 #include "fault_sweep.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <atomic>
 #include <regex>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
+
+#include "tests/support/file_facts.h"
 
 namespace fault_sweep {
 
@@ -36,10 +37,10 @@ void CopyTree(const fs::path& from, const fs::path& to) {
 
 FileState StateOf(const fs::path& file) {
   FileState state;
-  struct stat info {};
-  if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return state;
+  std::error_code error;
+  if (!fs::is_regular_file(fs::status(file, error))) return state;
   state.bytes = scenario::ReadBytes(file);
-  state.modified = info.st_mtime;
+  state.modified = test_support::Modified(file);
   return state;
 }
 

@@ -5,9 +5,7 @@
 // file may be left holding anything but its content before or after the run in full.
 #include "fault_sweep.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -15,6 +13,7 @@
 #include <tuple>
 
 #include "scenario.h"
+#include "tests/support/file_facts.h"
 
 namespace {
 
@@ -147,8 +146,7 @@ Flow InstallFlow() {
     for (size_t i = 0; i < program.size(); ++i) program[i] = static_cast<char>(i * 7 % 251);
     scenario::WriteText(drive / "DIST" / "VIQCFG.PRG", program);
     // A distribution date far from the day of the run, so that a date not set shows.
-    const struct timespec times[2] = {{kDistributionTime, 0}, {kDistributionTime, 0}};
-    ASSERT_EQ(utimensat(AT_FDCWD, (drive / "DIST" / "VIQ.COM").c_str(), times, 0), 0);
+    test_support::SetModified(drive / "DIST" / "VIQ.COM", kDistributionTime);
     fs::create_directories(drive / "ARC");
     for (const std::string& program : kArchiverPrograms) {
       scenario::WriteText(drive / "ARC" / program, "program");

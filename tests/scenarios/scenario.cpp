@@ -1,5 +1,7 @@
 #include "scenario.h"
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -7,6 +9,7 @@
 #include "platform/child_process.h"
 #include "platform/environment.h"
 #include "platform/host_places.h"
+#include "tests/support/file_facts.h"
 
 namespace scenario {
 
@@ -15,8 +18,7 @@ TempDir::TempDir() {
 }
 
 TempDir::~TempDir() {
-  std::error_code ignored;
-  fs::remove_all(path_, ignored);
+  test_support::RemoveTree(path_);
 }
 
 namespace {
@@ -28,6 +30,11 @@ std::string Slurp(const fs::path& file) {
   return text.str();
 }
 
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
 }  // namespace
 
 Result Run(const std::string& program, const std::vector<std::string>& arguments,
@@ -36,9 +43,15 @@ Result Run(const std::string& program, const std::vector<std::string>& arguments
   const fs::path binary = program.find('/') == std::string::npos
                               ? fs::path(VIQ_BIN_DIR) / platform::host::ProgramFileName(program)
                               : fs::path(program);
+  // Ours, but for what the programs read: VIQ_*, NO_COLOR and COMSPEC come only from the
+  // test, and a variable the test sets is not inherited in another spelling as well (on
+  // Windows, whose names ignore case, the child would see either).
   std::vector<std::string> environment;
   for (const std::string& variable : platform::environment::All()) {
-    if (!variable.starts_with("VIQ_") && !variable.starts_with("NO_COLOR=")) {
+    const std::string name = Upper(variable.substr(0, variable.find('=', 1)));
+    const bool set_by_test = std::any_of(
+        env.begin(), env.end(), [&](const auto& given) { return Upper(given.first) == name; });
+    if (!name.starts_with("VIQ_") && name != "NO_COLOR" && name != "COMSPEC" && !set_by_test) {
       environment.push_back(variable);
     }
   }

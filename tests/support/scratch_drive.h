@@ -14,6 +14,7 @@
 
 #include "platform/dos.h"
 #include "platform/host_places.h"
+#include "tests/support/file_facts.h"
 #include "tests/support/scoped_environment.h"
 
 namespace test_support {
@@ -37,25 +38,35 @@ class ScratchDrive : public ::testing::Test {
     EXPECT_FALSE(error) << "expected the test's directory back, got " << error.message();
     env_.Restore();
     platform::dos::Reset();
-    std::filesystem::remove_all(root_, error);
+    RemoveTree(root_);
   }
 
   // The scratch directory (its path has no link in it).
   const std::filesystem::path& Root() const { return root_; }
 
-  // The host path of `relative` inside the scratch directory.
+  // The host path of `relative` (with "/" between its parts) inside the scratch directory,
+  // in the host's own spelling.
   std::string Host(const std::string& relative) const {
-    return (relative.empty() ? root_ : root_ / relative).string();
+    return (relative.empty() ? root_ : root_ / std::filesystem::path(relative).make_preferred())
+        .string();
   }
 
   void MakeHostDir(const std::string& relative) const {
     std::filesystem::create_directories(Host(relative));
   }
 
-  // Whether anything (a link too, even a dangling one) has the name `relative`.
+  // Whether anything (a link too, even a dangling one) has the name `relative`, spelled
+  // exactly so: on a host whose names ignore case, another spelling of an existing name
+  // is not enough.
   bool HostExists(const std::string& relative) const {
+    namespace fs = std::filesystem;
+    const fs::path path = Host(relative);
     std::error_code error;
-    return std::filesystem::exists(std::filesystem::symlink_status(Host(relative), error));
+    if (!fs::exists(fs::symlink_status(path, error))) return false;
+    for (const auto& entry : fs::directory_iterator(path.parent_path(), error)) {
+      if (entry.path().filename() == path.filename()) return true;
+    }
+    return false;
   }
 
   // Maps DOS drive `letter` to `host_dir`; the services see it from their next start

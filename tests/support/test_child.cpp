@@ -15,7 +15,10 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/standard_streams.h"
+
 int main(int argc, char** argv) {
+  test_support::UseBinaryStandardStreams();
   for (int i = 1; i < argc; ++i) {
     const std::string step = argv[i];
     const std::string value = i + 1 < argc ? argv[i + 1] : "";
