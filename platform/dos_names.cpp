@@ -289,6 +289,10 @@ Resolved Resolve(const std::string& name) {
 
 using namespace detail;
 
+void CloseLeftOpen() {
+  CloseAll(g_state);
+}
+
 void Reset() {
   CloseAll(g_state);
   g_state.call = {};

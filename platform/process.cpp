@@ -8,6 +8,7 @@
 
 #include "platform/backend/backend.h"
 #include "platform/console.h"
+#include "platform/dos.h"
 #include "platform/environment.h"
 #include "platform/platform_state.h"
 #include "platform/screenshot.h"
@@ -142,11 +143,13 @@ int RunProgram(int argc, char** argv, Kind kind, const std::function<void()>& bo
     exit_code = kHeapOverflow;
   } catch (...) {
     // A fault of the program itself still ends as a crash, but with its last screen.
+    dos::CloseLeftOpen();
     std::fflush(stdout);
     if (kind == Kind::Console) console::RestoreTerminal();
     WriteClosingScreenshot(kind);
     throw;
   }
+  dos::CloseLeftOpen();
   std::fflush(stdout);
   if (kind == Kind::Console) console::RestoreTerminal();
   WriteClosingScreenshot(kind);
