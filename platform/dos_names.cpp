@@ -165,7 +165,7 @@ DosName Parse(const State& state, std::string name) {
 // names DOS could not hold (VeryLongName, "My Files") are never matched: DOS would not
 // see them either.
 std::optional<std::string> FindEntry(const std::string& dir, const std::string& part) {
-  if (host::Status(Join(dir, part), host::Links::Keep)) return part;
+  if (std::optional<std::string> exact = host::EntryName(dir, part)) return exact;
   std::optional<std::string> best;
   host::ListDirectory(dir, [&](std::string_view entry) {
     if (!SameIgnoringCase(part, entry)) return;

@@ -29,19 +29,23 @@ std::optional<std::string> Get(const std::string& name) {
 }
 
 void Set(const std::string& name, const std::string& value) {
-  if (name.empty() || name.find('=') != std::string::npos ||
-      !SetEnvironmentVariableW(Wide(name).c_str(), Wide(value).c_str())) {
+  if (name.empty() || name.find('=') != std::string::npos) {
     throw std::invalid_argument("cannot set the environment variable \"" + name + "\"");
   }
+  // The C run time's copy first: it cannot hold an empty value and, given one, removes
+  // the variable from the process's environment as well.
   _wputenv_s(Wide(name).c_str(), Wide(value).c_str());
+  if (!SetEnvironmentVariableW(Wide(name).c_str(), Wide(value).c_str())) {
+    throw std::invalid_argument("cannot set the environment variable \"" + name + "\"");
+  }
 }
 
 void Unset(const std::string& name) {
   if (name.empty() || name.find('=') != std::string::npos) {
     throw std::invalid_argument("cannot unset the environment variable \"" + name + "\"");
   }
-  SetEnvironmentVariableW(Wide(name).c_str(), nullptr);
   _wputenv_s(Wide(name).c_str(), L"");
+  SetEnvironmentVariableW(Wide(name).c_str(), nullptr);
 }
 
 std::vector<std::string> All() {

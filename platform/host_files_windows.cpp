@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include "platform/host_files.h"
+#include "platform/host_paths.h"
 #include "platform/wide_text_windows.h"
 
 namespace platform::host {
@@ -154,6 +155,19 @@ bool ListDirectory(const std::string& path, const std::function<void(std::string
   } while (FindNextFileW(listing, &found));
   FindClose(listing);
   return true;
+}
+
+std::optional<std::string> EntryName(const std::string& dir, const std::string& name) {
+  // No wildcard reaches here (DOS names hold none), so the search finds the one entry.
+  WIN32_FIND_DATAW found{};
+  const HANDLE search = FindFirstFileW(Wide(Join(dir, name)).c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return std::nullopt;
+  FindClose(search);
+  const std::wstring typed = Wide(name);
+  if (CompareStringOrdinal(found.cFileName, -1, typed.c_str(), -1, TRUE) != CSTR_EQUAL) {
+    return std::nullopt;  // reached through the short alias of a longer name
+  }
+  return Narrow(found.cFileName);
 }
 
 std::optional<int64_t> FreeSpace(const std::string& path) {
