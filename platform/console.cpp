@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 
+#include "platform/environment.h"
 #include "platform/host_terminal.h"
 
 namespace platform::console {
@@ -45,8 +46,8 @@ bool OutputIsTerminal() {
 // NO_COLOR counts when it is present and not empty (the convention of no-color.org).
 bool Coloured() {
   if (!OutputIsTerminal()) return false;
-  const char* no_colour = std::getenv("NO_COLOR");
-  return no_colour == nullptr || *no_colour == '\0';
+  const std::optional<std::string> no_colour = environment::Get("NO_COLOR");
+  return !no_colour || no_colour->empty();
 }
 
 void Put(const std::string& text) {

@@ -154,5 +154,10 @@ std::string DirectoryArgument(const std::string& argument);
 // first heap block); until then no drive is mapped. A malformed VIQ_FAULT or a
 // VIQ_DRIVE_* that is not a directory halts with exit code 2.
 void Reset();
+// Closes every file the program left open, as DOS does when a program ends (text lines
+// still held in a file's buffer are lost, as under DOS). The end of every run calls it
+// (process::RunProgram), so that no host file stays open after the program: a host that
+// cannot remove a folder holding an open file (Windows) sees the same as one that can.
+void CloseLeftOpen();
 
 }  // namespace platform::dos

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/dos_state.h"
+#include "platform/environment.h"
 #include "platform/heap.h"
 #include "platform/stop.h"
 
@@ -88,9 +89,9 @@ void LoadFaults(State& state) {
     heap::FailGetMem(0);  // the heap fault came from an earlier VIQ_FAULT
     state.getmem_fault_set = false;
   }
-  const char* value = std::getenv("VIQ_FAULT");
-  if (value == nullptr) return;
-  std::string_view text(value);
+  const std::optional<std::string> value = environment::Get("VIQ_FAULT");
+  if (!value) return;
+  std::string_view text(*value);
   size_t at = 0;
   while (at <= text.size()) {
     size_t comma = text.find(',', at);

@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "platform/dos_state.h"
+#include "platform/environment.h"
 #include "platform/host_paths.h"
 #include "platform/stop.h"
 
@@ -89,11 +90,11 @@ void SetUpDrives(State& state) {
   bool any = false;
   for (int d = 0; d < kDriveCount; ++d) {
     std::string variable = std::string("VIQ_DRIVE_") + static_cast<char>('A' + d);
-    const char* value = std::getenv(variable.c_str());
-    if (value == nullptr || *value == '\0') continue;
-    std::optional<std::string> root = RealPath(value);
+    const std::optional<std::string> value = environment::Get(variable);
+    if (!value || value->empty()) continue;
+    std::optional<std::string> root = RealPath(*value);
     if (!root || !IsDirectory(host::Status(*root, host::Links::Follow))) {
-      throw Halt{2, variable + ": " + value + " is not a directory"};
+      throw Halt{2, variable + ": " + *value + " is not a directory"};
     }
     state.drives[d].mapped = true;
     state.drives[d].host_root = *root;
@@ -164,7 +165,7 @@ DosName Parse(const State& state, std::string name) {
 // names DOS could not hold (VeryLongName, "My Files") are never matched: DOS would not
 // see them either.
 std::optional<std::string> FindEntry(const std::string& dir, const std::string& part) {
-  if (host::Status(Join(dir, part), host::Links::Keep)) return part;
+  if (std::optional<std::string> exact = host::EntryName(dir, part)) return exact;
   std::optional<std::string> best;
   host::ListDirectory(dir, [&](std::string_view entry) {
     if (!SameIgnoringCase(part, entry)) return;
@@ -287,6 +288,10 @@ Resolved Resolve(const std::string& name) {
 }  // namespace detail
 
 using namespace detail;
+
+void CloseLeftOpen() {
+  CloseAll(g_state);
+}
 
 void Reset() {
   CloseAll(g_state);

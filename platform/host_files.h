@@ -53,6 +53,13 @@ std::optional<Entry> Status(const std::string& path, Links links);
 // where the host lists them); false when the directory cannot be listed.
 bool ListDirectory(const std::string& path, const std::function<void(std::string_view)>& visit);
 
+// The name of the entry of directory `dir` that `name` names exactly on this host, as the
+// directory holds it (a link itself counts): `name` where the host tells names apart by
+// case (POSIX); the stored spelling where the file system ignores case (Windows: "DIR"
+// finds "Dir"), and nothing for an entry that `name` reaches only as its short alias
+// (PROGRA~1). Nothing when there is no such entry.
+std::optional<std::string> EntryName(const std::string& dir, const std::string& name);
+
 // Free bytes for an unprivileged user on the file system that holds `path`, or nothing.
 std::optional<int64_t> FreeSpace(const std::string& path);
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "platform/host_files.h"
+#include "platform/host_paths.h"
 
 namespace platform::host {
 
@@ -89,6 +90,11 @@ bool ListDirectory(const std::string& path, const std::function<void(std::string
   while (const dirent* entry = readdir(listing)) visit(entry->d_name);
   closedir(listing);
   return true;
+}
+
+std::optional<std::string> EntryName(const std::string& dir, const std::string& name) {
+  if (!Status(Join(dir, name), Links::Keep)) return std::nullopt;
+  return name;
 }
 
 std::optional<int64_t> FreeSpace(const std::string& path) {

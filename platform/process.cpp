@@ -1,6 +1,7 @@
 #include "platform/process.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -8,7 +9,9 @@
 
 #include "platform/backend/backend.h"
 #include "platform/console.h"
+#include "platform/dos.h"
 #include "platform/environment.h"
+#include "platform/host_places.h"
 #include "platform/platform_state.h"
 #include "platform/screenshot.h"
 #include "platform/script.h"
@@ -32,6 +35,18 @@ void SetUp(int argc, char** argv, Kind kind) {
   if (argc > 0 && argv[0] != nullptr) {
     const std::string path = argv[0];
     run.program_name = path.substr(path.find_last_of("/\\") + 1);
+    // The name as the user types it: without the host's suffix for programs ("VIQCFG",
+    // not "VIQCFG.exe"), in any case.
+    const std::string suffix = host::ProgramFileName("");
+    std::string& name = run.program_name;
+    if (!suffix.empty() && name.size() > suffix.size() &&
+        std::equal(suffix.begin(), suffix.end(), name.end() - static_cast<long>(suffix.size()),
+                   [](char a, char b) {
+                     return std::tolower(static_cast<unsigned char>(a)) ==
+                            std::tolower(static_cast<unsigned char>(b));
+                   })) {
+      name.resize(name.size() - suffix.size());
+    }
   }
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
@@ -142,11 +157,13 @@ int RunProgram(int argc, char** argv, Kind kind, const std::function<void()>& bo
     exit_code = kHeapOverflow;
   } catch (...) {
     // A fault of the program itself still ends as a crash, but with its last screen.
+    dos::CloseLeftOpen();
     std::fflush(stdout);
     if (kind == Kind::Console) console::RestoreTerminal();
     WriteClosingScreenshot(kind);
     throw;
   }
+  dos::CloseLeftOpen();
   std::fflush(stdout);
   if (kind == Kind::Console) console::RestoreTerminal();
   WriteClosingScreenshot(kind);

@@ -4,7 +4,9 @@
 # libgtest-dev's sources, cross-built statically once into build-windows/, and Wine runs
 # what was built.
 #
-#   scripts/build_windows.sh                    the libraries, the programs, their zip
+#   scripts/build_windows.sh                    the libraries, the programs, their zip,
+#                                               then the tests
+#   scripts/build_windows.sh --ctest            all that, then the tests run under Wine
 #   scripts/build_windows.sh --check-toolchain  SDL2, then only a one-file SDL2 program,
 #                                               run under Wine (docs/windows-port.md)
 #
@@ -30,11 +32,12 @@ mode=build
 case "${1:-}" in
   "") ;;
   --check-toolchain) mode=check ;;
+  --ctest) mode=ctest ;;
   -h | --help)
     awk 'NR > 1 && /^#/ { sub(/^# ?/, ""); print; next } NR > 1 { exit }' "$0"
     exit 0 ;;
   *)
-    echo "usage: scripts/build_windows.sh [--check-toolchain]" >&2
+    echo "usage: scripts/build_windows.sh [--ctest | --check-toolchain]" >&2
     exit 2 ;;
 esac
 
@@ -474,9 +477,24 @@ check_toolchain() {
 
 programs=(VIQCFG install viq-mkdist viq-loader)
 
+# The four programs first (the zip needs nothing else), then everything else: the tests.
+program_targets=(VIQCFG viq_install_program viq-mkdist viq-loader)
 build_with_ninja() {
-  ninja -C "$out" -j "$jobs" ||
+  ninja -C "$out" -j "$jobs" "${program_targets[@]}" ||
     fail "the programs did not build for Windows (docs/windows-port.md: the state of the port)"
+}
+build_tests_with_ninja() {
+  ninja -C "$out" -j "$jobs" || fail "the tests did not build for Windows"
+}
+
+# The whole test suite, each test program under Wine (CMAKE_CROSSCOMPILING_EMULATOR).
+run_ctest() {
+  wine_settle
+  ctest --test-dir "$out" -j "$jobs" --output-on-failure >"$out/logs/ctest.log" 2>&1 || {
+    grep -E '^[0-9]+% tests passed|\*\*\*Failed|Not Run|Timeout' "$out/logs/ctest.log" >&2
+    fail "tests failed under Wine (whole output in $out/logs/ctest.log)"
+  }
+  say "$(grep -E '^[0-9]+% tests passed' "$out/logs/ctest.log")"
 }
 
 build_programs() {
@@ -501,6 +519,7 @@ build_programs() {
   sed 's/$/\r/' "$root/README.md" >"$stage/README.txt"
   (cd "$stage" && zip -q -X "$out/viq-windows-x64.zip" ./*)
   say "$out/viq-windows-x64.zip"
+  timed "build the tests (-j$jobs)" build_tests_with_ninja
 }
 
 mkdir -p "$out"
@@ -510,4 +529,7 @@ if [ "$mode" = check ]; then
   check_toolchain
 else
   build_programs
+  if [ "$mode" = ctest ]; then
+    timed "run the tests under Wine (-j$jobs)" run_ctest
+  fi
 fi

@@ -143,12 +143,12 @@ int main(int argc, char** argv) {
   }
 
   if (options.verbose) {
-    std::printf("wrote a stand-in distribution into %s\n", dir.c_str());
+    std::printf("wrote a stand-in distribution into %s\n", dir.string().c_str());
     std::printf("  VIQ.COM: settings bytes 0x%02x 0x%02x\n", options.files.display_flags,
                 options.files.behaviour_flags);
     std::printf("  VIQ.PRG: \"~~\" at %zu, extension table \"%s\", delay %u\n", stand_in::kPairAt,
                 options.files.table.c_str(), static_cast<unsigned>(options.files.delay_ms));
-    std::printf("  VIQCFG.PRG: copy of %s\n", viqcfg.c_str());
+    std::printf("  VIQCFG.PRG: copy of %s\n", viqcfg.string().c_str());
   }
   return 0;
 }

@@ -1,0 +1,278 @@
+// Child processes on Windows: CreateProcessW with one command line quoted from the
+// argument array as the C run time splits it again, a Unicode environment block, the
+// standard streams handed over as inheritable handles, WaitForSingleObject for a time
+// limit and TerminateProcess to end a child.
+//
+// Input and caught output go through files in a folder of the child's own, as on POSIX
+// hosts: a child can write as much as it likes without a reader on our side, and what it
+// wrote stays whole when it is killed.
+#include <windows.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <system_error>
+
+#include "platform/child_process.h"
+#include "platform/host_places.h"
+#include "platform/wide_text_windows.h"
+
+namespace platform::child_process {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The exit codes of a child we end, as POSIX hosts report a child ended by SIGTERM or
+// SIGKILL, so that callers see one outcome on every host.
+constexpr int kTerminateSignal = 15;
+constexpr int kKillSignal = 9;
+
+std::string Slurp(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void RemoveAll(const fs::path& directory) {
+  if (directory.empty()) return;
+  std::error_code ignored;
+  fs::remove_all(directory, ignored);
+}
+
+std::string LastErrorText() {
+  return std::system_category().message(static_cast<int>(GetLastError()));
+}
+
+// One argument as CommandLineToArgvW and the C run time read it back: quoted when it is
+// empty or holds a blank, a tab or a quote; a quote escaped with a backslash, and the
+// backslashes before a quote (or before the closing quote) doubled.
+std::wstring Quoted(const std::wstring& argument) {
+  if (!argument.empty() && argument.find_first_of(L" \t\n\v\"") == std::wstring::npos) {
+    return argument;
+  }
+  std::wstring quoted = L"\"";
+  size_t backslashes = 0;
+  for (wchar_t c : argument) {
+    if (c == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    if (c == L'"') {
+      quoted.append(backslashes * 2 + 1, L'\\');
+    } else {
+      quoted.append(backslashes, L'\\');
+    }
+    backslashes = 0;
+    quoted += c;
+  }
+  quoted.append(backslashes * 2, L'\\');
+  quoted += L'"';
+  return quoted;
+}
+
+// The child's environment block: "NAME=VALUE" entries, each ended by a NUL, the block by
+// a second one; sorted by name without regard to case, as Windows keeps it.
+std::wstring EnvironmentBlock(const std::vector<std::string>& variables) {
+  std::vector<std::wstring> entries;
+  for (const std::string& variable : variables) entries.push_back(host::Wide(variable));
+  std::sort(entries.begin(), entries.end(), [](const std::wstring& a, const std::wstring& b) {
+    const std::wstring name_a = a.substr(0, a.find(L'=', 1));
+    const std::wstring name_b = b.substr(0, b.find(L'=', 1));
+    return CompareStringOrdinal(name_a.c_str(), static_cast<int>(name_a.size()), name_b.c_str(),
+                                static_cast<int>(name_b.size()), TRUE) == CSTR_LESS_THAN;
+  });
+  std::wstring block;
+  for (const std::wstring& entry : entries) {
+    block += entry;
+    block += L'\0';
+  }
+  if (entries.empty()) block += L'\0';
+  block += L'\0';
+  return block;
+}
+
+// A handle the child inherits, on a file opened for it.
+HANDLE InheritableFile(const fs::path& path, bool for_writing) {
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  return CreateFileW(path.c_str(), for_writing ? GENERIC_WRITE : GENERIC_READ,
+                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherit,
+                     for_writing ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// An inheritable copy of one of our own standard handles (nothing when we have none).
+HANDLE InheritableCopy(DWORD which) {
+  const HANDLE own = GetStdHandle(which);
+  if (own == nullptr || own == INVALID_HANDLE_VALUE) return nullptr;
+  HANDLE copy = nullptr;
+  if (!DuplicateHandle(GetCurrentProcess(), own, GetCurrentProcess(), &copy, 0, TRUE,
+                       DUPLICATE_SAME_ACCESS)) {
+    return nullptr;
+  }
+  return copy;
+}
+
+// The handles given to the child, closed on our side once it has them.
+struct StreamHandles {
+  HANDLE in = nullptr, out = nullptr, err = nullptr;
+  ~StreamHandles() {
+    for (HANDLE handle : {in, out, err}) {
+      if (handle != nullptr && handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+    }
+  }
+};
+
+}  // namespace
+
+struct Child::Host {
+  std::string program;
+  HANDLE process = nullptr;
+  DWORD id = 0;
+  bool collected = false;
+  int ended_by = 0;  // the "signal" of our own ending of the child, else 0
+  bool capture = false;
+  fs::path io;  // the directory of the streams' files, when any
+
+  ~Host() {
+    if (process != nullptr) {
+      if (!collected && WaitForSingleObject(process, 0) != WAIT_OBJECT_0) {
+        TerminateProcess(process, 128 + kKillSignal);
+        WaitForSingleObject(process, INFINITE);
+      }
+      CloseHandle(process);
+    }
+    RemoveAll(io);
+  }
+};
+
+Child::Child(const Command& command) : host_(std::make_unique<Host>()) {
+  Host& host = *host_;
+  host.program = command.program.string();
+  host.capture = command.capture;
+  if (command.input || command.capture) {
+    host.io = platform::host::MakeTempDirectory("viq-child");
+    if (command.input) {
+      std::ofstream in(host.io / "in", std::ios::binary);
+      in << *command.input;
+      in.close();
+      if (!in) throw std::runtime_error("cannot write the input of " + host.program);
+    }
+  }
+
+  StreamHandles streams;
+  const fs::path in_path = command.input ? host.io / "in" : command.input_file;
+  streams.in =
+      in_path.empty() ? InheritableCopy(STD_INPUT_HANDLE) : InheritableFile(in_path, false);
+  if (command.capture) {
+    streams.out = InheritableFile(host.io / "out", true);
+    streams.err = InheritableFile(host.io / "err", true);
+  } else if (!command.output_file.empty()) {
+    streams.out = InheritableFile(command.output_file, true);
+    if (streams.out != INVALID_HANDLE_VALUE) {
+      DuplicateHandle(GetCurrentProcess(), streams.out, GetCurrentProcess(), &streams.err, 0, TRUE,
+                      DUPLICATE_SAME_ACCESS);
+    }
+  } else {
+    streams.out = InheritableCopy(STD_OUTPUT_HANDLE);
+    streams.err = InheritableCopy(STD_ERROR_HANDLE);
+  }
+  for (HANDLE handle : {streams.in, streams.out, streams.err}) {
+    if (handle == INVALID_HANDLE_VALUE) {
+      throw std::runtime_error("cannot open the standard streams of " + host.program + ": " +
+                               LastErrorText());
+    }
+  }
+
+  const std::wstring program = command.program.wstring();
+  std::wstring line = Quoted(program);
+  for (const std::string& argument : command.arguments) line += L" " + Quoted(host::Wide(argument));
+  std::wstring environment = EnvironmentBlock(command.environment);
+  const std::wstring directory = command.directory.wstring();
+
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = streams.in;
+  startup.hStdOutput = streams.out;
+  startup.hStdError = streams.err;
+  PROCESS_INFORMATION started{};
+  if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE,
+                      CREATE_UNICODE_ENVIRONMENT, environment.data(),
+                      directory.empty() ? nullptr : directory.c_str(), &startup, &started)) {
+    throw std::runtime_error("cannot start " + host.program + ": " + LastErrorText());
+  }
+  CloseHandle(started.hThread);
+  host.process = started.hProcess;
+  host.id = started.dwProcessId;
+}
+
+Child::~Child() = default;
+Child::Child(Child&&) noexcept = default;
+Child& Child::operator=(Child&&) noexcept = default;
+
+long long Child::Id() const {
+  return host_->id;
+}
+
+bool Child::WaitForEnd(std::optional<std::chrono::milliseconds> limit) {
+  Host& host = *host_;
+  if (host.collected) return true;
+  DWORD wait = INFINITE;
+  if (limit) wait = static_cast<DWORD>(std::clamp<long long>(limit->count(), 0, INFINITE - 1));
+  const DWORD result = WaitForSingleObject(host.process, wait);
+  if (result == WAIT_OBJECT_0) return true;
+  if (result == WAIT_TIMEOUT) return false;
+  throw std::runtime_error("lost " + host.program + ": " + LastErrorText());
+}
+
+void Child::Terminate() {
+  Host& host = *host_;
+  if (host.collected || WaitForSingleObject(host.process, 0) == WAIT_OBJECT_0) return;
+  // Windows has no polite request to a program without a window: it is ended.
+  if (TerminateProcess(host.process, 128 + kTerminateSignal)) host.ended_by = kTerminateSignal;
+}
+
+void Child::Kill() {
+  Host& host = *host_;
+  if (host.collected || WaitForSingleObject(host.process, 0) == WAIT_OBJECT_0) return;
+  if (TerminateProcess(host.process, 128 + kKillSignal)) host.ended_by = kKillSignal;
+}
+
+Outcome Child::Finish() {
+  Host& host = *host_;
+  Outcome outcome;
+  if (!host.collected) {
+    if (WaitForSingleObject(host.process, INFINITE) != WAIT_OBJECT_0) {
+      throw std::runtime_error("lost " + host.program + ": " + LastErrorText());
+    }
+    DWORD code = 0;
+    GetExitCodeProcess(host.process, &code);
+    host.collected = true;
+    outcome.exit_code = static_cast<int>(code);
+    if (host.ended_by != 0) {
+      outcome.signal = host.ended_by;
+      outcome.exit_code = 128 + host.ended_by;
+    }
+  }
+  if (host.capture) {
+    outcome.out = Slurp(host.io / "out");
+    outcome.err = Slurp(host.io / "err");
+  }
+  return outcome;
+}
+
+Outcome Run(const Command& command) {
+  Child child(command);
+  bool timed_out = false;
+  if (command.time_limit && !child.WaitForEnd(*command.time_limit)) {
+    child.Kill();
+    timed_out = true;
+  }
+  Outcome outcome = child.Finish();
+  outcome.timed_out = timed_out;
+  return outcome;
+}
+
+}  // namespace platform::child_process
