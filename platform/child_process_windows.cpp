@@ -13,6 +13,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
+#include <vector>
 
 #include "platform/child_process.h"
 #include "platform/host_places.h"
@@ -191,18 +192,43 @@ Child::Child(const Command& command) : host_(std::make_unique<Host>()) {
   std::wstring environment = EnvironmentBlock(command.environment);
   const std::wstring directory = command.directory.wstring();
 
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = streams.in;
-  startup.hStdOutput = streams.out;
-  startup.hStdError = streams.err;
-  PROCESS_INFORMATION started{};
-  if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE,
-                      CREATE_UNICODE_ENVIRONMENT, environment.data(),
-                      directory.empty() ? nullptr : directory.c_str(), &startup, &started)) {
+  // The child inherits its three streams and nothing else: every handle of ours is
+  // inheritable that the C run time opened (a file a test reads), or that another thread
+  // made for a child it starts at the same moment, and a child holding one would keep
+  // that file from being removed or renamed until it ends.
+  std::vector<HANDLE> inherited;
+  for (HANDLE handle : {streams.in, streams.out, streams.err}) {
+    if (handle != nullptr &&
+        std::find(inherited.begin(), inherited.end(), handle) == inherited.end())
+      inherited.push_back(handle);
+  }
+  SIZE_T list_size = 0;
+  InitializeProcThreadAttributeList(nullptr, 1, 0, &list_size);
+  std::vector<unsigned char> list_bytes(list_size);
+  auto* attributes = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(list_bytes.data());
+  if (!InitializeProcThreadAttributeList(attributes, 1, 0, &list_size)) {
     throw std::runtime_error("cannot start " + host.program + ": " + LastErrorText());
   }
+  const bool listed =
+      inherited.empty() ||
+      UpdateProcThreadAttribute(attributes, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherited.data(),
+                                inherited.size() * sizeof(HANDLE), nullptr, nullptr);
+  STARTUPINFOEXW startup{};
+  startup.StartupInfo.cb = sizeof startup;
+  startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+  startup.StartupInfo.hStdInput = streams.in;
+  startup.StartupInfo.hStdOutput = streams.out;
+  startup.StartupInfo.hStdError = streams.err;
+  if (!inherited.empty()) startup.lpAttributeList = attributes;
+  PROCESS_INFORMATION started{};
+  const BOOL created =
+      listed && CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, !inherited.empty(),
+                               CREATE_UNICODE_ENVIRONMENT | EXTENDED_STARTUPINFO_PRESENT,
+                               environment.data(), directory.empty() ? nullptr : directory.c_str(),
+                               &startup.StartupInfo, &started);
+  const std::string reason = created ? "" : LastErrorText();
+  DeleteProcThreadAttributeList(attributes);
+  if (!created) throw std::runtime_error("cannot start " + host.program + ": " + reason);
   CloseHandle(started.hThread);
   host.process = started.hProcess;
   host.id = started.dwProcessId;
