@@ -16,10 +16,10 @@ constexpr SpeakerState& state = platform_state.speaker;
 
 // VIQ_TRACE: one line per speaker or clock call, so that a run's timing can be checked.
 // The file is made when the run starts, so that a run without any such call leaves an
-// empty trace rather than none.
+// empty trace rather than none. Binary, so that a line ends in "\n" on every host.
 void OpenTrace() {
   if (std::optional<std::string> path = process::GetEnv("VIQ_TRACE")) {
-    state.trace.reset(std::fopen(path->c_str(), "w"));
+    state.trace.reset(std::fopen(path->c_str(), "wb"));
   }
 }
 

@@ -24,7 +24,7 @@ TEST(Speaker, TraceHasOneLinePerCallAndTimeIsVirtual) {
   platform::speaker::Reset();
   std::stringstream text;
   {
-    std::ifstream in(path);  // closed before the removal (Windows removes no open file)
+    std::ifstream in(path, std::ios::binary);  // closed before the removal
     text << in.rdbuf();
   }
   EXPECT_EQ(text.str(), "sound 220\ndelay 100\nnosound\ndelay 0\n");

@@ -68,6 +68,10 @@ class DesktopStartTest : public ::testing::Test {
                          drive_.path());
   }
 
+  std::string Trace() const {
+    return fs::exists(Path("trace.txt")) ? scenario::ReadText(Path("trace.txt")) : "(none)";
+  }
+
   bool Beeped() const {
     return fs::exists(Path("trace.txt")) &&
            scenario::ReadText(Path("trace.txt")).find("sound 220\n") != std::string::npos;
@@ -100,7 +104,7 @@ TEST_F(DesktopStartTest, AFolderWithoutAWorkingInstallationShowsTheReasonUntilTh
     const Result desktop = RunConfig({"--desktop", c.folder}, shot + "click 320 240\n");
     EXPECT_EQ(desktop.exit_code, c.exit_code) << c.folder << desktop.err;
     EXPECT_EQ(desktop.err, plain.err) << c.folder;
-    EXPECT_TRUE(Beeped()) << c.folder;
+    EXPECT_TRUE(Beeped()) << c.folder << ", trace: " << Trace();
     if (*c.line) {
       EXPECT_EQ(desktop.err, std::string(c.line) + "\n");
     } else {
