@@ -3,6 +3,7 @@
 #include "config/failure_advice.h"
 #include "platform/backend/backend.h"
 #include "platform/command_line.h"
+#include "platform/host_places.h"
 #include "platform/process.h"
 
 namespace {
@@ -43,6 +44,7 @@ const platform::command_line::ProgramInfo kVIQCFG{
 }  // namespace
 
 int main(int argc, char** argv) {
+  argv = platform::host::ProgramArguments(argc, argv);
   if (auto end = platform::command_line::AnswerStandardOptions(argc, argv, kVIQCFG)) return *end;
   platform::backend::RegisterWindowBackend(platform::backend::MakeSdl);
   platform::SetAdvisor(config::FailureAdvice);

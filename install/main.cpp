@@ -2,6 +2,7 @@
 #include "install/failure_advice.h"
 #include "install/installation_flow.h"
 #include "platform/command_line.h"
+#include "platform/host_places.h"
 #include "platform/process.h"
 
 namespace {
@@ -37,6 +38,7 @@ const platform::command_line::ProgramInfo kInstall{
 }  // namespace
 
 int main(int argc, char** argv) {
+  argv = platform::host::ProgramArguments(argc, argv);
   if (auto end = platform::command_line::AnswerStandardOptions(argc, argv, kInstall)) return *end;
   platform::SetAdvisor(install::FailureAdvice);
   return platform::process::RunProgram(argc, argv, platform::process::Kind::Console, install::Main);

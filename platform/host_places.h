@@ -1,5 +1,5 @@
 // Places the host gives this process: its own program file, a fresh directory for
-// temporary files, and the host's name for a program file.
+// temporary files, the host's name for a program file, and the command line.
 #pragma once
 
 #include <filesystem>
@@ -19,5 +19,11 @@ std::filesystem::path MakeTempDirectory(const std::string& stem);
 // The file name of the program `name` on this host: `name` with the host's suffix for
 // programs appended ("" on POSIX, ".exe" on Windows).
 std::string ProgramFileName(const std::string& name);
+
+// This run's command line in UTF-8, in place of `main`'s own `argv` (argc entries and a
+// null after them): on POSIX `argv` itself; on Windows the command line as the host gave
+// it in UTF-16, since `main`'s argv is in the ANSI code page and loses every character
+// outside it. The strings live as long as the process.
+char** ProgramArguments(int argc, char** argv);
 
 }  // namespace platform::host

@@ -44,4 +44,8 @@ std::string ProgramFileName(const std::string& name) {
   return name;
 }
 
+char** ProgramArguments(int, char** argv) {
+  return argv;
+}
+
 }  // namespace platform::host

@@ -1,13 +1,15 @@
 // Places on Windows: GetModuleFileNameW, a folder of our own under GetTempPathW, and the
-// ".exe" suffix of program files.
+// ".exe" suffix of program files, the command line by CommandLineToArgvW.
 #include <windows.h>
 
 #include <atomic>
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "platform/host_places.h"
+#include "platform/wide_text_windows.h"
 
 namespace platform::host {
 
@@ -59,6 +61,24 @@ fs::path MakeTempDirectory(const std::string& stem) {
 
 std::string ProgramFileName(const std::string& name) {
   return name + ".exe";
+}
+
+char** ProgramArguments(int argc, char** argv) {
+  int count = 0;
+  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (wide == nullptr || count != argc) {  // not the line main was given: keep main's own
+    if (wide != nullptr) LocalFree(wide);
+    return argv;
+  }
+  static std::vector<std::string> texts;
+  static std::vector<char*> pointers;
+  texts.clear();
+  for (int i = 0; i < count; ++i) texts.push_back(Narrow(wide[i]));
+  LocalFree(wide);
+  pointers.clear();
+  for (std::string& text : texts) pointers.push_back(text.data());
+  pointers.push_back(nullptr);
+  return pointers.data();
 }
 
 }  // namespace platform::host

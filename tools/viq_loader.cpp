@@ -314,6 +314,7 @@ int Main(int argc, char** argv) {
 }
 
 int main(int argc, char** argv) {
+  argv = platform::host::ProgramArguments(argc, argv);
   try {
     return Main(argc, argv);
   } catch (const platform::Halt& halt) {  // the DOS service refused the drive mapping

@@ -128,6 +128,7 @@ fs::path OwnDirectory() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  argv = platform::host::ProgramArguments(argc, argv);
   const Options options = ParseArguments(argc, argv);
   // VIQCFG in a build tree; installed system-wide it is viqcfg.
   fs::path viqcfg = OwnDirectory() / platform::host::ProgramFileName("VIQCFG");
