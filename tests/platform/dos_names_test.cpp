@@ -42,12 +42,14 @@ TEST_F(DosNames, NamesResolveToHostPaths) {
     const char* name;
     const char* host;  // relative to the scratch directory; nullptr: no host path
   };
+  // Where the host ignores case, "dir/x.txt" was written into "Dir": one directory.
+  const bool apart = HostNamesKeepCase();
   const Case cases[] = {
       // No exact "DIR": of "Dir" and "dir" the first in byte order is taken.
       {"C:\\DIR\\SUB\\FILE.TXT", "c/Dir/Sub/file.txt"},
-      {"C:\\DIR\\X.TXT", "c/Dir/X.TXT"},
+      {"C:\\DIR\\X.TXT", apart ? "c/Dir/X.TXT" : "c/Dir/x.txt"},
       // An exact match wins over the others.
-      {"c:/dir/x.txt", "c/dir/x.txt"},
+      {"c:/dir/x.txt", apart ? "c/dir/x.txt" : "c/Dir/x.txt"},
       {"c:\\Dir/sub\\FILE.txt", "c/Dir/Sub/file.txt"},
       // Relative to the drive's own current directory.
       {"SUB\\FILE.TXT", "c/Dir/Sub/file.txt"},

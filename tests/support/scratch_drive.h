@@ -55,6 +55,17 @@ class ScratchDrive : public ::testing::Test {
     std::filesystem::create_directories(Host(relative));
   }
 
+  // Whether this host's names keep case apart ("a" and "A" two files): false on Windows,
+  // where a test's two spellings of one name are one file.
+  bool HostNamesKeepCase() const {
+    namespace fs = std::filesystem;
+    const fs::path probe = root_ / "case-probe";
+    std::ofstream(probe.string()).close();
+    const bool apart = !fs::exists(root_ / "CASE-PROBE");
+    fs::remove(probe);
+    return apart;
+  }
+
   // Whether anything (a link too, even a dangling one) has the name `relative`, spelled
   // exactly so: on a host whose names ignore case, another spelling of an existing name
   // is not enough.
