@@ -427,12 +427,16 @@ TEST_F(DosStart, AStartBelowANameDosCannotHoldIsADriveOfItsOwn) {
       {"c/viq/Sub", "C:\\VIQ\\SUB"},
       {"c", "C:\\"},
   };
+  // Where the host ignores case, "c/viq/Sub" is made inside the "c/VIQ" made before it.
+  const bool apart = HostNamesKeepCase();
   for (const Case& c : cases) {
     MakeHostDir(c.start);
     MapDrive('C', Host("c"));
     StartIn(c.start);
+    const std::string start = c.start;
+    const std::string on_disk = apart || start != "c/viq/Sub" ? start : "c/VIQ/Sub";
     EXPECT_EQ(dos::CurrentDirectory(), c.current) << c.start;
-    EXPECT_EQ(dos::MapDosToHost(".").value_or("nothing"), Host(c.start)) << c.start;
+    EXPECT_EQ(dos::MapDosToHost(".").value_or("nothing"), Host(on_disk)) << c.start;
   }
 }
 
