@@ -305,7 +305,10 @@ int Main(int argc, char** argv) {
   }
   if (words.empty()) Usage("no directory given");
   std::error_code error;
-  const fs::path directory = fs::absolute(words[0], error);
+  // Arguments are UTF-8 on every host (a plain string is read in the ANSI code page on
+  // Windows).
+  const fs::path directory =
+      fs::absolute(fs::path(std::u8string(words[0].begin(), words[0].end())), error);
   if (error || !fs::is_directory(directory)) Fail(words[0] + " is not a directory");
   words.erase(words.begin());
   if (!words.empty()) return Read(directory, words, json);

@@ -106,7 +106,9 @@ Options ParseArguments(int argc, char** argv) {
     } else if (have_directory) {
       Usage("only one directory, got a second: " + argument);
     } else {
-      options.directory = argument;
+      // Arguments are UTF-8 on every host (a path made from a plain string is read in the
+      // ANSI code page on Windows).
+      options.directory = fs::path(std::u8string(argument.begin(), argument.end()));
       have_directory = true;
     }
   }

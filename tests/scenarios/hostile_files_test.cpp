@@ -407,14 +407,14 @@ TEST_F(HostileListTest, ArchiverEditorKeepsTheGroupsAReaderSees) {
 // so it becomes D:) change nothing of what the programs do.
 TEST(HostileNamesTest, BlanksAndNonAsciiInHostDirectoriesWork) {
   scenario::TempDir scratch;
-  const fs::path drive = scratch.path() / "drive with blank \xC3\xA9";
-  const fs::path dist = scratch.path() / "dist \xC3\xBC \xE2\x82\xAC";
+  const fs::path drive = scratch.path() / fs::path(u8"drive with blank \u00E9");
+  const fs::path dist = scratch.path() / fs::path(u8"dist \u00FC \u20AC");
   fs::create_directories(drive / "UTILS");
   scenario::WriteText(drive / "UTILS" / "DISPLAY.EXE", "x");
   scenario::MakeDistribution(dist);
 
   const TimedResult installed =
-      scenario::Run("install", {}, {{"VIQ_DRIVE_C", drive.string()}}, dist, "c:\\viq\n\n\n");
+      scenario::Run("install", {}, {{"VIQ_DRIVE_C", scenario::Utf8(drive)}}, dist, "c:\\viq\n\n\n");
   ASSERT_EQ(installed.exit_code, 0) << Describe(installed);
   EXPECT_EQ(Bytes(drive / "VIQ" / "VIQ.COM").substr(174, 14), "C:\\VIQ\\VIQ.PRG");
   EXPECT_NE(Bytes(drive / "VIQ" / "VIQ.PRG").find("C:\\VIQ\\" + std::string(35, '%')),
@@ -433,9 +433,9 @@ TEST(HostileNamesTest, BlanksAndNonAsciiInHostDirectoriesWork) {
   const std::string com_before = Bytes(drive / "VIQ" / "VIQ.COM");
   const TimedResult configured =
       scenario::Run("VIQCFG", {"C:\\VIQ\\"},
-                    {{"VIQ_DRIVE_C", drive.string()},
+                    {{"VIQ_DRIVE_C", scenario::Utf8(drive)},
                      {"VIQ_VIDEO", "headless"},
-                     {"VIQ_SCRIPT", (scratch.path() / "script.txt").string()}},
+                     {"VIQ_SCRIPT", scenario::Utf8(scratch.path() / "script.txt")}},
                     drive);
   ASSERT_EQ(configured.exit_code, 0) << Describe(configured);
   EXPECT_EQ(Bytes(drive / "VIQ" / "VIQ.COM")[3], com_before[3] | 0x20) << "expected one column";

@@ -76,9 +76,14 @@ Result Run(const std::string& program, const std::vector<std::string>& arguments
   return result;
 }
 
+std::string Utf8(const fs::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
 void MakeDistribution(const fs::path& dir, const std::vector<std::string>& options) {
   fs::create_directories(dir);
-  std::vector<std::string> arguments = {dir.string()};
+  std::vector<std::string> arguments = {Utf8(dir)};
   arguments.insert(arguments.end(), options.begin(), options.end());
   const Result made = Run("viq-mkdist", arguments, {}, dir);
   if (made.exit_code != 0) throw std::runtime_error("viq-mkdist failed: " + made.err);

@@ -41,6 +41,10 @@ Result Run(const std::string& program, const std::vector<std::string>& arguments
            const std::map<std::string, std::string>& env, const fs::path& cwd,
            const std::string& input = "", int limit_s = 120);
 
+// `path` as the programs take it in an argument or a variable: UTF-8 on every host
+// (a path's string() is in the ANSI code page on Windows).
+std::string Utf8(const std::filesystem::path& path);
+
 // viq-mkdist `dir` with `options`.
 void MakeDistribution(const fs::path& dir, const std::vector<std::string>& options = {});
 
