@@ -13,33 +13,16 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <system_error>
 
 #include "platform/child_process.h"
+#include "platform/child_process_files.h"
 #include "platform/host_places.h"
 
 namespace platform::child_process {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-std::string Slurp(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void RemoveAll(const fs::path& directory) {
-  if (directory.empty()) return;
-  std::error_code ignored;
-  fs::remove_all(directory, ignored);
-}
-
-}  // namespace
 
 struct Child::Host {
   std::string program;
@@ -59,7 +42,7 @@ struct Child::Host {
       }
     }
     if (pidfd >= 0) close(pidfd);
-    RemoveAll(io);
+    detail::RemoveFolder(io);
   }
 };
 
@@ -184,21 +167,9 @@ Outcome Child::Finish() {
     }
   }
   if (host.capture) {
-    outcome.out = Slurp(host.io / "out");
-    outcome.err = Slurp(host.io / "err");
+    outcome.out = detail::ReadWholeFile(host.io / "out");
+    outcome.err = detail::ReadWholeFile(host.io / "err");
   }
-  return outcome;
-}
-
-Outcome Run(const Command& command) {
-  Child child(command);
-  bool timed_out = false;
-  if (command.time_limit && !child.WaitForEnd(*command.time_limit)) {
-    child.Kill();
-    timed_out = true;
-  }
-  Outcome outcome = child.Finish();
-  outcome.timed_out = timed_out;
   return outcome;
 }
 

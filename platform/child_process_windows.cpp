@@ -10,12 +10,12 @@
 
 #include <algorithm>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
 
 #include "platform/child_process.h"
+#include "platform/child_process_files.h"
 #include "platform/host_places.h"
 #include "platform/wide_text_windows.h"
 
@@ -29,19 +29,6 @@ namespace {
 // SIGKILL, so that callers see one outcome on every host.
 constexpr int kTerminateSignal = 15;
 constexpr int kKillSignal = 9;
-
-std::string Slurp(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void RemoveAll(const fs::path& directory) {
-  if (directory.empty()) return;
-  std::error_code ignored;
-  fs::remove_all(directory, ignored);
-}
 
 std::string LastErrorText() {
   return std::system_category().message(static_cast<int>(GetLastError()));
@@ -144,7 +131,7 @@ struct Child::Host {
       }
       CloseHandle(process);
     }
-    RemoveAll(io);
+    detail::RemoveFolder(io);
   }
 };
 
@@ -283,21 +270,9 @@ Outcome Child::Finish() {
     }
   }
   if (host.capture) {
-    outcome.out = Slurp(host.io / "out");
-    outcome.err = Slurp(host.io / "err");
+    outcome.out = detail::ReadWholeFile(host.io / "out");
+    outcome.err = detail::ReadWholeFile(host.io / "err");
   }
-  return outcome;
-}
-
-Outcome Run(const Command& command) {
-  Child child(command);
-  bool timed_out = false;
-  if (command.time_limit && !child.WaitForEnd(*command.time_limit)) {
-    child.Kill();
-    timed_out = true;
-  }
-  Outcome outcome = child.Finish();
-  outcome.timed_out = timed_out;
   return outcome;
 }
 
