@@ -1,7 +1,8 @@
 // Child processes on Windows: CreateProcessW with one command line quoted from the
 // argument array as the C run time splits it again, a Unicode environment block, the
 // standard streams handed over as inheritable handles, WaitForSingleObject for a time
-// limit and TerminateProcess to end a child.
+// limit and TerminateProcess to end a child. The children are in a job that ends them
+// when this process ends.
 //
 // Input and caught output go through files in a folder of the child's own, as on POSIX
 // hosts: a child can write as much as it likes without a reader on our side, and what it
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <mutex>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
@@ -81,6 +83,31 @@ std::wstring EnvironmentBlock(const std::vector<std::string>& variables) {
   block += L'\0';
   return block;
 }
+
+// Every child of this process is in one job that ends them all when this process ends,
+// however it ends: a child never outlives the program or test that started it. Nothing
+// when the host refuses the job (the children then live on as on POSIX hosts).
+HANDLE ChildrenJob() {
+  static const HANDLE job = [] {
+    HANDLE made = CreateJobObjectW(nullptr, nullptr);
+    if (made == nullptr) return made;
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    if (!SetInformationJobObject(made, JobObjectExtendedLimitInformation, &limits,
+                                 sizeof limits)) {
+      CloseHandle(made);
+      return HANDLE{nullptr};
+    }
+    return made;
+  }();
+  return job;
+}
+
+// Children are made one at a time: CreateProcessW is not safe to call from several
+// threads at once (it switches the process's error mode around the start, and under
+// Wine a start racing another one can fail with "Internal error" or leave the new
+// process hanging before its first instruction).
+std::mutex starting;
 
 // A handle the child inherits, on a file opened for it.
 HANDLE InheritableFile(const fs::path& path, bool for_writing) {
@@ -208,15 +235,29 @@ Child::Child(const Command& command) : host_(std::make_unique<Host>()) {
   startup.StartupInfo.hStdError = streams.err;
   if (!inherited.empty()) startup.lpAttributeList = attributes;
   PROCESS_INFORMATION started{};
+  std::unique_lock<std::mutex> one_at_a_time(starting);
+  // Made suspended, so that it is in the job before it runs a single instruction (and
+  // before it could start a child of its own outside the job).
   const BOOL created =
-      listed && CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, !inherited.empty(),
-                               CREATE_UNICODE_ENVIRONMENT | EXTENDED_STARTUPINFO_PRESENT,
-                               environment.data(), directory.empty() ? nullptr : directory.c_str(),
-                               &startup.StartupInfo, &started);
+      listed &&
+      CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, !inherited.empty(),
+                     CREATE_UNICODE_ENVIRONMENT | EXTENDED_STARTUPINFO_PRESENT | CREATE_SUSPENDED,
+                     environment.data(), directory.empty() ? nullptr : directory.c_str(),
+                     &startup.StartupInfo, &started);
   const std::string reason = created ? "" : LastErrorText();
   DeleteProcThreadAttributeList(attributes);
   if (!created) throw std::runtime_error("cannot start " + host.program + ": " + reason);
+  if (const HANDLE job = ChildrenJob()) AssignProcessToJobObject(job, started.hProcess);
+  const bool resumed = ResumeThread(started.hThread) != static_cast<DWORD>(-1);
+  const std::string resume_failure = resumed ? "" : LastErrorText();
+  one_at_a_time.unlock();
   CloseHandle(started.hThread);
+  if (!resumed) {
+    TerminateProcess(started.hProcess, 128 + kKillSignal);
+    WaitForSingleObject(started.hProcess, INFINITE);
+    CloseHandle(started.hProcess);
+    throw std::runtime_error("cannot start " + host.program + ": " + resume_failure);
+  }
   host.process = started.hProcess;
   host.id = started.dwProcessId;
 }

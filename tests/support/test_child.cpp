@@ -6,15 +6,23 @@
 //   err TEXT       TEXT on standard error
 //   pwd            the current directory
 //   sleep MS       waits MS milliseconds
+//   touch FILE     makes FILE (empty)
+//   grandchild MS FILE
+//                  starts this program again to wait MS milliseconds, then make FILE;
+//                  does not wait for it
 //   abort          ends abnormally (a signal on POSIX hosts)
 //   exit N         ends with exit code N
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <thread>
 
+#include "platform/child_process.h"
+#include "platform/environment.h"
+#include "platform/host_places.h"
 #include "tests/support/standard_streams.h"
 
 int main(int argc, char** argv) {
@@ -39,6 +47,17 @@ int main(int argc, char** argv) {
       std::cout.flush();
       std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(value)));
       ++i;
+    } else if (step == "touch") {
+      std::ofstream(value, std::ios::binary).close();
+      ++i;
+    } else if (step == "grandchild" && i + 2 < argc) {
+      platform::child_process::Command command;
+      command.program = platform::host::OwnExecutable();
+      command.arguments = {"sleep", value, "touch", argv[i + 2]};
+      command.environment = platform::environment::All();
+      // Left running on purpose: a Child that is destroyed kills its program.
+      new platform::child_process::Child(command);
+      i += 2;
     } else if (step == "abort") {
       std::cout.flush();
       std::abort();

@@ -1,0 +1,34 @@
+// The process service on Windows: a child never outlives the program that started it,
+// so that a test or tool that crashes leaves no program of its own behind (holding files
+// and folders that Windows then cannot remove).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "platform/child_process.h"
+#include "tests/platform/child_process_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace child_process = platform::child_process;
+using namespace std::chrono_literals;
+using child_process_test::Child;
+using child_process_test::ChildProcess;
+
+TEST_F(ChildProcess, AGrandchildEndsWithTheChildThatStartedIt) {
+  // While its parent lives, the grandchild does its work.
+  const fs::path lived = scratch_ / "lived";
+  child_process::Run(Child({"grandchild", "0", lived.string(), "sleep", "4000"}));
+  EXPECT_TRUE(fs::exists(lived)) << "expected the grandchild to run while its parent lived";
+
+  // A parent that ends (here: crashes) before the grandchild's wait is over takes it along.
+  const fs::path outlived = scratch_ / "outlived";
+  child_process::Run(Child({"grandchild", "2000", outlived.string(), "abort"}));
+  std::this_thread::sleep_for(4s);
+  EXPECT_FALSE(fs::exists(outlived)) << "expected the grandchild ended with its parent";
+}
+
+}  // namespace
