@@ -55,8 +55,17 @@ using host::Inside;
 using host::Join;
 using host::RealPath;
 
-bool AllVisibleToDos(const std::vector<std::string>& host_names) {
-  return std::all_of(host_names.begin(), host_names.end(), VisibleToDos);
+// The DOS names of the host entries of `path` below `root`, or nothing when DOS cannot
+// name one of them (VeryLongName, "My Files", a letter code page 437 lacks).
+std::optional<std::vector<std::string>> DosNamesBelow(const std::string& path,
+                                                      const std::string& root) {
+  std::vector<std::string> names;
+  for (const std::string& host_name : ComponentsBelow(path, root)) {
+    std::optional<std::string> dos = host::DosSpelling(host_name);
+    if (!dos || !VisibleToDos(*dos)) return std::nullopt;
+    names.push_back(std::move(*dos));
+  }
+  return names;
 }
 
 // The drive whose root holds `host_path` most closely (the longest root), or -1.
@@ -109,9 +118,9 @@ void SetUpDrives(State& state) {
 
   const std::string cwd = host::CurrentDirectory();
   int holder = DriveHolding(state, cwd);
-  if (holder >= 0 && !AllVisibleToDos(ComponentsBelow(cwd, state.drives[holder].host_root))) {
-    holder = -1;
-  }
+  std::optional<std::vector<std::string>> below;
+  if (holder >= 0) below = DosNamesBelow(cwd, state.drives[holder].host_root);
+  if (!below) holder = -1;
   if (holder < 0) {
     // The host's current directory lies outside every mapped drive, or below a directory
     // that DOS cannot name (distribution, "My Files"): it becomes a drive of its own, so
@@ -125,7 +134,7 @@ void SetUpDrives(State& state) {
     return;
   }
   state.current_drive = holder;
-  state.drives[holder].current = ComponentsBelow(cwd, state.drives[holder].host_root);
+  state.drives[holder].current = below.value_or(std::vector<std::string>{});
 }
 
 // The lexical DOS name: its drive (0-25) and its components from the drive's root.
@@ -160,18 +169,19 @@ DosName Parse(const State& state, std::string name) {
   return result;
 }
 
-// The host name of the DOS name `part` (cut to 8.3, case as typed) in directory `dir`:
-// exact first, else the first case-insensitive match in byte order. Host entries whose
-// names DOS could not hold (VeryLongName, "My Files") are never matched: DOS would not
-// see them either.
+// The entry of directory `dir` that the DOS name `part` (cut to 8.3, case as typed) finds,
+// in DOS spelling (host::HostSpelling gives its host name): exact first, else the first
+// case-insensitive match in byte order. Host entries whose names DOS could not hold
+// (VeryLongName, "My Files") are never matched: DOS would not see them either.
 std::optional<std::string> FindEntry(const std::string& dir, const std::string& part) {
-  if (std::optional<std::string> exact = host::EntryName(dir, part)) return exact;
+  if (std::optional<std::string> exact = host::EntryName(dir, host::HostSpelling(part))) {
+    if (std::optional<std::string> dos = host::DosSpelling(*exact)) return dos;
+  }
   std::optional<std::string> best;
   host::ListDirectory(dir, [&](std::string_view entry) {
-    if (!SameIgnoringCase(part, entry)) return;
-    const std::string name(entry);
-    if (!VisibleToDos(name)) return;
-    if (!best || name < *best) best = name;
+    std::optional<std::string> name = host::DosSpelling(std::string(entry));
+    if (!name || !SameIgnoringCase(part, *name) || !VisibleToDos(*name)) return;
+    if (!best || *name < *best) best = std::move(name);
   });
   return best;
 }
@@ -199,9 +209,10 @@ Resolved Walk(const DosName& name, bool make_missing) {
   for (size_t i = 0; i < name.parts.size(); ++i) {
     bool last = i + 1 == name.parts.size();
     const ComponentName part = DosComponent(name.parts[i]);
-    if (part.kind != ComponentName::Name) {
-      // No directory and no file has this name under DOS: a path through it is not
-      // found, and as the final component it is neither found nor made.
+    if (part.kind != ComponentName::Name || !host::CanHold(host::HostSpelling(part.name))) {
+      // No directory and no file has this name under DOS (or on the host, which keeps
+      // it for a device of its own): a path through it is not found, and as the final
+      // component it is neither found nor made.
       result.exists = false;
       if (!last) {
         result.error = 3;
@@ -216,14 +227,14 @@ Resolved Walk(const DosName& name, bool make_missing) {
     if (!entry) {
       missing = true;
       result.exists = false;
-      host = Join(host, UpperText(part.name));
+      host = Join(host, host::HostSpelling(UpperText(part.name)));
       if (!last && !make_missing) {
         result.error = 3;
         return result;
       }
       continue;
     }
-    std::string path = Join(host, *entry);
+    std::string path = Join(host, host::HostSpelling(*entry));
     const std::optional<host::Entry> link = host::Status(path, host::Links::Keep);
     if (!link) {
       result.error = last ? 0 : 3;
@@ -313,9 +324,10 @@ std::optional<std::string> MapHostToDos(const std::string& host_path) {
   if (!real) return std::nullopt;
   int drive = DriveHolding(state, *real);
   if (drive < 0) return std::nullopt;
-  const std::vector<std::string> parts = ComponentsBelow(*real, state.drives[drive].host_root);
-  if (!AllVisibleToDos(parts)) return std::nullopt;
-  std::string text = DosText(drive, parts);
+  const std::optional<std::vector<std::string>> parts =
+      DosNamesBelow(*real, state.drives[drive].host_root);
+  if (!parts) return std::nullopt;
+  std::string text = DosText(drive, *parts);
   if (IsDirectory(host::Status(*real, host::Links::Follow)) && text.back() != '\\') {
     text += '\\';
   }

@@ -21,6 +21,20 @@ std::string Parent(const std::string& path);
 // Whether two canonical paths name the same place.
 bool SamePath(const std::string& a, const std::string& b);
 
+// Entry names between DOS and the host. A DOS name is bytes of code page 437; a host
+// name is the host's own text (its bytes as they are on POSIX hosts, UTF-8 for the UTF-16
+// of Windows).
+// The host's spelling of the DOS entry name `dos_name`.
+std::string HostSpelling(const std::string& dos_name);
+// The DOS spelling of the host entry name `host_name`, or nothing when it holds a
+// character that code page 437 lacks: DOS cannot name that entry.
+std::optional<std::string> DosSpelling(const std::string& host_name);
+
+// Whether the host can keep a file or directory of the name `host_name`: Windows keeps
+// CON, COM1-COM9, LPT1-LPT9 and the like, with any extension, for its devices in every
+// directory, so no DOS program may open or make an entry of that name there.
+bool CanHold(const std::string& host_name);
+
 // The canonical absolute form of `path` (links resolved), or nothing when some part of
 // it does not exist. A relative path is taken from the host's current directory.
 std::optional<std::string> RealPath(const std::string& path);

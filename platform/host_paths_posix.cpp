@@ -38,6 +38,20 @@ bool SamePath(const std::string& a, const std::string& b) {
   return a == b;
 }
 
+// The names are bytes on both sides: a DOS program's code page 437 letters reach the
+// host's directories as they are.
+std::string HostSpelling(const std::string& dos_name) {
+  return dos_name;
+}
+
+std::optional<std::string> DosSpelling(const std::string& host_name) {
+  return host_name;
+}
+
+bool CanHold(const std::string&) {
+  return true;
+}
+
 std::optional<std::string> RealPath(const std::string& path) {
   char resolved[PATH_MAX];
   if (realpath(path.c_str(), resolved) == nullptr) return std::nullopt;

@@ -2,6 +2,8 @@
 // lies between names ('/' is read as one too), and case does not count.
 #include <windows.h>
 
+#include <algorithm>
+
 #include "platform/host_paths.h"
 #include "platform/wide_text_windows.h"
 
@@ -47,7 +49,63 @@ std::wstring WithoutLongPrefix(std::wstring path) {
   return path;
 }
 
+constexpr UINT kDosCodePage = 437;
+
+bool Ascii(const std::string& text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 }  // namespace
+
+// A DOS name's letters above 127 become the Unicode letters code page 437 shows for
+// them ("\x82" is U+00E9), so that Explorer and the DOS emulator show the same name.
+std::string HostSpelling(const std::string& dos_name) {
+  if (Ascii(dos_name)) return dos_name;
+  const int size = static_cast<int>(dos_name.size());
+  const int length = MultiByteToWideChar(kDosCodePage, 0, dos_name.data(), size, nullptr, 0);
+  if (length <= 0) return dos_name;
+  std::wstring wide(static_cast<size_t>(length), L'\0');
+  MultiByteToWideChar(kDosCodePage, 0, dos_name.data(), size, wide.data(), length);
+  return Narrow(wide);
+}
+
+std::optional<std::string> DosSpelling(const std::string& host_name) {
+  if (Ascii(host_name)) return host_name;
+  const std::wstring wide = Wide(host_name);
+  const int size = static_cast<int>(wide.size());
+  BOOL lacking = FALSE;
+  const int length = WideCharToMultiByte(kDosCodePage, WC_NO_BEST_FIT_CHARS, wide.data(), size,
+                                         nullptr, 0, nullptr, &lacking);
+  if (length <= 0 || lacking) return std::nullopt;
+  std::string dos(static_cast<size_t>(length), '\0');
+  WideCharToMultiByte(kDosCodePage, WC_NO_BEST_FIT_CHARS, wide.data(), size, dos.data(), length,
+                      nullptr, &lacking);
+  if (lacking) return std::nullopt;
+  return dos;
+}
+
+bool CanHold(const std::string& host_name) {
+  if (host_name.empty() || host_name.back() == '.' || host_name.back() == ' ') return false;
+  // The device names hold in every directory and with any extension; Windows compares
+  // them in capitals and without the blanks before the dot.
+  std::wstring base = Wide(host_name.substr(0, host_name.find('.')));
+  while (!base.empty() && base.back() == L' ') base.pop_back();
+  CharUpperBuffW(base.data(), static_cast<DWORD>(base.size()));
+  static constexpr const wchar_t* kDevices[] = {L"CON", L"PRN",    L"AUX",
+                                                L"NUL", L"CONIN$", L"CONOUT$"};
+  for (const wchar_t* device : kDevices) {
+    if (base == device) return false;
+  }
+  if (base.size() == 4 && (base.compare(0, 3, L"COM") == 0 || base.compare(0, 3, L"LPT") == 0)) {
+    const wchar_t number = base[3];
+    // COM0-COM9, and the superscript digits one to three that Windows reads as digits.
+    if ((number >= L'0' && number <= L'9') || number == L'\u00B9' || number == L'\u00B2' ||
+        number == L'\u00B3')
+      return false;
+  }
+  return true;
+}
 
 std::string Join(const std::string& dir, const std::string& name) {
   return EndsInSeparator(dir) ? dir + name : dir + "\\" + name;

@@ -1,6 +1,6 @@
-// The process service on POSIX hosts: a child ended by a signal is told by that signal,
-// the kill at a time limit is SIGKILL, and the host's records of a child (/proc) stay
-// until it is collected, and are gone once a running child is dropped.
+// The process service on POSIX hosts: arguments are bytes, a child ended by a signal is
+// told by that signal, the kill at a time limit is SIGKILL, and the host's records of a
+// child (/proc) stay until it is collected, and are gone once a running child is dropped.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -17,6 +17,12 @@ namespace child_process = platform::child_process;
 using namespace std::chrono_literals;
 using child_process_test::Child;
 using child_process_test::ChildProcess;
+
+// POSIX arguments are bytes: bytes that are no UTF-8 text arrive as they are.
+TEST_F(ChildProcess, ArgumentBytesArriveAsTheyAre) {
+  const child_process::Outcome outcome = child_process::Run(Child({"args", "\xE4\x80", "\x82"}));
+  EXPECT_EQ(outcome.out, "[\xE4\x80]\n[\x82]\n");
+}
 
 TEST_F(ChildProcess, ASignalThatEndsTheChildIsTold) {
   const child_process::Outcome outcome = child_process::Run(Child({"abort"}));

@@ -25,9 +25,9 @@ using child_process_test::Child;
 using child_process_test::ChildProcess;
 
 TEST_F(ChildProcess, ArgumentsArriveAsTheyAreWithNoShellBetween) {
-  const std::vector<std::string> arguments = {"two words", "'single'", "\"double\"", "$HOME",
-                                              "a;b|c&d",   "*",        "",           "back\\slash",
-                                              "`date`",    "\xE4\x80"};
+  const std::vector<std::string> arguments = {
+      "two words", "'single'", "\"double\"",  "$HOME",  "a;b|c&d",
+      "*",         "",         "back\\slash", "`date`", "\xC3\xA9t\xC3\xA9 \xE6\x97\xA5"};
   std::vector<std::string> steps = {"args"};
   steps.insert(steps.end(), arguments.begin(), arguments.end());
   const child_process::Outcome outcome = child_process::Run(Child(steps));

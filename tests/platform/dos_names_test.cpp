@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/dos.h"
+#include "platform/host_paths.h"
 #include "platform/stop.h"
 #include "tests/platform/dos_fixture.h"
 #include "tests/support/links.h"
@@ -141,7 +142,7 @@ TEST_F(DosNames, TypedNamesAreMadeAndFoundAsDosMakesThem) {
       {"a", "A"},
       {"x-1_~$!.#@%", "X-1_~$!.#@%"},
       {"\x82t\x82.txt", "\x82T\x82.TXT"},  // code page 437 letters count as letters
-      {"com5", "COM5"},                    // not a device
+      {"com5", "COM5"},                    // not a device for DOS (Windows keeps it)
       {"console.sys", "CONSOLE.SYS"},
       {"v.i.q", nullptr},
       {".txt", nullptr},
@@ -170,8 +171,13 @@ TEST_F(DosNames, TypedNamesAreMadeAndFoundAsDosMakesThem) {
   for (char c : std::string("\"+,;=[]|<>:")) cases.push_back({std::string("a") + c + "b", nullptr});
   for (const Case& c : cases) {
     SCOPED_TRACE("typed \"" + c.typed + "\"");
+    // A name the host keeps for a device of its own is no file for DOS there either
+    // (the host's own tests show which those are).
+    if (c.dos != nullptr && !platform::host::CanHold(c.dos)) continue;
     const std::string name = "C:\\" + c.typed;
     const bool made = c.dos != nullptr;
+    // The host file's name: code page 437 letters in the host's spelling of them.
+    const std::string host = c.dos != nullptr ? "c/" + platform::host::HostSpelling(c.dos) : "";
     int error = dos::Try([&] {
       dos::File file = dos::Create(name);
       dos::Write(file, "x", 1);
@@ -179,21 +185,22 @@ TEST_F(DosNames, TypedNamesAreMadeAndFoundAsDosMakesThem) {
     });
     EXPECT_EQ(error, made ? 0 : 5) << "create: expected " << (made ? 0 : 5) << ", got " << error;
     if (made) {
-      EXPECT_TRUE(HostExists(std::string("c/") + c.dos)) << "expected the host file " << c.dos;
+      EXPECT_TRUE(HostExists(host)) << "expected the host file " << host;
       for (const std::string& spelling : {c.typed, std::string(c.also)}) {
         if (spelling.empty()) continue;
         EXPECT_TRUE(dos::FileExists("C:\\" + spelling)) << spelling << ": expected found";
-        EXPECT_EQ(dos::MapDosToHost("C:\\" + spelling).value_or("nothing"),
-                  Host(std::string("c/") + c.dos));
+        EXPECT_EQ(dos::MapDosToHost("C:\\" + spelling).value_or("nothing"), Host(host));
       }
       EXPECT_EQ(dos::ExpandPath(name), std::string("C:\\") + c.dos);
       dos::Delete(name);
-      EXPECT_FALSE(HostExists(std::string("c/") + c.dos)) << "expected it deleted";
+      EXPECT_FALSE(HostExists(host)) << "expected it deleted";
       dos::MakeDirectory(name);
       dos::ChangeDirectory(name);
       EXPECT_EQ(dos::CurrentDirectory(), std::string("C:\\") + c.dos);
+      EXPECT_EQ(dos::MapHostToDos(Host(host)).value_or("nothing"),
+                std::string("C:\\") + c.dos + "\\");
       dos::ChangeDirectory("C:\\DIR");
-      std::filesystem::remove(Host(std::string("c/") + c.dos));
+      std::filesystem::remove(HostPath(host));
       continue;
     }
     const int open_error = dos::Try([&] { dos::Open(name, dos::Access::Read); });
@@ -213,7 +220,11 @@ TEST_F(DosNames, TypedNamesAreMadeAndFoundAsDosMakesThem) {
     left.push_back(entry.path().filename().string());
   }
   std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (std::vector<std::string>{"Dir", "dir", "readme.TXT"}));
+  // ("Dir" and "dir" are one directory where the host's names ignore case.)
+  const std::vector<std::string> expected =
+      HostNamesKeepCase() ? std::vector<std::string>{"Dir", "dir", "readme.TXT"}
+                          : std::vector<std::string>{"Dir", "readme.TXT"};
+  EXPECT_EQ(left, expected);
 }
 
 // Host entries whose names DOS could not hold do not exist for DOS: not found, not
@@ -224,22 +235,25 @@ TEST_F(DosNames, HostEntriesWithoutA83NameAreNotSeen) {
   WriteHost("c/My Files/VIQ.COM", "host");
   WriteHost("c/LongFileName.TEXT", "host");
   WriteHost("c/a.b.c", "host");
+  // Names Windows cannot hold (it keeps CON for its console, drops a final dot): where the
+  // host made them as written, DOS does not see them.
   WriteHost("c/con", "host");
   WriteHost("c/Trail.", "host");
+  const bool con_made = HostExists("c/con");
+  const bool trail_made = HostExists("c/Trail.");
   struct Case {
     const char* name;
     int error;
+    bool tried = true;
   };
   const Case opens[] = {
-      {"C:\\VERYLONGNAME\\VIQ.COM", 3},
-      {"C:\\VIQ.DIRECTORY\\VIQ.COM", 3},
-      {"C:\\VIQ.DIR\\VIQ.COM", 3},
-      {"C:\\LONGFILENAME.TEXT", 2},
-      {"C:\\LONGFILE.TEX", 2},
-      {"C:\\CON", 2},
-      {"C:\\TRAIL", 2},
+      {"C:\\VERYLONGNAME\\VIQ.COM", 3}, {"C:\\VIQ.DIRECTORY\\VIQ.COM", 3},
+      {"C:\\VIQ.DIR\\VIQ.COM", 3},      {"C:\\LONGFILENAME.TEXT", 2},
+      {"C:\\LONGFILE.TEX", 2},          {"C:\\CON", 2, con_made},
+      {"C:\\TRAIL", 2, trail_made},
   };
   for (const Case& c : opens) {
+    if (!c.tried) continue;
     int error = dos::Try([&] { dos::Open(c.name, dos::Access::Read); });
     EXPECT_EQ(error, c.error) << c.name << ": expected " << c.error << ", got " << error;
   }
@@ -252,7 +266,7 @@ TEST_F(DosNames, HostEntriesWithoutA83NameAreNotSeen) {
   EXPECT_EQ(ReadHost("c/VeryLongName/VIQ.COM"), "host");
   EXPECT_EQ(ReadHost("c/LongFileName.TEXT"), "host");
   EXPECT_EQ(dos::Try([] { dos::Create("C:\\CON"); }), 5);
-  EXPECT_EQ(ReadHost("c/con"), "host");
+  if (con_made) EXPECT_EQ(ReadHost("c/con"), "host");
   EXPECT_FALSE(dos::MapHostToDos(Host("c/VeryLongName/VIQ.COM")).has_value())
       << "expected no DOS name for a file DOS cannot reach";
 }

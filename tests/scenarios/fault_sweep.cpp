@@ -324,6 +324,7 @@ Sweep RunSweep(const Flow& flow) {
     const unsigned margin = flow.ignorable.count(op) ? kIgnorableMargin : kMargin;
     std::vector<Case> cases;
     unsigned reached = 0;
+    std::string reached_by;  // how the last case that was reached ended
     for (unsigned first = 1; first <= reached + margin; first += kBatch) {
       std::vector<scenario::Result> results(kBatch);
       std::vector<Snapshot> snapshots(kBatch);
@@ -335,7 +336,12 @@ Sweep RunSweep(const Flow& flow) {
       for (std::thread& thread : threads) thread.join();
       for (unsigned i = 0; i < kBatch; ++i) {
         cases.push_back(Judge(flow, sweep, op, first + i, results[i], snapshots[i]));
-        if (cases.back().outcome != Outcome::NotReached) reached = first + i;
+        if (cases.back().outcome != Outcome::NotReached) {
+          reached = first + i;
+          const scenario::Result& run = results[i];
+          reached_by = op + ":" + std::to_string(reached) + " ended " + Name(cases.back().outcome) +
+                       " (exit " + std::to_string(run.exit_code) + ", stderr \"" + run.err + "\")";
+        }
       }
     }
     cases.resize(reached);
@@ -347,7 +353,7 @@ Sweep RunSweep(const Flow& flow) {
         c.silent = true;
       } else {
         c.outcome = Outcome::Wrong;
-        c.why = "the failure left no trace, yet a later call of " + op + " was made";
+        c.why = "the failure left no trace, yet a later call of " + op + " was made: " + reached_by;
       }
     }
     sweep.calls[op] = reached;

@@ -44,15 +44,23 @@ class ScratchDrive : public ::testing::Test {
   // The scratch directory (its path has no link in it).
   const std::filesystem::path& Root() const { return root_; }
 
-  // The host path of `relative` (with "/" between its parts) inside the scratch directory,
-  // in the host's own spelling.
+  // The host path of `relative` (UTF-8, with "/" between its parts) inside the scratch
+  // directory, in the host's own spelling and in UTF-8, as the DOS services give host paths.
   std::string Host(const std::string& relative) const {
-    return (relative.empty() ? root_ : root_ / std::filesystem::path(relative).make_preferred())
-        .string();
+    const std::u8string text = HostPath(relative).u8string();
+    return std::string(text.begin(), text.end());
+  }
+
+  // The same as a path for the host's file calls (on Windows the UTF-8 read as such, not
+  // in the ANSI code page that a narrow string would be read in).
+  std::filesystem::path HostPath(const std::string& relative) const {
+    if (relative.empty()) return root_;
+    return root_ /
+           std::filesystem::path(std::u8string(relative.begin(), relative.end())).make_preferred();
   }
 
   void MakeHostDir(const std::string& relative) const {
-    std::filesystem::create_directories(Host(relative));
+    std::filesystem::create_directories(HostPath(relative));
   }
 
   // Whether this host's names keep case apart ("a" and "A" two files): false on Windows,
@@ -71,7 +79,7 @@ class ScratchDrive : public ::testing::Test {
   // is not enough.
   bool HostExists(const std::string& relative) const {
     namespace fs = std::filesystem;
-    const fs::path path = Host(relative);
+    const fs::path path = HostPath(relative);
     std::error_code error;
     if (!fs::exists(fs::symlink_status(path, error))) return false;
     for (const auto& entry : fs::directory_iterator(path.parent_path(), error)) {
@@ -101,12 +109,12 @@ class ScratchDrive : public ::testing::Test {
 
   // Writes `bytes` to the host file `relative` (its folders made as needed).
   void WriteHost(const std::string& relative, const std::string& bytes) const {
-    std::filesystem::create_directories(std::filesystem::path(Host(relative)).parent_path());
-    std::ofstream(Host(relative), std::ios::binary) << bytes;
+    std::filesystem::create_directories(HostPath(relative).parent_path());
+    std::ofstream(HostPath(relative), std::ios::binary) << bytes;
   }
 
   std::string ReadHost(const std::string& relative) const {
-    std::ifstream in(Host(relative), std::ios::binary);
+    std::ifstream in(HostPath(relative), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 

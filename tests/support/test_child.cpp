@@ -25,8 +25,10 @@
 #include "platform/host_places.h"
 #include "tests/support/standard_streams.h"
 
-int main(int argc, char** argv) {
+int main(int argc, char** raw_argv) {
   test_support::UseBinaryStandardStreams();
+  // The arguments as the host passed them, in UTF-8 on every host.
+  char** argv = platform::host::ProgramArguments(argc, raw_argv);
   for (int i = 1; i < argc; ++i) {
     const std::string step = argv[i];
     const std::string value = i + 1 < argc ? argv[i + 1] : "";

@@ -1,0 +1,100 @@
+// DOS names over a Windows folder: a DOS name is code page 437 bytes and a Windows name
+// is Unicode, so the letters above 127 cross as the letters code page 437 shows for them,
+// and the names Windows keeps for its devices are no files for DOS.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/dos.h"
+#include "tests/platform/dos_fixture.h"
+
+namespace {
+
+namespace dos = platform::dos;
+namespace fs = std::filesystem;
+
+class DosNamesOnWindows : public DosFixture {
+ protected:
+  void SetUp() override {
+    DosFixture::SetUp();
+    MakeHostDir("c");
+    MapDrive('C', Host("c"));
+    StartIn("c");
+  }
+
+  // The names in the drive's folder as Windows holds them.
+  std::vector<std::wstring> Listed() const {
+    std::vector<std::wstring> names;
+    for (const auto& entry : fs::directory_iterator(HostPath("c"))) {
+      names.push_back(entry.path().filename().wstring());
+    }
+    return names;
+  }
+};
+
+TEST_F(DosNamesOnWindows, CodePage437LettersAreTheirUnicodeLettersOnTheHost) {
+  // "\x82" is e acute, "\x90" capital E acute, "\xE1" sharp s, "\x9C" the pound sign.
+  dos::File file = dos::Create("C:\\\x82T\x82.TXT");
+  dos::Write(file, "x", 1);
+  dos::Close(file);
+  EXPECT_EQ(Listed(), std::vector<std::wstring>{L"\u00e9T\u00e9.TXT"});
+  EXPECT_TRUE(dos::FileExists("C:\\\x82t\x82.txt"));
+  dos::Delete("C:\\\x82T\x82.TXT");
+
+  // Made on the host (as Explorer would), found by DOS in its own bytes.
+  WriteHost(
+      "c/\xC3\x89"
+      "COLE.TXT",
+      "school");
+  WriteHost(
+      "c/STRA\xC3\x9F"
+      "E.\xC2\xA3",
+      "street");
+  EXPECT_TRUE(
+      dos::FileExists("C:\\\x90"
+                      "COLE.TXT"));
+  EXPECT_TRUE(
+      dos::FileExists("C:\\STRA\xE1"
+                      "E.\x9C"));
+  EXPECT_EQ(dos::MapHostToDos(Host("c/STRA\xC3\x9F"
+                                   "E.\xC2\xA3"))
+                .value_or("nothing"),
+            "C:\\STRA\xE1"
+            "E.\x9C");
+  dos::MakeDirectory("C:\\\x90T\x90");
+  dos::ChangeDirectory("C:\\\x90T\x90");
+  EXPECT_EQ(dos::CurrentDirectory(), "C:\\\x90T\x90");
+}
+
+TEST_F(DosNamesOnWindows, HostNamesWithLettersCodePage437LacksAreNotSeen) {
+  WriteHost("c/\xE6\x97\xA5\xE6\x9C\xAC.TXT", "host");  // two CJK letters
+  EXPECT_FALSE(dos::MapHostToDos(Host("c/\xE6\x97\xA5\xE6\x9C\xAC.TXT")).has_value());
+  // Listed without that entry: no DOS name finds it, whatever the bytes.
+  EXPECT_EQ(dos::Try([] { dos::Open("C:\\??.TXT", dos::Access::Read); }), 2);
+  EXPECT_EQ(dos::Try([] { dos::Open("C:\\\xE6\x97.TXT", dos::Access::Read); }), 2);
+}
+
+TEST_F(DosNamesOnWindows, NamesWindowsKeepsForItsDevicesAreNoFiles) {
+  for (const std::string name :
+       {"COM5", "com9.txt", "LPT4", "lpt9.dat", "COM\xFD", "CONIN$", "conout$.x"}) {
+    SCOPED_TRACE(name);
+    const std::string path = "C:\\" + name;
+    EXPECT_EQ(dos::Try([&] { dos::Open(path, dos::Access::Read); }), 2);
+    EXPECT_FALSE(dos::FileExists(path));
+    EXPECT_EQ(dos::Try([&] { dos::Create(path); }), 5);
+    EXPECT_EQ(dos::Try([&] { dos::MakeDirectory(path); }), 5);
+    EXPECT_EQ(dos::Try([&] { dos::Create(path + "\\X.TXT"); }), 3);
+  }
+  // Names that only look like them are files.
+  for (const std::string name : {"COM10", "COMX.TXT", "LPT", "CONSOLE"}) {
+    SCOPED_TRACE(name);
+    dos::File file = dos::Create("C:\\" + name);
+    dos::Close(file);
+    EXPECT_TRUE(dos::FileExists("C:\\" + name));
+  }
+  EXPECT_EQ(Listed().size(), 4u);
+}
+
+}  // namespace
