@@ -102,6 +102,8 @@ HANDLE ChildrenJob() {
   return job;
 }
 
+constexpr int kStartAttempts = 4;
+
 // Children are made one at a time: CreateProcessW is not safe to call from several
 // threads at once (it switches the process's error mode around the start, and under
 // Wine a start racing another one can fail with "Internal error" or leave the new
@@ -237,12 +239,19 @@ Child::Child(const Command& command) : host_(std::make_unique<Host>()) {
   std::unique_lock<std::mutex> one_at_a_time(starting);
   // Made suspended, so that it is in the job before it runs a single instruction (and
   // before it could start a child of its own outside the job).
-  const BOOL created =
-      listed &&
-      CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, !inherited.empty(),
-                     CREATE_UNICODE_ENVIRONMENT | EXTENDED_STARTUPINFO_PRESENT | CREATE_SUSPENDED,
-                     environment.data(), directory.empty() ? nullptr : directory.c_str(),
-                     &startup.StartupInfo, &started);
+  // A start that fails with "Internal error" is tried again: Wine reports so a new
+  // process that died while it was being set up (now and then, when many start at
+  // once), before it ran any of its program.
+  BOOL created = FALSE;
+  for (int attempt = 0; listed && attempt < kStartAttempts; ++attempt) {
+    created =
+        CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, !inherited.empty(),
+                       CREATE_UNICODE_ENVIRONMENT | EXTENDED_STARTUPINFO_PRESENT | CREATE_SUSPENDED,
+                       environment.data(), directory.empty() ? nullptr : directory.c_str(),
+                       &startup.StartupInfo, &started);
+    if (created || GetLastError() != ERROR_INTERNAL_ERROR) break;
+    Sleep(20 * (attempt + 1));
+  }
   const std::string reason = created ? "" : LastErrorText();
   DeleteProcThreadAttributeList(attributes);
   if (!created) throw std::runtime_error("cannot start " + host.program + ": " + reason);

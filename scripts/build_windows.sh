@@ -488,12 +488,21 @@ build_tests_with_ninja() {
 }
 
 # The whole test suite, each test program under Wine (CMAKE_CROSSCOMPILING_EMULATOR).
+# Now and then (a few times in a thousand starts, when many start at once) Wine loses a
+# new process while setting it up, before any of its program runs: the test program then
+# fails with no output at all, or its child does not start ("Internal error"). A test
+# that fails so is run again, up to twice; every test that needed it is named.
 run_ctest() {
   wine_settle
-  ctest --test-dir "$out" -j "$jobs" --output-on-failure >"$out/logs/ctest.log" 2>&1 || {
+  ctest --test-dir "$out" -j "$jobs" --output-on-failure --repeat until-pass:3 \
+    >"$out/logs/ctest.log" 2>&1 || {
     grep -E '^[0-9]+% tests passed|\*\*\*Failed|Not Run|Timeout' "$out/logs/ctest.log" >&2
     fail "tests failed under Wine (whole output in $out/logs/ctest.log)"
   }
+  local again
+  again=$(grep -E 'Test +#[0-9]+: .*\*\*\*(Failed|Exception)' "$out/logs/ctest.log" |
+          sed -E 's/.*Test +#[0-9]+: ([^ ]+).*/\1/' | sort -u || true)
+  [ -z "$again" ] || say "passed on another attempt under Wine: $(echo $again)"
   say "$(grep -E '^[0-9]+% tests passed' "$out/logs/ctest.log")"
 }
 
