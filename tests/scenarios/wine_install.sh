@@ -43,7 +43,10 @@ fail() {
 
 # Both installers see the same environment: none of the caller's VIQ_* variables (other
 # drives, faults), no COMSPEC (Wine puts its own cmd.exe there, whatever the caller has)
-# and no NO_COLOR; the one drive C: is the case's own.
+# and no NO_COLOR; the one drive C: is the case's own. The local time is one hour east
+# of UTC with summer time, given as a rule that needs no time zone files: Wine sets the
+# Windows time zone from it, and the DOS dates must follow that zone on both sides.
+export TZ='<CET>-1<CEST>,M3.5.0,M10.5.0/3'
 same_environment=(-u COMSPEC -u NO_COLOR)
 for variable in $(compgen -e); do
   [[ $variable == VIQ_* ]] && same_environment+=(-u "$variable")
@@ -218,6 +221,12 @@ run_case existing 'c:\\Existing\r\n\r\n\r\n' 0 existing \
 # The distribution's own directory: nothing is copied, its VIQ.PRG and VIQ.COM are patched
 # in place.
 run_case in-place 'c:\\dist\n\n\n' 0 DIST ':'
+
+# A distribution dated before 1980: what the installer stamps with its date gets DOS's
+# first moment, 1980-01-01 00:00 local time.
+run_case old-distribution 'c:\\viq\n\n\n' 0 VIQ 'touch -d "1975-05-05 05:05:05" DIST/*'
+grep -q "^file VIQ/VIQ.PRG 140000 1980-01-01 00:00:00 rw$" "$work/old-distribution/linux.list" ||
+  fail "the Linux install did not stamp VIQ.PRG with 1980-01-01 00:00"
 
 # A name DOS refuses: the directory cannot be made, nothing is installed.
 run_case refused-name 'C:\\V.I.Q\n\n\n' 0 '' ':'
