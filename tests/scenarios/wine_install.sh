@@ -12,7 +12,8 @@
 #
 # Wine runs in the Windows build's own prefix (WINDOWS_BUILD_DIR/wineprefix). The drive is
 # given to both programs as VIQ_DRIVE_C=<Linux path>: under Wine a Linux absolute path
-# names the Linux directory (Wine's Z: drive holds the whole Linux tree).
+# names the Linux directory (Wine reads "/tmp/x" as Z:\tmp\x, Z: being the whole Linux
+# tree, whatever the current drive).
 set -euo pipefail
 
 linux_build=$(cd "${1:-build}" && pwd)
@@ -20,7 +21,7 @@ windows_build=$(cd "${2:-build-windows}" && pwd)
 wineprefix=$windows_build/wineprefix
 for program in "$linux_build/bin/install" "$linux_build/bin/viq-mkdist" \
   "$linux_build/bin/viq-loader" "$windows_build/bin/install.exe"; do
-  [[ -x $program || -f $program ]] || { echo "wine_install: FAIL: $program is missing" >&2; exit 1; }
+  [[ -f $program ]] || { echo "wine_install: FAIL: $program is missing" >&2; exit 1; }
 done
 command -v wine >/dev/null || { echo "wine_install: FAIL: wine is not installed" >&2; exit 1; }
 
@@ -31,7 +32,7 @@ cleanup() {
   rm -rf "$work"
   # The Wine server of the prefix lingers a few seconds after its last program; a window
   # test that starts next in the same prefix must not join this session without a display.
-  env WINEPREFIX="$wineprefix" wineserver -w 2>/dev/null || true
+  timeout 30 env WINEPREFIX="$wineprefix" wineserver -w 2>/dev/null || true
 }
 trap cleanup EXIT
 
@@ -52,16 +53,17 @@ for variable in $(compgen -e); do
   [[ $variable == VIQ_* ]] && same_environment+=(-u "$variable")
 done
 
+# Each run has a minute (a run takes well under a second): one that hangs ends with 124.
 run_linux() {  # DRIVE START ANSWERS OUT ERR -> exit code in $status
   status=0
-  (cd "$2" && env "${same_environment[@]}" VIQ_DRIVE_C="$1" \
+  (cd "$2" && timeout 60 env "${same_environment[@]}" VIQ_DRIVE_C="$1" \
     "$linux_build/bin/install" <"$3" >"$4" 2>"$5") || status=$?
 }
 
 # As scripts/build_windows.sh runs its programs under Wine; no display is needed.
 run_windows() {  # DRIVE START ANSWERS OUT ERR [ARGUMENT...] -> exit code in $status
   status=0
-  (cd "$2" && env "${same_environment[@]}" -u DISPLAY -u WAYLAND_DISPLAY \
+  (cd "$2" && timeout 60 env "${same_environment[@]}" -u DISPLAY -u WAYLAND_DISPLAY \
     WINEPREFIX="$wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
     VIQ_DRIVE_C="$1" wine "$windows_build/bin/install.exe" "${@:6}" <"$3" >"$4" 2>"$5") ||
     status=$?
@@ -143,15 +145,15 @@ for option in --help --version; do
 done
 
 # NAME ANSWERS EXPECT_EXIT INSTALLED SETUP
-#   ANSWERS as printf reads them; EXPECT_EXIT the Linux exit code the case is meant to
-#   have; INSTALLED the installation's host directory below C: ("" when nothing is
-#   installed); SETUP a shell command run in each side's drive before the installer.
+#   ANSWERS with the escapes of printf %b; EXPECT_EXIT the Linux exit code the case is
+#   meant to have; INSTALLED the installation's host directory below C: ("" when nothing
+#   is installed); SETUP a shell command run in each side's drive before the installer.
 run_case() {
   local name=$1 answers=$2 expect_exit=$3 installed=$4 setup=$5
   current_case=$name
   local here=$work/$name linux_status windows_status side
   mkdir -p "$here"
-  printf "$answers" >"$here/answers"
+  printf %b "$answers" >"$here/answers"
   for side in linux windows; do
     cp -a "$template" "$here/$side"
     (cd "$here/$side" && eval "$setup")
@@ -172,7 +174,8 @@ run_case() {
   fi
 
   [[ $linux_status -eq $windows_status ]] ||
-    fail "exit code $linux_status on Linux, $windows_status under Wine; Wine's standard error: $(cat "$here/windows.err")"
+    fail "exit code $linux_status on Linux, $windows_status under Wine;" \
+      "Wine's standard error: $(cat "$here/windows.err")"
   same_stream "standard output" "$here/linux.out" "$here/windows.out"
   same_stream "standard error" "$here/linux.err" "$here/windows.err"
 
@@ -182,19 +185,20 @@ run_case() {
     diff -u --label Linux --label Wine "$here/linux.list" "$here/windows.list" >&2 || true
     fail "the drives differ (the diff above: names, sizes, DOS times, attributes)"
   fi
-  local entry kind path
+  local kind path
   while read -r kind path _; do
     [[ $kind == file ]] || continue
     cmp -s "$here/linux/$path" "$here/windows/$path" ||
-      fail "$path (below the drive) differs $(first_difference "$here/linux/$path" "$here/windows/$path")"
+      fail "$path (below the drive) differs" \
+        "$(first_difference "$here/linux/$path" "$here/windows/$path")"
   done <"$here/linux.list"
 
   if [[ -n $installed ]]; then
     local linux_loader=0 windows_loader=0
     "$linux_build/bin/viq-loader" "$here/linux/$installed" settings >"$here/linux.settings" 2>&1 ||
       linux_loader=$?
-    "$linux_build/bin/viq-loader" "$here/windows/$installed" settings >"$here/windows.settings" 2>&1 ||
-      windows_loader=$?
+    "$linux_build/bin/viq-loader" "$here/windows/$installed" settings \
+      >"$here/windows.settings" 2>&1 || windows_loader=$?
     [[ $linux_loader -eq 0 ]] ||
       fail "viq-loader settings on the Linux installation: $(cat "$here/linux.settings")"
     [[ $windows_loader -eq 0 ]] ||
@@ -211,7 +215,8 @@ run_case() {
 # the archivers found in C:\ARC, so the archiver list and the extension table are written;
 # an editor as the default viewer.
 run_case archivers 'C:\\VERYLONGNAME\nc:\\arc\nc:\\ed\\q.exe\n' 0 VERYLONG ':'
-[[ -f $work/archivers/linux/VERYLONG/VIQ_ARCH.DAT ]] || fail "the Linux install wrote no VIQ_ARCH.DAT"
+[[ -f $work/archivers/linux/VERYLONG/VIQ_ARCH.DAT ]] ||
+  fail "the Linux install wrote no VIQ_ARCH.DAT"
 
 # An existing directory in other letters, holding an old file that is replaced; no
 # archive directory and no viewer; the answers end in CR LF, as a Windows editor writes.
