@@ -15,7 +15,10 @@
 #
 # Needs Wine, Xvfb, xdotool and ImageMagick (import, convert, compare); a C compiler and
 # the X11 headers for the held key and the close request. VIQ_TEST_DISPLAY chooses the
-# display (default :97), VIQ_TEST_SCREEN its size (default 1024x768x24).
+# display (default :97), VIQ_TEST_SCREEN its size (default 1024x768x24). It takes about
+# 16 to 18 s, most of it Wine's: each run starts a session of its own once the last has
+# ended (2 s), and with no window manager Wine gives one 2 s to withdraw a window before it
+# lets the program end. Nothing else may run in the Wine prefix meanwhile.
 set -euo pipefail
 
 build=$(cd "${1:-build-windows}" && pwd)
@@ -25,6 +28,7 @@ display=${VIQ_TEST_DISPLAY:-:97}
 work=$(mktemp -d "${TMPDIR:-/tmp}/viq-wine-window-XXXXXX")
 xvfb_pid=
 viqcfg_pid=
+panel='#003DA2'  # the menu's dark blue, colour 4: (0, 15, 40) in 6 bits
 
 # Wine as scripts/build_windows.sh runs it: the build's own prefix, no debug output, and
 # no offer to install Mono or Gecko into the prefix.
@@ -57,6 +61,9 @@ fail() {
   exit 1
 }
 
+for command in wine wineserver Xvfb xdotool import convert compare; do
+  command -v "$command" >/dev/null || fail "expected $command, got none (scripts/ensure_packages.sh, scripts/build_windows.sh)"
+done
 [[ -f $exe ]] || fail "expected the Windows build's $exe, got none (run scripts/build_windows.sh)"
 [[ -d $wineprefix ]] || fail "expected the build's Wine prefix $wineprefix, got none"
 
@@ -124,17 +131,31 @@ fi
 # Every file of the distribution with its bytes, to compare after a run that saves nothing.
 snapshot() { (cd "$dist" && find . -type f -print0 | sort -z | xargs -0 sha256sum); }
 
-# Starts VIQCFG.exe on the distribution in a session of its own, waits for its window and
+# Starts VIQCFG.exe on the distribution in a session of its own, waits for its window,
 # gives it the X input focus (with no window manager, that is what makes a Wine window the
-# active one; the window manager's activation request has nobody to answer it).
+# active one; the window manager's activation request has nobody to answer it) and waits
+# for the menu to be drawn, so that no click comes before the program reads the mouse.
 start() {
   wine_settle
   "${wine_env[@]}" VIQ_VIDEO=sdl SDL_AUDIODRIVER=dummy VIQ_DRIVE_D="$dist" "$@" \
     wine "$exe" 'D:\' >"$work/viqcfg.log" 2>&1 &
   viqcfg_pid=$!
-  window=$(timeout 30 xdotool search --sync --onlyvisible --name "VIQ configuration" | head -1) ||
-    fail "expected a window named \"VIQ configuration\", got none"
+  window=
+  local deadline=$((SECONDS + 30))
+  while [[ -z $window ]] && ((SECONDS <= deadline)); do
+    window=$(xdotool search --onlyvisible --name "VIQ configuration" 2>/dev/null | head -1) || true
+    [[ -n $window ]] && break
+    kill -0 "$viqcfg_pid" 2>/dev/null || fail "expected a window named \"VIQ configuration\", got none: VIQCFG.exe ended"
+    sleep 0.1
+  done
+  [[ -n $window ]] || fail "expected a window named \"VIQ configuration\", got none in 30 s"
   xdotool windowfocus --sync "$window" || fail "cannot give the window the input focus"
+  X=0 Y=0 WIDTH=0 HEIGHT=0
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X Y WIDTH HEIGHT
+  scale=$((WIDTH / 640))
+  [[ $scale -ge 1 && $WIDTH -eq $((640 * scale)) && $HEIGHT -eq $((480 * scale)) ]] ||
+    fail "expected a window of 640 x 480 times a whole factor, got $WIDTH x $HEIGHT"
+  shows "the main menu's panel" 600 300 "$panel"
 }
 
 # Waits, at most about 15 s, for VIQCFG.exe to end (Wine, with no window manager to
@@ -163,10 +184,10 @@ pixel() {
 
 # Reads the screen until each pixel (window x, y) shows its colour; at most about 10 s.
 shows() {  # what, then x y colour ...
-  local what=$1 got seen i
+  local what=$1 got seen i deadline=$((SECONDS + 10))
   shift
   local spots=("$@")
-  for _ in $(seq 100); do
+  while ((SECONDS <= deadline)); do
     import -window root "$work/screen.png"
     got=""
     for ((i = 0; i < ${#spots[@]}; i += 3)); do
@@ -180,16 +201,9 @@ shows() {  # what, then x y colour ...
   fail "expected $what, got:$got"
 }
 
-panel='#003DA2'  # colour 4, (0, 15, 40) in 6 bits
-
 # --- 1. The window and its menu ------------------------------------------------------
 before=$(snapshot)
 start VIQ_SCREENSHOT="$work/end.png"
-X=0 Y=0 WIDTH=0 HEIGHT=0
-eval "$(xdotool getwindowgeometry --shell "$window")"  # X Y WIDTH HEIGHT
-scale=$((WIDTH / 640))
-[[ $scale -ge 1 && $WIDTH -eq $((640 * scale)) && $HEIGHT -eq $((480 * scale)) ]] ||
-  fail "expected a window of 640 x 480 times a whole factor, got $WIDTH x $HEIGHT"
 
 # The panel clear of every text, the face of a menu square, the light and the dark bevel
 # of "Quit without Save".
@@ -270,7 +284,6 @@ delay=$(od -An -tu1 -j $((marker + 6)) -N1 "$dist/VIQ.PRG" | tr -d ' ')
 if [[ -x $work/close_window ]]; then
   before=$(snapshot)
   start
-  shows "the main menu before the close request" 600 300 "$panel"
   running "the close request"
   "$work/close_window" "$window"
   ended "the close request"
