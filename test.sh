@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once as built, once under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer, and once as built for Windows, under
+# Wine.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/ensure_packages.sh
@@ -19,3 +20,9 @@ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVIQ_SANITIZE=ON
 ninja -C build-sanitize
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+
+# The Windows build (mingw-w64, its libraries cross-built once into build-windows/): every
+# test under Wine, the window under Wine on Xvfb, and its installer against the Linux one.
+scripts/build_windows.sh --ctest
+VIQ_TEST_DISPLAY=${VIQ_WINE_TEST_DISPLAY:-:97} tests/scenarios/wine_window.sh build-windows build/bin
+tests/scenarios/wine_install.sh build build-windows
