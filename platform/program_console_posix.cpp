@@ -1,0 +1,9 @@
+// The windowed program's standard streams on POSIX hosts: a program always has the
+// streams its parent gave it, so there is nothing to connect.
+#include "platform/program_console.h"
+
+namespace platform::host {
+
+void UseParentConsoleForMissingStreams() {}
+
+}  // namespace platform::host

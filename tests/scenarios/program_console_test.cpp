@@ -1,0 +1,187 @@
+// VIQCFG on Windows is a windowed program, so that a start from the desktop opens no
+// console beside its window. Started from a console with no streams of its own (as a
+// command prompt starts a windowed program), it still writes its usage and its refusals
+// to that console; a stream it is given (a file, a pipe) keeps getting them as it is. The
+// installer and the tools stay console programs.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "scenario.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path Program(const std::string& name) {
+  return fs::path(VIQ_BIN_DIR) / (name + ".exe");
+}
+
+// The subsystem in the program file's header: IMAGE_SUBSYSTEM_WINDOWS_GUI or _CUI.
+int SubsystemOf(const fs::path& program) {
+  std::ifstream file(program, std::ios::binary);
+  IMAGE_DOS_HEADER dos{};
+  IMAGE_NT_HEADERS64 nt{};
+  file.read(reinterpret_cast<char*>(&dos), sizeof dos);
+  file.seekg(dos.e_lfanew);
+  file.read(reinterpret_cast<char*>(&nt), sizeof nt);
+  if (!file || dos.e_magic != IMAGE_DOS_SIGNATURE || nt.Signature != IMAGE_NT_SIGNATURE) return -1;
+  return nt.OptionalHeader.Subsystem;
+}
+
+TEST(ProgramSubsystem, OnlyTheConfigurationProgramIsAWindowedProgram) {
+  EXPECT_EQ(SubsystemOf(Program("VIQCFG")), IMAGE_SUBSYSTEM_WINDOWS_GUI)
+      << "a start from the desktop would open a console beside the window";
+  for (const char* name : {"install", "viq-mkdist", "viq-loader"}) {
+    EXPECT_EQ(SubsystemOf(Program(name)), IMAGE_SUBSYSTEM_WINDOWS_CUI) << name;
+  }
+}
+
+// This test's own console, empty, which the programs it starts may attach to.
+class ProgramConsole : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FreeConsole();
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (AllocConsole()) {
+      screen_ = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    }
+    if (screen_ == INVALID_HANDLE_VALUE || !GetConsoleScreenBufferInfo(screen_, &info)) {
+      GTEST_SKIP() << "no console can be made here (Wine makes a working one only on an X "
+                      "display: set DISPLAY)";
+    }
+    width_ = info.dwSize.X;
+    height_ = info.dwSize.Y;
+    Clear();
+  }
+
+  void TearDown() override {
+    if (screen_ != INVALID_HANDLE_VALUE) CloseHandle(screen_);
+    FreeConsole();
+  }
+
+  // Blanks the console and puts its cursor at the top.
+  void Clear() {
+    DWORD written = 0;
+    FillConsoleOutputCharacterW(screen_, L' ', width_ * height_, COORD{0, 0}, &written);
+    SetConsoleCursorPosition(screen_, COORD{0, 0});
+  }
+
+  // The console's lines up to its cursor, each without its trailing blanks.
+  std::string Screen() {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    GetConsoleScreenBufferInfo(screen_, &info);
+    std::string text;
+    std::vector<wchar_t> row(width_);
+    for (SHORT y = 0; y <= info.dwCursorPosition.Y; ++y) {
+      DWORD got = 0;
+      ReadConsoleOutputCharacterW(screen_, row.data(), width_, COORD{0, y}, &got);
+      std::string line(row.begin(), row.begin() + got);
+      line.erase(line.find_last_not_of(' ') + 1);
+      text += line + '\n';
+    }
+    text.erase(text.find_last_not_of('\n') + 1);
+    return text;
+  }
+
+  HANDLE screen_ = INVALID_HANDLE_VALUE;
+  SHORT width_ = 0;
+  SHORT height_ = 0;
+};
+
+// An inheritable handle on a new file for a child's stream.
+HANDLE CreateStreamFile(const fs::path& path) {
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  return CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                     CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// VIQCFG with `arguments`, without a console of its own (as a command prompt starts a
+// windowed program) and with only the standard streams given (null: none); its exit code.
+int RunVIQCFG(const std::string& arguments, HANDLE out, HANDLE err) {
+  std::wstring line = L"VIQCFG.exe " + std::wstring(arguments.begin(), arguments.end());
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdOutput = out;
+  startup.hStdError = err;
+  PROCESS_INFORMATION started{};
+  if (!CreateProcessW(Program("VIQCFG").c_str(), line.data(), nullptr, nullptr, TRUE,
+                      DETACHED_PROCESS, nullptr, nullptr, &startup, &started)) {
+    ADD_FAILURE() << "VIQCFG did not start: error " << GetLastError();
+    return -1;
+  }
+  DWORD exit_code = 0;
+  if (WaitForSingleObject(started.hProcess, 60000) != WAIT_OBJECT_0) {
+    TerminateProcess(started.hProcess, 137);
+    ADD_FAILURE() << "VIQCFG " << arguments << " still ran after 60 s";
+  }
+  GetExitCodeProcess(started.hProcess, &exit_code);
+  CloseHandle(started.hThread);
+  CloseHandle(started.hProcess);
+  return static_cast<int>(exit_code);
+}
+
+TEST_F(ProgramConsole, WithoutStreamsTheUsageAndRefusalsReachTheParentsConsole) {
+  EXPECT_EQ(RunVIQCFG("--help", nullptr, nullptr), 0);
+  const std::string help = Screen();
+  EXPECT_TRUE(help.starts_with("usage: VIQCFG [--desktop] PROGRAMDIR\n\nChanges the file"))
+      << "expected the usage in the console, got \"" << help << "\"";
+  EXPECT_NE(help.find("  VIQ_VIDEO"), std::string::npos) << help;
+
+  Clear();
+  EXPECT_EQ(RunVIQCFG("--bogus C:\\VIQ\\", nullptr, nullptr), 2);
+  EXPECT_TRUE(Screen().starts_with("VIQCFG: unknown option --bogus\nusage: VIQCFG"))
+      << "expected the refusal in the console, got \"" << Screen() << "\"";
+}
+
+TEST_F(ProgramConsole, AGivenStreamKeepsItsFileAndOnlyAMissingOneTakesTheConsole) {
+  scenario::TempDir dir;
+  const fs::path out_file = dir.path() / "out.txt";
+  const fs::path err_file = dir.path() / "err.txt";
+  struct Case {
+    const char* arguments;
+    bool out_given, err_given;
+    int exit_code;
+    const char* in_file;     // how the given stream's file begins ("": nothing written to it)
+    const char* on_console;  // how the console begins ("": nothing written to it)
+  };
+  const Case cases[] = {
+      {"--help", true, false, 0, "usage: VIQCFG [--desktop] PROGRAMDIR\n\nChanges", ""},
+      {"--bogus", true, false, 2, "", "VIQCFG: unknown option --bogus\nusage: VIQCFG"},
+      {"--bogus", false, true, 2, "VIQCFG: unknown option --bogus\nusage: VIQCFG", ""},
+      {"--version", false, true, 0, "", "VIQCFG "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.arguments) + (c.out_given ? ", output to a file" : "") +
+                 (c.err_given ? ", errors to a file" : ""));
+    const fs::path& given_file = c.out_given ? out_file : err_file;
+    HANDLE file = CreateStreamFile(given_file);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    Clear();
+    EXPECT_EQ(RunVIQCFG(c.arguments, c.out_given ? file : nullptr, c.err_given ? file : nullptr),
+              c.exit_code);
+    CloseHandle(file);
+    const std::string written = scenario::ReadText(given_file);
+    if (*c.in_file == '\0') {
+      EXPECT_EQ(written, "");
+    } else {
+      EXPECT_TRUE(written.starts_with(c.in_file)) << "the file holds \"" << written << "\"";
+    }
+    EXPECT_EQ(written.find('\r'), std::string::npos) << "expected \"\\n\" line ends in the file";
+    const std::string shown = Screen();
+    if (*c.on_console == '\0') {
+      EXPECT_EQ(shown, "");
+    } else {
+      EXPECT_TRUE(shown.starts_with(c.on_console)) << "the console shows \"" << shown << "\"";
+    }
+  }
+}
+
+}  // namespace
