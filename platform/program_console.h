@@ -4,6 +4,8 @@
 // error reports nowhere; a start from the desktop must not open a console at all.
 #pragma once
 
+#include <string>
+
 namespace platform::host {
 
 // Gives standard output and standard error that the program was started without the
@@ -14,5 +16,12 @@ namespace platform::host {
 // left as it is (the window program reads none). Does nothing on hosts whose programs
 // always have their streams (POSIX). Called first in `main`, before anything is written.
 void UseParentConsoleForMissingStreams();
+
+// Where UseParentConsoleForMissingStreams left standard error going nowhere (the windowed
+// program started from the desktop), shows `text` in a message box of the host titled
+// `title` and returns when the user has closed it; elsewhere, and on POSIX hosts, does
+// nothing. For the line that says why the program ends before its window could open,
+// which its user would otherwise never see.
+void ShowWhereStandardErrorIsLost(const std::string& title, const std::string& text);
 
 }  // namespace platform::host

@@ -6,4 +6,6 @@ namespace platform::host {
 
 void UseParentConsoleForMissingStreams() {}
 
+void ShowWhereStandardErrorIsLost(const std::string&, const std::string&) {}
+
 }  // namespace platform::host

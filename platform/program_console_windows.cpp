@@ -12,10 +12,14 @@
 #include <cstdio>
 
 #include "platform/program_console.h"
+#include "platform/wide_text_windows.h"
 
 namespace platform::host {
 
 namespace {
+
+// Whether standard error leads nowhere after UseParentConsoleForMissingStreams.
+bool error_lost = false;
 
 struct Stream {
   DWORD which;  // STD_OUTPUT_HANDLE or STD_ERROR_HANDLE
@@ -50,6 +54,7 @@ void UseParentConsoleForMissingStreams() {
     stream.usable = Usable(stream.given);
     attach = attach || !stream.usable || ForeignCharacterDevice(stream.given);
   }
+  error_lost = !streams[1].usable;
   // Fails where the parent has no console (Explorer) or is no Windows program (Wine
   // started from a Unix shell): nothing changes then.
   if (!attach || !AttachConsole(ATTACH_PARENT_PROCESS)) return;
@@ -77,7 +82,14 @@ void UseParentConsoleForMissingStreams() {
     // such a stream): the stream is put on its descriptor again.
     stream.file->_file = stream.descriptor;
     SetStdHandle(stream.which, reinterpret_cast<HANDLE>(_get_osfhandle(stream.descriptor)));
+    if (stream.file == stderr) error_lost = false;
   }
+}
+
+void ShowWhereStandardErrorIsLost(const std::string& title, const std::string& text) {
+  if (!error_lost) return;
+  MessageBoxW(nullptr, Wide(text).c_str(), Wide(title).c_str(),
+              MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }
 
 }  // namespace platform::host

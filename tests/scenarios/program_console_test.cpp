@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "scenario.h"
@@ -104,7 +107,9 @@ HANDLE CreateStreamFile(const fs::path& path) {
 
 // VIQCFG with `arguments`, without a console of its own (as a command prompt starts a
 // windowed program) and with only the standard streams given (null: none); its exit code.
-int RunVIQCFG(const std::string& arguments, HANDLE out, HANDLE err) {
+// `while_running` is given the process while it runs.
+int RunVIQCFG(const std::string& arguments, HANDLE out, HANDLE err,
+              const std::function<void(const PROCESS_INFORMATION&)>& while_running = {}) {
   std::wstring line = L"VIQCFG.exe " + std::wstring(arguments.begin(), arguments.end());
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
@@ -117,6 +122,7 @@ int RunVIQCFG(const std::string& arguments, HANDLE out, HANDLE err) {
     ADD_FAILURE() << "VIQCFG did not start: error " << GetLastError();
     return -1;
   }
+  if (while_running) while_running(started);
   DWORD exit_code = 0;
   if (WaitForSingleObject(started.hProcess, 60000) != WAIT_OBJECT_0) {
     TerminateProcess(started.hProcess, 137);
@@ -182,6 +188,92 @@ TEST_F(ProgramConsole, AGivenStreamKeepsItsFileAndOnlyAMissingOneTakesTheConsole
       EXPECT_TRUE(shown.starts_with(c.on_console)) << "the console shows \"" << shown << "\"";
     }
   }
+}
+
+// The message boxes of a refusal when nobody reads standard error: the test has no
+// console, so that VIQCFG has none to attach to (as when it is started from the desktop).
+class Refusal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FreeConsole();
+    // A message box needs a display (under Wine, an X display).
+    HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr,
+                                  nullptr);
+    if (window == nullptr) GTEST_SKIP() << "no window can be made here: set DISPLAY";
+    DestroyWindow(window);
+    // No window library can start: SDL is asked for a video driver it does not have.
+    SetEnvironmentVariableW(L"VIQ_VIDEO", L"sdl");
+    SetEnvironmentVariableW(L"SDL_VIDEODRIVER", L"viq-none");
+  }
+  void TearDown() override {
+    SetEnvironmentVariableW(L"VIQ_VIDEO", L"headless");
+    SetEnvironmentVariableW(L"SDL_VIDEODRIVER", nullptr);
+  }
+};
+
+struct Search {
+  DWORD process;
+  HWND found = nullptr;
+};
+
+// A top-level window of the process `process` titled "VIQCFG", or null.
+HWND BoxOf(DWORD process) {
+  Search search{process};
+  EnumWindows(
+      [](HWND window, LPARAM lparam) -> BOOL {
+        auto& search = *reinterpret_cast<Search*>(lparam);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        wchar_t title[16] = {};
+        GetWindowTextW(window, title, 16);
+        if (owner != search.process || std::wstring(title) != L"VIQCFG") return TRUE;
+        search.found = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+TEST_F(Refusal, IsShownInAMessageBoxOnlyWhereStandardErrorReachesNobody) {
+  std::string shown;
+  EXPECT_EQ(RunVIQCFG("C:\\VIQ\\", nullptr, nullptr,
+                      [&](const PROCESS_INFORMATION& started) {
+                        HWND box = nullptr;
+                        for (int i = 0; i < 300 && box == nullptr; ++i) {
+                          if (WaitForSingleObject(started.hProcess, 100) == WAIT_OBJECT_0) return;
+                          box = BoxOf(started.dwProcessId);
+                        }
+                        ASSERT_NE(box, nullptr) << "no message box came up";
+                        wchar_t text[512] = {};
+                        GetDlgItemTextW(box, 0xFFFF, text, 512);  // a message box's text
+                        for (const wchar_t* c = text; *c != 0; ++c) shown += static_cast<char>(*c);
+                        PostMessageW(box, WM_COMMAND, IDOK, 0);
+                      }),
+            0);
+  EXPECT_TRUE(shown.starts_with("the window library cannot start on this display"))
+      << "the box says \"" << shown << "\"";
+  EXPECT_NE(shown.find("VIQ_VIDEO=headless"), std::string::npos) << shown;
+
+  // Standard error given: the refusal goes there alone, and the program ends by itself.
+  scenario::TempDir dir;
+  const fs::path err_file = dir.path() / "err.txt";
+  HANDLE err = CreateStreamFile(err_file);
+  ASSERT_NE(err, INVALID_HANDLE_VALUE);
+  bool boxed = false;
+  EXPECT_EQ(RunVIQCFG("C:\\VIQ\\", nullptr, err,
+                      [&](const PROCESS_INFORMATION& started) {
+                        while (WaitForSingleObject(started.hProcess, 100) == WAIT_TIMEOUT) {
+                          if (HWND box = BoxOf(started.dwProcessId)) {
+                            boxed = true;
+                            PostMessageW(box, WM_COMMAND, IDOK, 0);
+                          }
+                        }
+                      }),
+            0);
+  CloseHandle(err);
+  EXPECT_FALSE(boxed) << "a message box came up although standard error was given";
+  EXPECT_TRUE(scenario::ReadText(err_file).starts_with("VIQCFG: the window library cannot start"))
+      << scenario::ReadText(err_file);
 }
 
 }  // namespace
