@@ -1,20 +1,25 @@
 // VIQCFG on Windows is a windowed program, so that a start from the desktop opens no
 // console beside its window. Started from a console with no streams of its own (as a
 // command prompt starts a windowed program), it still writes its usage and its refusals
-// to that console; a stream it is given (a file, a pipe) keeps getting them as it is. The
-// installer and the tools stay console programs.
-#include <windows.h>
-
+// to that console; a stream it is given (a file, a pipe) keeps getting them as it is.
+// Started where nobody reads its standard error, it shows a start-up refusal in a message
+// box. The installer and the tools stay console programs.
+// Pseudo consoles came with Windows 10 1809.
+#define NTDDI_VERSION 0x0A000006
+#define _WIN32_WINNT 0x0A00
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/environment.h"
 #include "scenario.h"
 
 namespace {
@@ -45,20 +50,27 @@ TEST(ProgramSubsystem, OnlyTheConfigurationProgramIsAWindowedProgram) {
   }
 }
 
-// This test's own console, empty, which the programs it starts may attach to.
+// An inheritable handle on a new file for a child's stream.
+HANDLE CreateStreamFile(const fs::path& path) {
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  return CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                     CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// Set for the run of a ProgramConsole test in its pseudo console.
+constexpr wchar_t kInPseudoConsole[] = L"VIQ_TEST_IN_PSEUDO_CONSOLE";
+
+// A console for the programs a test starts to attach to. The tests run without one, so a
+// ProgramConsole test runs itself again in a console of its own: a pseudo console, which
+// needs no display (a console of AllocConsole does under Wine), with its report in a file.
 class ProgramConsole : public ::testing::Test {
  protected:
   void SetUp() override {
-    FreeConsole();
+    if (GetEnvironmentVariableW(kInPseudoConsole, nullptr, 0) == 0) return;
+    screen_ = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
     CONSOLE_SCREEN_BUFFER_INFO info{};
-    if (AllocConsole()) {
-      screen_ = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-    }
-    if (screen_ == INVALID_HANDLE_VALUE || !GetConsoleScreenBufferInfo(screen_, &info)) {
-      GTEST_SKIP() << "no console can be made here (Wine makes a working one only on an X "
-                      "display: set DISPLAY)";
-    }
+    ASSERT_TRUE(GetConsoleScreenBufferInfo(screen_, &info)) << "the console cannot be read";
     width_ = info.dwSize.X;
     height_ = info.dwSize.Y;
     Clear();
@@ -66,7 +78,74 @@ class ProgramConsole : public ::testing::Test {
 
   void TearDown() override {
     if (screen_ != INVALID_HANDLE_VALUE) CloseHandle(screen_);
-    FreeConsole();
+  }
+
+  // Outside the pseudo console: runs this test in one, takes its failures as this test's
+  // own and returns true. Inside it: false, and the test goes on.
+  bool RanInAPseudoConsole() {
+    if (screen_ != INVALID_HANDLE_VALUE) return false;
+    const ::testing::TestInfo& test = *::testing::UnitTest::GetInstance()->current_test_info();
+    HANDLE input_read, input_write, output_read, output_write;
+    CreatePipe(&input_read, &input_write, nullptr, 0);
+    CreatePipe(&output_read, &output_write, nullptr, 0);
+    HPCON console = nullptr;
+    const HRESULT made = CreatePseudoConsole(COORD{100, 60}, input_read, output_write, 0, &console);
+    CloseHandle(input_read);
+    CloseHandle(output_write);
+    // What the console sends its terminal is read and dropped, so that it never waits.
+    std::thread drain([output_read] {
+      char bytes[4096];
+      DWORD got = 0;
+      while (ReadFile(output_read, bytes, sizeof bytes, &got, nullptr) && got > 0) {
+      }
+    });
+    scenario::TempDir dir;
+    const fs::path report = dir.path() / "report.txt";
+    HANDLE report_file = CreateStreamFile(report);
+    SIZE_T size = 0;
+    InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+    std::vector<char> attributes(size);
+    auto* list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(attributes.data());
+    STARTUPINFOEXW startup{};
+    startup.StartupInfo.cb = sizeof startup;
+    startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+    startup.StartupInfo.hStdOutput = report_file;
+    startup.StartupInfo.hStdError = report_file;
+    startup.lpAttributeList = list;
+    wchar_t own[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, own, MAX_PATH);
+    const std::string filter = std::string(test.test_suite_name()) + "." + test.name();
+    std::wstring line = L"\"" + std::wstring(own) + L"\" --gtest_filter=" +
+                        std::wstring(filter.begin(), filter.end());
+    PROCESS_INFORMATION started{};
+    SetEnvironmentVariableW(kInPseudoConsole, L"1");
+    const bool listed = SUCCEEDED(made) && InitializeProcThreadAttributeList(list, 1, 0, &size);
+    const bool created =
+        listed &&
+        UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_PSEUDOCONSOLE, console,
+                                  sizeof console, nullptr, nullptr) &&
+        CreateProcessW(own, line.data(), nullptr, nullptr, TRUE, EXTENDED_STARTUPINFO_PRESENT,
+                       nullptr, nullptr, &startup.StartupInfo, &started);
+    const DWORD error = GetLastError();
+    SetEnvironmentVariableW(kInPseudoConsole, nullptr);
+    DWORD exit_code = 1;
+    if (created) {
+      if (WaitForSingleObject(started.hProcess, 120000) != WAIT_OBJECT_0) {
+        TerminateProcess(started.hProcess, 137);
+      }
+      GetExitCodeProcess(started.hProcess, &exit_code);
+      CloseHandle(started.hThread);
+      CloseHandle(started.hProcess);
+    }
+    if (listed) DeleteProcThreadAttributeList(list);
+    CloseHandle(report_file);
+    if (SUCCEEDED(made)) ClosePseudoConsole(console);
+    drain.join();
+    CloseHandle(output_read);
+    CloseHandle(input_write);
+    EXPECT_TRUE(created) << "no run in a pseudo console (" << made << ", error " << error << ")";
+    EXPECT_EQ(exit_code, 0u) << "in the pseudo console:\n" << scenario::ReadText(report);
+    return true;
   }
 
   // Blanks the console and puts its cursor at the top.
@@ -98,13 +177,6 @@ class ProgramConsole : public ::testing::Test {
   SHORT height_ = 0;
 };
 
-// An inheritable handle on a new file for a child's stream.
-HANDLE CreateStreamFile(const fs::path& path) {
-  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-  return CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-                     CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-}
-
 // VIQCFG with `arguments`, without a console of its own (as a command prompt starts a
 // windowed program) and with only the standard streams given (null: none); its exit code.
 // `while_running` is given the process while it runs.
@@ -135,6 +207,7 @@ int RunVIQCFG(const std::string& arguments, HANDLE out, HANDLE err,
 }
 
 TEST_F(ProgramConsole, WithoutStreamsTheUsageAndRefusalsReachTheParentsConsole) {
+  if (RanInAPseudoConsole()) return;
   EXPECT_EQ(RunVIQCFG("--help", nullptr, nullptr), 0);
   const std::string help = Screen();
   EXPECT_TRUE(help.starts_with("usage: VIQCFG [--desktop] PROGRAMDIR\n\nChanges the file"))
@@ -148,6 +221,7 @@ TEST_F(ProgramConsole, WithoutStreamsTheUsageAndRefusalsReachTheParentsConsole) 
 }
 
 TEST_F(ProgramConsole, AGivenStreamKeepsItsFileAndOnlyAMissingOneTakesTheConsole) {
+  if (RanInAPseudoConsole()) return;
   scenario::TempDir dir;
   const fs::path out_file = dir.path() / "out.txt";
   const fs::path err_file = dir.path() / "err.txt";
@@ -197,18 +271,25 @@ class Refusal : public ::testing::Test {
   void SetUp() override {
     FreeConsole();
     // A message box needs a display (under Wine, an X display).
-    HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr,
-                                  nullptr);
+    HWND window =
+        CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
     if (window == nullptr) GTEST_SKIP() << "no window can be made here: set DISPLAY";
     DestroyWindow(window);
     // No window library can start: SDL is asked for a video driver it does not have.
-    SetEnvironmentVariableW(L"VIQ_VIDEO", L"sdl");
-    SetEnvironmentVariableW(L"SDL_VIDEODRIVER", L"viq-none");
+    video_ = platform::environment::Get("VIQ_VIDEO");
+    platform::environment::Set("VIQ_VIDEO", "sdl");
+    platform::environment::Set("SDL_VIDEODRIVER", "viq-none");
   }
   void TearDown() override {
-    SetEnvironmentVariableW(L"VIQ_VIDEO", L"headless");
-    SetEnvironmentVariableW(L"SDL_VIDEODRIVER", nullptr);
+    if (video_) {
+      platform::environment::Set("VIQ_VIDEO", *video_);
+    } else {
+      platform::environment::Unset("VIQ_VIDEO");
+    }
+    platform::environment::Unset("SDL_VIDEODRIVER");
   }
+
+  std::optional<std::string> video_;
 };
 
 struct Search {
