@@ -58,6 +58,9 @@ void UseParentConsoleForMissingStreams() {
   // Fails where the parent has no console (Explorer) or is no Windows program (Wine
   // started from a Unix shell): nothing changes then.
   if (!attach || !AttachConsole(ATTACH_PARENT_PROCESS)) return;
+  // The prompt does not wait for a windowed program: a Ctrl-C typed there afterwards is
+  // meant for the prompt, and must not end the window and lose what was changed in it.
+  SetConsoleCtrlHandler(nullptr, TRUE);
   for (Stream& stream : streams) {
     if (stream.usable) {
       SetStdHandle(stream.which, stream.given);  // as it was, whatever attaching set

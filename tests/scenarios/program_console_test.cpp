@@ -264,6 +264,28 @@ TEST_F(ProgramConsole, AGivenStreamKeepsItsFileAndOnlyAMissingOneTakesTheConsole
   }
 }
 
+TEST_F(ProgramConsole, ACtrlCAtTheConsoleItWasStartedFromDoesNotEndTheWindow) {
+  if (RanInAPseudoConsole()) return;
+  scenario::TempDir dir;
+  scenario::MakeDistribution(dir.path());
+  // A window that shows nothing and gets no input: VIQCFG waits in its menu.
+  platform::environment::Set("VIQ_DRIVE_D", scenario::Utf8(dir.path()));
+  platform::environment::Set("VIQ_VIDEO", "sdl");
+  platform::environment::Set("SDL_VIDEODRIVER", "dummy");
+  bool outlived = false;
+  RunVIQCFG("D:\\", nullptr, nullptr, [&](const PROCESS_INFORMATION& started) {
+    ASSERT_EQ(WaitForSingleObject(started.hProcess, 1500), WAIT_TIMEOUT) << Screen();
+    SetConsoleCtrlHandler(nullptr, TRUE);  // not for this test
+    GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
+    outlived = WaitForSingleObject(started.hProcess, 2000) == WAIT_TIMEOUT;
+    TerminateProcess(started.hProcess, 0);
+  });
+  SetConsoleCtrlHandler(nullptr, FALSE);
+  platform::environment::Unset("VIQ_DRIVE_D");
+  platform::environment::Unset("SDL_VIDEODRIVER");
+  EXPECT_TRUE(outlived) << "expected VIQCFG to go on after a Ctrl-C at the console";
+}
+
 // The message boxes of a refusal when nobody reads standard error: the test has no
 // console, so that VIQCFG has none to attach to (as when it is started from the desktop).
 class Refusal : public ::testing::Test {
