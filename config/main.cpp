@@ -5,6 +5,7 @@
 #include "platform/command_line.h"
 #include "platform/host_places.h"
 #include "platform/process.h"
+#include "platform/program_console.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ const platform::command_line::ProgramInfo kVIQCFG{
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::host::UseParentConsoleForMissingStreams();
   argv = platform::host::ProgramArguments(argc, argv);
   if (auto end = platform::command_line::AnswerStandardOptions(argc, argv, kVIQCFG)) return *end;
   platform::backend::RegisterWindowBackend(platform::backend::MakeSdl);

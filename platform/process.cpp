@@ -13,6 +13,7 @@
 #include "platform/environment.h"
 #include "platform/host_places.h"
 #include "platform/platform_state.h"
+#include "platform/program_console.h"
 #include "platform/screenshot.h"
 #include "platform/script.h"
 #include "platform/stop.h"
@@ -92,6 +93,7 @@ const std::string& ProgramName() {
 void WriteHint(const std::string& text) {
   std::fflush(stdout);
   std::cerr << run.program_name << ": " << text << std::endl;
+  host::ShowWhereStandardErrorIsLost(run.program_name, text);
 }
 
 bool ParentImageAvailable() {

@@ -21,7 +21,9 @@ std::optional<std::string> GetEnv(const std::string& name);
 // The name the program was started by (the last part of its path: "VIQCFG", "install",
 // "viq-install"), for the lines it writes for people.
 const std::string& ProgramName();
-// One line for people on standard error: the program's name, ": " and `text`.
+// One line for people on standard error: the program's name, ": " and `text`. Where
+// nobody reads standard error (the windowed program started from the desktop), `text` is
+// shown in a message box of the host as well.
 void WriteHint(const std::string& text);
 
 // The parent's memory segment (VIQ_PARENT_IMAGE): whether there is one to look at,

@@ -1,0 +1,11 @@
+// The windowed program's standard streams on POSIX hosts: a program always has the
+// streams its parent gave it, so there is nothing to connect.
+#include "platform/program_console.h"
+
+namespace platform::host {
+
+void UseParentConsoleForMissingStreams() {}
+
+void ShowWhereStandardErrorIsLost(const std::string&, const std::string&) {}
+
+}  // namespace platform::host
