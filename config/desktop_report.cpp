@@ -7,6 +7,7 @@
 #include "platform/graphics.h"
 #include "platform/mouse.h"
 #include "platform/process.h"
+#include "platform/program_console.h"
 #include "platform/script.h"
 #include "ui/message_box.h"
 #include "ui/pointer.h"
@@ -77,7 +78,10 @@ std::string TextOf(const std::string& reason) {
 }  // namespace
 
 void Run() {
-  const bool desktop = platform::process::HasOption("--desktop");
+  // Started from a desktop menu, or with no one to read standard error (a double-click
+  // on Windows): a failure is shown in the window as well.
+  const bool desktop =
+      platform::process::HasOption("--desktop") || platform::host::StandardErrorIsLost();
   try {
     Main();
   } catch (const platform::Stop& stop) {

@@ -17,6 +17,11 @@ namespace platform::host {
 // always have their streams (POSIX). Called first in `main`, before anything is written.
 void UseParentConsoleForMissingStreams();
 
+// Whether UseParentConsoleForMissingStreams left standard error going nowhere (the
+// windowed program started from the desktop): a failure then has to be shown in the
+// window, or its user never learns why the program ended. Always false on POSIX hosts.
+bool StandardErrorIsLost();
+
 // Where UseParentConsoleForMissingStreams left standard error going nowhere (the windowed
 // program started from the desktop), shows `text` in a message box of the host titled
 // `title` and returns when the user has closed it; elsewhere, and on POSIX hosts, does

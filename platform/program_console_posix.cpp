@@ -6,6 +6,10 @@ namespace platform::host {
 
 void UseParentConsoleForMissingStreams() {}
 
+bool StandardErrorIsLost() {
+  return false;
+}
+
 void ShowWhereStandardErrorIsLost(const std::string&, const std::string&) {}
 
 }  // namespace platform::host

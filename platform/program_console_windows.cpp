@@ -89,6 +89,10 @@ void UseParentConsoleForMissingStreams() {
   }
 }
 
+bool StandardErrorIsLost() {
+  return error_lost;
+}
+
 void ShowWhereStandardErrorIsLost(const std::string& title, const std::string& text) {
   if (!error_lost) return;
   MessageBoxW(nullptr, Wide(text).c_str(), Wide(title).c_str(),

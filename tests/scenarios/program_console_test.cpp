@@ -379,4 +379,33 @@ TEST_F(Refusal, IsShownInAMessageBoxOnlyWhereStandardErrorReachesNobody) {
       << scenario::ReadText(err_file);
 }
 
+// Started from the desktop (no console, no streams), a failure before the menu is shown
+// in the window until the user clicks, as with --desktop: nobody would see it otherwise.
+TEST(FromTheDesktop, AFailureIsShownInTheWindowWhereStandardErrorReachesNobody) {
+  FreeConsole();
+  scenario::TempDir drive;
+  fs::create_directories(drive.path() / "EMPTY");
+  const fs::path box = drive.path() / "box.png";
+  scenario::WriteText(drive.path() / "script.txt", "shot " + box.string() + "\nclick 320 240\n");
+  platform::environment::Set("VIQ_VIDEO", "headless");
+  platform::environment::Set("VIQ_DRIVE_C", drive.path().string());
+  platform::environment::Set("VIQ_SCRIPT", (drive.path() / "script.txt").string());
+  EXPECT_EQ(RunVIQCFG("C:\\EMPTY\\", nullptr, nullptr), 2);
+  EXPECT_TRUE(fs::exists(box)) << "expected the failure shown in the window";
+
+  // Standard error given: the failure is told there, and the program ends at once.
+  fs::remove(box);
+  const fs::path err_file = drive.path() / "err.txt";
+  HANDLE err = CreateStreamFile(err_file);
+  ASSERT_NE(err, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(RunVIQCFG("C:\\EMPTY\\", nullptr, err), 2);
+  CloseHandle(err);
+  EXPECT_FALSE(fs::exists(box)) << "expected no wait for a click";
+  EXPECT_TRUE(scenario::ReadText(err_file).starts_with("Runtime error 2 at "))
+      << scenario::ReadText(err_file);
+  for (const char* name : {"VIQ_VIDEO", "VIQ_DRIVE_C", "VIQ_SCRIPT"}) {
+    platform::environment::Unset(name);
+  }
+}
+
 }  // namespace
