@@ -10,13 +10,8 @@
 #include "platform/child_process.h"
 #include "tests/platform/child_process_fixture.h"
 
-namespace {
-
-namespace fs = std::filesystem;
-namespace child_process = platform::child_process;
-using namespace std::chrono_literals;
-using child_process_test::Child;
-using child_process_test::ChildProcess;
+// The fixture's namespace holds the aliases and the test child's command.
+namespace child_process_test {
 
 TEST_F(ChildProcess, AGrandchildEndsWithTheChildThatStartedIt) {
   // While its parent lives, the grandchild does its work.
@@ -31,4 +26,4 @@ TEST_F(ChildProcess, AGrandchildEndsWithTheChildThatStartedIt) {
   EXPECT_FALSE(fs::exists(outlived)) << "expected the grandchild ended with its parent";
 }
 
-}  // namespace
+}  // namespace child_process_test
