@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # What the tests of the configuration program's real window share: sourced by
 # tests/scenarios/sdl_window.sh (the Linux build) and tests/scenarios/wine_window.sh (the
 # Windows build under Wine), each on a virtual X display of its own.
@@ -8,6 +9,7 @@
 #   work            its temporary folder; the program's output goes to $work/viqcfg.log
 # and, while the program runs, viqcfg_pid.
 
+# shellcheck disable=SC2034,SC2154  # the variables the test sets and reads
 window_test_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 # Says what failed, with the program's output when there is any, and ends the test.
