@@ -97,7 +97,8 @@ awaited() {  # seconds
 }
 
 # The keys typed into the exploding-window dialog's delay entry, which starts in overwrite
-# mode: "95", Home, Ins (now inserting) "195", End BackSpace "19", Left "129", Return.
+# mode: 9 5 make "95"; Home, Ins (now inserting), 1 make "195"; End, BackSpace make "19";
+# Left, 2 make "129"; Return ends the entry.
 # Where the key repeat helper is built, Ins is held down long enough to repeat once: as on
 # the PC, only the press toggles the Insert state, its repeats do not.
 type_delay_keys() {
