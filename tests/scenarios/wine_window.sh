@@ -28,6 +28,10 @@ display=${VIQ_TEST_DISPLAY:-:97}
 work=$(mktemp -d "${TMPDIR:-/tmp}/viq-wine-window-XXXXXX")
 xvfb_pid=
 viqcfg_pid=
+window_test=wine_window
+window_program=VIQCFG.exe
+# shellcheck source=window_test_lib.sh source-path=SCRIPTDIR
+source "$(dirname "$0")/window_test_lib.sh"
 panel='#003DA2'  # the menu's dark blue, colour 4: (0, 15, 40) in 6 bits
 
 # Wine as scripts/build_windows.sh runs it: the build's own prefix, no debug output, and
@@ -47,19 +51,10 @@ cleanup() {
   fi
   # The session's own processes hold the display: they end with the server.
   wine_settle
-  if [[ -n $xvfb_pid ]] && kill -0 "$xvfb_pid" 2>/dev/null; then kill "$xvfb_pid"; fi
+  stop_process "$xvfb_pid"
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-fail() {
-  echo "wine_window: FAIL: $*" >&2
-  if [[ -s $work/viqcfg.log ]]; then
-    echo "--- VIQCFG.exe output:" >&2
-    cat "$work/viqcfg.log" >&2
-  fi
-  exit 1
-}
 
 for command in wine wineserver Xvfb xdotool import convert compare; do
   command -v "$command" >/dev/null || fail "expected $command, got none (scripts/ensure_packages.sh, scripts/build_windows.sh)"
@@ -67,52 +62,9 @@ done
 [[ -f $exe ]] || fail "expected the Windows build's $exe, got none (run scripts/build_windows.sh)"
 [[ -d $wineprefix ]] || fail "expected the build's Wine prefix $wineprefix, got none"
 
-Xvfb "$display" -screen 0 "${VIQ_TEST_SCREEN:-1024x768x24}" -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
+start_xvfb xvfb_pid "$display" "${VIQ_TEST_SCREEN:-1024x768x24}" "$work/xvfb.log"
 export DISPLAY=$display
-for _ in $(seq 50); do
-  xdotool getdisplaygeometry >/dev/null 2>&1 && break
-  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-  sleep 0.1
-done
-xdotool getdisplaygeometry >/dev/null 2>&1 || fail "display $display did not come up"
-
-# The two X helpers: a held key repeats at a rate of our choosing, and the close request
-# a window manager sends (there is no window manager here).
-if command -v cc >/dev/null && [[ -f /usr/include/X11/XKBlib.h ]]; then
-  cat >"$work/key_repeat.c" <<'END_OF_C'
-#include <X11/XKBlib.h>
-#include <stdlib.h>
-int main(int argc, char** argv) {
-  Display* display = XOpenDisplay(NULL);
-  if (display == NULL || argc != 3) return 2;
-  XAutoRepeatOn(display);
-  if (!XkbSetAutoRepeatRate(display, XkbUseCoreKbd, atoi(argv[1]), atoi(argv[2]))) return 1;
-  XCloseDisplay(display);
-  return 0;
-}
-END_OF_C
-  cc -o "$work/key_repeat" "$work/key_repeat.c" -lX11 || fail "cannot build the key repeat helper"
-  cat >"$work/close_window.c" <<'END_OF_C'
-#include <X11/Xlib.h>
-#include <stdlib.h>
-int main(int argc, char** argv) {
-  Display* display = XOpenDisplay(NULL);
-  if (display == NULL || argc != 2) return 2;
-  XEvent event = {0};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = (Window)strtoul(argv[1], NULL, 0);
-  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = XInternAtom(display, "WM_DELETE_WINDOW", False);
-  event.xclient.data.l[1] = CurrentTime;
-  XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
-  XCloseDisplay(display);
-  return 0;
-}
-END_OF_C
-  cc -o "$work/close_window" "$work/close_window.c" -lX11 || fail "cannot build the close helper"
-fi
+build_x11_helpers
 
 # The distribution, as drive D:. Under Wine a Linux absolute path opens the Linux file,
 # also as the root of a drive in VIQ_DRIVE_D: no Z: name is needed.
@@ -161,14 +113,7 @@ start() {
 # Waits, at most about 15 s, for VIQCFG.exe to end (Wine, with no window manager to
 # answer it, waits 2 s for the window to be withdrawn first), and checks its exit code 0.
 ended() {  # what ended it
-  for _ in $(seq 150); do
-    kill -0 "$viqcfg_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$viqcfg_pid" 2>/dev/null && fail "expected VIQCFG.exe to end after $1, it still runs"
-  local status=0
-  wait "$viqcfg_pid" || status=$?
-  viqcfg_pid=
+  awaited 15 || fail "expected VIQCFG.exe to end after $1, it still runs"
   [[ $status -eq 0 ]] || fail "expected exit code 0 after $1, got $status"
 }
 
@@ -178,8 +123,7 @@ running() {  # before what
 
 # The colour of one pixel of the last screen read, as #RRGGBB, at window coordinates.
 pixel() {
-  convert "$work/screen.png" -crop "1x1+$((X + $1 * scale))+$((Y + $2 * scale))" -depth 8 txt:- |
-    grep -o '#[0-9A-F]\{6\}' | head -1
+  screen_pixel $((X + $1 * scale)) $((Y + $2 * scale))
 }
 
 # Reads the screen until each pixel (window x, y) shows its colour; at most about 10 s.
@@ -215,8 +159,7 @@ outside=$(scale=1 pixel $((WIDTH + 2)) 2)
 # The host pointer moves the program's own, drawn in black and white where it is.
 xdotool mousemove --window "$window" $((600 * scale)) $((20 * scale))
 shows "the arrow at (600, 20), black tip and white inside" 600 20 '#000000' 601 23 '#FFFFFF'
-convert "$work/screen.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage -sample 640x480 \
-  "$work/window.png"
+keep_window_picture
 
 # --- 2. "Quit without Save" (300, 420)-(450, 450), pressed and released -----------------
 # The press is shown as a pressed button (dark edge at the top left, no dark bevel at the
@@ -234,18 +177,15 @@ ended "the click on \"Quit without Save\""
 
 # The window showed the frame exactly, in the colours of the palette: it equals the
 # program's own screenshot but for the pointer and the pressed quit button.
-mask='rectangle 600,20 611,39 rectangle 300,420 450,450'
-convert "$work/window.png" -fill black -draw "$mask" "$work/window_masked.png"
-convert "$work/end.png" -type TrueColor -fill black -draw "$mask" "$work/end_masked.png"
-differing=$(compare -metric AE "$work/window_masked.png" "$work/end_masked.png" null: 2>&1 || true)
+frame_difference
 [[ ${differing%% *} == 0 ]] ||
   fail "expected the window to show the frame as the screenshot has it, got $differing differing pixels"
 
 # --- 3. A typed delay ----------------------------------------------------------------
 # In the exploding-window dialog's delay entry (which starts in overwrite mode) the keys
-# below make "95", "195", "19", "129"; "Ok" and "Quit and Save" then write 129 into the
-# delay slot of VIQ.PRG. Where the key repeat helper is built, Ins is held down long
-# enough to repeat once: only the press toggles the Insert state, its repeats do not.
+# make "95", "195", "19", "129"; "Ok" and "Quit and Save" then write 129 into the delay
+# slot of VIQ.PRG. Where the key repeat helper is built, Ins is held down long enough to
+# repeat once: only the press toggles the Insert state, its repeats do not.
 start
 click() {  # window x, y
   xdotool mousemove --window "$window" $(($1 * scale)) $(($2 * scale)) click 1
@@ -254,20 +194,7 @@ click 65 375   # row 8: exploding windows
 shows "the exploding-window dialog in green" 500 340 '#246D00'
 click 230 322  # "Yes Explod": the delay entry opens
 shows "the delay entry in purple" 440 200 '#CA79F3'
-xdotool type --delay 20 '95'
-xdotool key --delay 20 Home
-if [[ -x $work/key_repeat ]]; then
-  "$work/key_repeat" 100 500 || fail "cannot set the key repeat"  # repeats at 100, 600 ms
-  xdotool keydown Insert
-  sleep 0.35
-  xdotool keyup Insert
-else
-  xdotool key --delay 20 Insert
-fi
-xdotool type --delay 20 '1'
-xdotool key --delay 20 End BackSpace Left
-xdotool type --delay 20 '2'
-xdotool key --delay 20 Return
+type_delay_keys
 shows "the entry closed and the choice of Test, Ok, New value in orange" \
   440 200 "$panel" 590 190 '#EB7900'
 click 540 252  # "Ok"
@@ -275,9 +202,7 @@ shows "the main menu again" 590 190 "$panel" 500 340 "$panel"
 running "\"Quit and Save\""
 click 175 435  # "Quit and Save"
 ended "the key session"
-marker=$(LC_ALL=C grep -obUaP '\x05&&&&&' "$dist/VIQ.PRG" | head -1 | cut -d: -f1)
-[[ -n $marker ]] || fail "expected the delay marker in VIQ.PRG, got none"
-delay=$(od -An -tu1 -j $((marker + 6)) -N1 "$dist/VIQ.PRG" | tr -d ' ')
+delay=$(prg_delay "$dist/VIQ.PRG") || fail "expected the delay marker in VIQ.PRG, got none"
 [[ $delay == 129 ]] || fail "expected the typed delay 129 in VIQ.PRG, got $delay"
 
 # --- 4. Closing the window -----------------------------------------------------------
