@@ -3,8 +3,8 @@
 // console's screen read back at the end by the shell that ran the installer in it
 // (viq-test-console-shell). The pages come in their colours (the console's
 // virtual-terminal mode on), typed lines reach the installer, Ctrl-Z then Enter at a
-// question ends the input, and Ctrl-C at a question ends the installer with the
-// console's own colours given back.
+// question ends the input, and Ctrl-C or Ctrl-Break at a question ends the installer with
+// the console's own colours given back.
 #define _WIN32_WINNT 0x0A00
 #define NTDDI_VERSION 0x0A000006  // pseudo consoles
 #include <windows.h>
@@ -70,17 +70,21 @@ class PseudoConsole {
   }
 
   // Waits until `text` is shown after `from` (the console's cursor and line sequences
-  // left out); gives where it ends.
-  std::optional<size_t> WaitFor(const std::string& text, size_t from) {
+  // left out), for up to 30 s and no more than a second after `program` has ended; gives
+  // where it ends.
+  std::optional<size_t> WaitFor(const std::string& text, size_t from, HANDLE program) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point give_up = Clock::now() + std::chrono::seconds(30);
+    std::optional<Clock::time_point> ended;
     std::unique_lock lock(mutex_);
-    std::optional<size_t> found;
-    arrived_.wait_for(lock, std::chrono::seconds(30), [&] {
+    while (Clock::now() < give_up && (!ended || Clock::now() < *ended + std::chrono::seconds(1))) {
       const std::string seen = Text(shown_);
       const size_t at = from <= seen.size() ? seen.find(text, from) : std::string::npos;
-      if (at != std::string::npos) found = at + text.size();
-      return found.has_value();
-    });
-    return found;
+      if (at != std::string::npos) return at + text.size();
+      arrived_.wait_for(lock, std::chrono::milliseconds(100));
+      if (!ended && WaitForSingleObject(program, 0) == WAIT_OBJECT_0) ended = Clock::now();
+    }
+    return std::nullopt;
   }
 
   std::string Shown() {
@@ -119,9 +123,11 @@ class PseudoConsole {
   std::string shown_;
 };
 
-const std::string kInterrupt = "(Ctrl-C)";
+// Interrupts, sent by the console's shell to every program at the console.
+const std::string kCtrlC = "ctrl-c";
+const std::string kCtrlBreak = "ctrl-break";
 
-// One step of a session: when `cue` is shown, `keys` are typed (kInterrupt: Ctrl-C).
+// One step of a session: when `cue` is shown, `keys` are typed (or an interrupt is sent).
 struct Step {
   std::string cue, keys;
 };
@@ -129,6 +135,7 @@ struct Step {
 // What the shell's report gives: the installer's exit code, the console's colours before
 // and after it, its screen's mode, and the rows the screen held at the end.
 struct ConsoleEnd {
+  std::optional<bool> sent;  // whether the console sent the interrupt, when there was one
   unsigned long exit_code = 0;
   unsigned long own = 0, after = 0, mode = 0;
   std::vector<std::pair<unsigned long, std::string>> rows;  // colours, text
@@ -158,6 +165,7 @@ ConsoleEnd ReadReport(const fs::path& file) {
     const size_t space = line.find(' ');
     const std::string name = line.substr(0, space);
     const unsigned long value = std::stoul(line.substr(space + 1), nullptr, 16);
+    if (name == "sent") end.sent = value != 0;
     if (name == "exit") end.exit_code = value;
     if (name == "own") end.own = value;
     if (name == "after") end.after = value;
@@ -183,9 +191,11 @@ class InstallConsoleTest : public InstallScenario {
                                         std::to_wstring(++sessions_);
     const HANDLE interrupt = CreateEventW(nullptr, TRUE, FALSE, interrupt_name.c_str());
     const fs::path installer = fs::path(VIQ_BIN_DIR) / platform::host::ProgramFileName("install");
+    const bool breaks = std::any_of(steps.begin(), steps.end(),
+                                    [](const Step& step) { return step.keys == kCtrlBreak; });
     std::wstring command_line = L"\"" + fs::path(VIQ_TEST_CONSOLE_SHELL).wstring() + L"\" \"" +
-                                report.wstring() + L"\" " + interrupt_name + L" " +
-                                installer.wstring();
+                                report.wstring() + L"\" " + interrupt_name +
+                                (breaks ? L" ctrl-break " : L" ctrl-c ") + installer.wstring();
     std::wstring environment = Environment();
 
     SIZE_T size = 0;
@@ -214,14 +224,14 @@ class InstallConsoleTest : public InstallScenario {
 
     size_t at = 0;
     for (const Step& step : steps) {
-      const std::optional<size_t> shown = console.WaitFor(step.cue, at);
+      const std::optional<size_t> shown = console.WaitFor(step.cue, at, shell.hProcess);
       if (!shown) {
         ADD_FAILURE() << "expected \"" << step.cue << "\" shown, got "
                       << Shown(PseudoConsole::Text(console.Shown()).substr(at));
         break;
       }
       at = *shown;
-      if (step.keys == kInterrupt) {
+      if (step.keys == kCtrlC || step.keys == kCtrlBreak) {
         SetEvent(interrupt);
       } else {
         console.Type(step.keys);
@@ -298,8 +308,15 @@ TEST_F(InstallConsoleTest, TypedAnswersReachTheInstallerAndItsPagesShowInTheirCo
   EXPECT_EQ(end.exit_code, 0u) << end.report;
   EXPECT_NE(end.mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING, 0u)
       << "expected the console's virtual-terminal mode on, got mode " << std::hex << end.mode;
-  // Each page's colours and clear reach the console whole (sequences split over writes
-  // are shown as text by a console such as Wine's), before the page's text.
+  // Each page's colours and clear reach the console in one piece, as the terminal reading
+  // the console is to see them: a sequence split over writes reaches it in pieces with the
+  // console's own sequences between them (Wine's console shows each piece as text), and
+  // the terminal shows no colour but the sequence's letters.
+  for (const std::string colours : {"0;97;44", "0;97;42", "0"}) {
+    EXPECT_NE(end.shown.find("\x1b[" + colours + "m\x1b[2J\x1b[H"), std::string::npos)
+        << "expected the colours " << colours << " and a clear in one piece, got "
+        << Shown(end.shown);
+  }
   const std::string text = PseudoConsole::Text(end.shown);
   EXPECT_NE(text.find("\x1b[0;97;44m\x1b[2J\x1b[H\r\n   Welcome to"), std::string::npos)
       << Shown(text);
@@ -327,14 +344,28 @@ TEST_F(InstallConsoleTest, CtrlZThenEnterEndsTheInputOfOneQuestion) {
   EXPECT_NE(text.find(kHintLine), std::string::npos) << Shown(text);
 }
 
-// Ctrl-C at a question ends the installer there: its page stays on the screen as it was
-// drawn, white on blue, and the console gets its own colours back for the shell.
-TEST_F(InstallConsoleTest, CtrlCAtAQuestionEndsItWithTheConsolesColoursGivenBack) {
-  const ConsoleEnd end = AtConsole({{"Path :", "c:\\viq\r"}, {"Directory :", kInterrupt}});
+// An interrupt at a question ends the installer there, and the terminal's own colours are
+// the last it writes.
+void ExpectEndedAtTheArchiveQuestion(const ConsoleEnd& end) {
   const std::string text = PseudoConsole::Text(end.shown);
   EXPECT_EQ(text.find(kHintLine), std::string::npos) << Shown(text);
-  EXPECT_TRUE(text.ends_with("Directory : \x1b[0m")) << "expected the terminal's own colours "
-                                                     << "written last, got " << Shown(text);
+  EXPECT_TRUE(text.ends_with("Directory : \x1b[0m"))
+      << "expected the terminal's own colours written last, got " << Shown(text);
+}
+
+TEST_F(InstallConsoleTest, CtrlCAtAQuestionEndsItWithTheConsolesColoursGivenBack) {
+  const ConsoleEnd end = AtConsole({{"Path :", "c:\\viq\r"}, {"Directory :", kCtrlC}});
+  EXPECT_EQ(end.sent, true) << end.report;
+  ExpectEndedAtTheArchiveQuestion(end);
+}
+
+TEST_F(InstallConsoleTest, CtrlBreakAtAQuestionEndsItWithTheConsolesColoursGivenBack) {
+  const ConsoleEnd end = AtConsole({{"Path :", "c:\\viq\r"}, {"Directory :", kCtrlBreak}});
+  if (end.sent == false) {
+    GTEST_SKIP() << "the console (Wine's) does not send Ctrl-Break: GenerateConsoleCtrlEvent "
+                    "refuses it";
+  }
+  ExpectEndedAtTheArchiveQuestion(end);
 }
 
 // The console's screen as the installer leaves it: the last page in its colours (the start
@@ -353,10 +384,7 @@ TEST_F(InstallConsoleTest, TheScreenHoldsTheLastPageInItsColoursAndTheShellGetsI
        {{"Path :", "c:\\viq\r"}, {"Directory :", "\r"}, {"PATH :", "\r"}},
        kHintLine,
        std::nullopt},
-      {"Ctrl-C",
-       {{"Path :", "c:\\viq\r"}, {"Directory :", kInterrupt}},
-       kArchiveLine,
-       kWhiteOnBlue},
+      {"Ctrl-C", {{"Path :", "c:\\viq\r"}, {"Directory :", kCtrlC}}, kArchiveLine, kWhiteOnBlue},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -3,11 +3,13 @@
 // console's own input and screen as its standard streams, outlives Ctrl-C as a shell
 // does, and afterwards writes down what the console shows.
 //
-//   viq-test-console-shell REPORT INTERRUPT PROGRAM [ARGUMENT...]
+//   viq-test-console-shell REPORT INTERRUPT KIND PROGRAM [ARGUMENT...]
 //
 // Runs PROGRAM (its arguments have no spaces or quotes) in the shell's directory and
-// environment. When the event named INTERRUPT is set while it runs, sends Ctrl-C to
-// every program at the console, as typing it does. When PROGRAM has ended, writes REPORT:
+// environment. When the event named INTERRUPT is set while it runs, sends KIND (ctrl-c or
+// ctrl-break) to every program at the console, as typing it does; a console that will not
+// send it has PROGRAM ended instead. When PROGRAM has ended, writes REPORT:
+//   sent 1 or 0          whether the console sent the interrupt (when there was one)
 //   exit CODE            PROGRAM's exit code (hexadecimal)
 //   own ATTRIBUTES       the console's colours before PROGRAM ran (hexadecimal)
 //   after ATTRIBUTES     the console's colours after it
@@ -63,7 +65,7 @@ std::string ScreenRows(HANDLE screen) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc < 4) return 2;
+  if (argc < 5) return 2;
   SetConsoleCtrlHandler(ShellGoesOn, TRUE);
   const HANDLE input = OpenConsole(L"CONIN$");
   const HANDLE screen = OpenConsole(L"CONOUT$");
@@ -73,7 +75,9 @@ int wmain(int argc, wchar_t** argv) {
   const HANDLE interrupt = CreateEventW(nullptr, TRUE, FALSE, argv[2]);
 
   std::wstring command_line;
-  for (int i = 3; i < argc; ++i) command_line += (i > 3 ? L" " : L"") + std::wstring(argv[i]);
+  const DWORD interrupt_kind =
+      std::wstring(argv[3]) == L"ctrl-break" ? CTRL_BREAK_EVENT : CTRL_C_EVENT;
+  for (int i = 4; i < argc; ++i) command_line += (i > 4 ? L" " : L"") + std::wstring(argv[i]);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
@@ -81,13 +85,16 @@ int wmain(int argc, wchar_t** argv) {
   startup.hStdOutput = screen;
   startup.hStdError = screen;
   PROCESS_INFORMATION process{};
-  if (!CreateProcessW(argv[3], command_line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+  if (!CreateProcessW(argv[4], command_line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                       &startup, &process)) {
     return 4;
   }
+  std::string report;
   const HANDLE waited[] = {process.hProcess, interrupt};
   if (WaitForMultipleObjects(2, waited, FALSE, INFINITE) == WAIT_OBJECT_0 + 1) {
-    GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
+    const bool sent = GenerateConsoleCtrlEvent(interrupt_kind, 0);
+    report += sent ? "sent 1\n" : "sent 0\n";
+    if (!sent) TerminateProcess(process.hProcess, 1);
     WaitForSingleObject(process.hProcess, INFINITE);
   }
   DWORD exit_code = 0;
@@ -97,9 +104,8 @@ int wmain(int argc, wchar_t** argv) {
   GetConsoleMode(screen, &mode);
   CONSOLE_SCREEN_BUFFER_INFO after{};
   GetConsoleScreenBufferInfo(screen, &after);
-  const std::string report = "exit " + Hex(exit_code) + "\nown " + Hex(before.wAttributes) +
-                             "\nafter " + Hex(after.wAttributes) + "\nmode " + Hex(mode) + "\n" +
-                             ScreenRows(screen);
+  report += "exit " + Hex(exit_code) + "\nown " + Hex(before.wAttributes) + "\nafter " +
+            Hex(after.wAttributes) + "\nmode " + Hex(mode) + "\n" + ScreenRows(screen);
   const HANDLE file = CreateFileW(argv[1], GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
   DWORD written = 0;
   WriteFile(file, report.data(), static_cast<DWORD>(report.size()), &written, nullptr);
