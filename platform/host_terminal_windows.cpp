@@ -1,6 +1,7 @@
 // The console's standard streams on Windows: binary standard streams, the console's
-// virtual-terminal mode for ANSI sequences, ReadFile on the input handle, and Ctrl-C,
-// Ctrl-Break and the closing of the console window through SetConsoleCtrlHandler.
+// virtual-terminal mode for ANSI sequences, output buffered at a console, ReadFile on a
+// pipe or a file and ReadConsoleA at the console, and Ctrl-C, Ctrl-Break and the closing
+// of the console window through SetConsoleCtrlHandler.
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -13,8 +14,8 @@ namespace platform::host {
 
 namespace {
 
-constexpr char kEndOfInput = '\x1a';  // Ctrl-Z, typed at the console to end the input
-constexpr int kEmptyReadsAtTheEnd = 100;
+constexpr char kEndOfInput = '\x1a';      // Ctrl-Z, typed at the console to end the input
+constexpr int kEmptyReadsAtTheEnd = 100;  // in a row: the console is gone
 
 bool output_shows_ansi = false;
 volatile LONG give_back_needed = 0;
@@ -52,6 +53,25 @@ void BufferConsoleOutput() {
   std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
 }
 
+// One byte typed at the console. ReadConsoleA, not ReadFile: ReadFile reads a Ctrl-Z at
+// the start of what it reads as nothing, the same as a read that Ctrl-C or Ctrl-Break
+// interrupts. Such a read is made again rather than taken for the end of the input (on
+// which the installer would answer the questions left with empty lines while the
+// interrupt's handler, on a thread of its own, is ending the program); a console that
+// keeps giving nothing (one that is gone) is the end of the input.
+bool ReadConsoleByte(HANDLE input, char& byte) {
+  for (int empty_reads = 0; empty_reads < kEmptyReadsAtTheEnd; ++empty_reads) {
+    DWORD got = 0;
+    if (ReadConsoleA(input, &byte, 1, &got, nullptr)) {
+      if (got == 1) return true;
+    } else if (GetLastError() != ERROR_OPERATION_ABORTED) {
+      return false;
+    }
+    Sleep(10);  // time for an interrupt's handler to end the program
+  }
+  return false;
+}
+
 }  // namespace
 
 void SetUpConsoleStreams() {
@@ -83,29 +103,6 @@ void WriteOutput(std::string_view text) {
 void FlushOutput() {
   std::fflush(stdout);
 }
-
-namespace {
-
-// One byte typed at the console. ReadConsoleA, not ReadFile: ReadFile reads a Ctrl-Z at
-// the start of what it reads as nothing, the same as a read that Ctrl-C or Ctrl-Break
-// interrupts. Such a read is made again rather than taken for the end of the input (on
-// which the installer would answer the questions left with empty lines while the
-// interrupt's handler, on a thread of its own, is ending the program); a console that
-// keeps giving nothing (one that is gone) is the end of the input.
-bool ReadConsoleByte(HANDLE input, char& byte) {
-  for (int empty_reads = 0; empty_reads < kEmptyReadsAtTheEnd; ++empty_reads) {
-    DWORD got = 0;
-    if (ReadConsoleA(input, &byte, 1, &got, nullptr)) {
-      if (got == 1) return true;
-    } else if (GetLastError() != ERROR_OPERATION_ABORTED) {
-      return false;
-    }
-    Sleep(10);  // time for an interrupt's handler to end the program
-  }
-  return false;
-}
-
-}  // namespace
 
 bool ReadInputByte(char& byte) {
   const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
