@@ -174,10 +174,11 @@ ConsoleEnd ReadReport(const fs::path& file) {
   return end;
 }
 
-// Typed Ctrl-C ends every program at Wine's pseudo console, the console and its shell
-// with them, before any Ctrl-C handler has run.
-bool ConsoleEndedWithCtrlC(const ConsoleEnd& end) {
-  return end.report.empty();
+// Whether the test runs under Wine, whose pseudo console ends itself when Ctrl-C is typed
+// into it, before any program's Ctrl-C handler has run, and takes the programs at it with
+// it or leaves them hanging.
+bool UnderWine() {
+  return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
 }
 
 class InstallConsoleTest : public InstallScenario {
@@ -215,11 +216,14 @@ class InstallConsoleTest : public InstallScenario {
     STARTUPINFOEXW startup{};
     startup.StartupInfo.cb = sizeof startup;
     startup.lpAttributeList = list;
+    // The shell gets no standard handles of the test's (it opens the console's own), and
+    // it and the installer are in a job that ends them with the test.
+    startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
     PROCESS_INFORMATION shell{};
     const std::wstring directory = (C() / "DIST").wstring();
     const BOOL started =
         CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, FALSE,
-                       EXTENDED_STARTUPINFO_PRESENT | CREATE_UNICODE_ENVIRONMENT,
+                       EXTENDED_STARTUPINFO_PRESENT | CREATE_UNICODE_ENVIRONMENT | CREATE_SUSPENDED,
                        environment.data(), directory.c_str(), &startup.StartupInfo, &shell);
     DeleteProcThreadAttributeList(list);
     if (!started) {
@@ -227,6 +231,12 @@ class InstallConsoleTest : public InstallScenario {
       CloseHandle(interrupt);
       return end;
     }
+    const HANDLE job = CreateJobObjectW(nullptr, nullptr);
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+    AssignProcessToJobObject(job, shell.hProcess);
+    ResumeThread(shell.hThread);
 
     size_t at = 0;
     for (const Step& step : steps) {
@@ -246,14 +256,19 @@ class InstallConsoleTest : public InstallScenario {
     if (WaitForSingleObject(shell.hProcess, 30000) != WAIT_OBJECT_0) {
       ADD_FAILURE() << "expected the installer to end, it went on: "
                     << Shown(PseudoConsole::Text(console.Shown()));
-      TerminateProcess(shell.hProcess, 1);
+      TerminateJobObject(job, 1);
       WaitForSingleObject(shell.hProcess, INFINITE);
     }
+    CloseHandle(job);
     CloseHandle(shell.hProcess);
     CloseHandle(shell.hThread);
     CloseHandle(interrupt);
     console.Close();
-    if (fs::exists(report)) end = ReadReport(report);
+    if (fs::exists(report)) {
+      end = ReadReport(report);
+    } else {
+      ADD_FAILURE() << "expected the shell's report of the console";
+    }
     end.shown = console.Shown();
     return end;
   }
@@ -362,12 +377,11 @@ TEST_F(InstallConsoleTest, CtrlCAtAQuestionEndsItWithTheConsolesColoursGivenBack
 }
 
 TEST_F(InstallConsoleTest, CtrlCTypedAtAQuestionEndsItWithTheConsolesColoursGivenBack) {
-  const ConsoleEnd end = AtConsole({{"Path :", "c:\\viq\r"}, {"Directory :", "\x03"}});
-  if (ConsoleEndedWithCtrlC(end)) {
-    GTEST_SKIP() << "the console (Wine's pseudo console) ends with every program at it when "
-                    "Ctrl-C is typed, before their Ctrl-C handlers run";
+  if (UnderWine()) {
+    GTEST_SKIP() << "Wine's pseudo console ends itself when Ctrl-C is typed into it, before "
+                    "any program's Ctrl-C handler has run";
   }
-  ExpectEndedAtTheArchiveQuestion(end);
+  ExpectEndedAtTheArchiveQuestion(AtConsole({{"Path :", "c:\\viq\r"}, {"Directory :", "\x03"}}));
 }
 
 TEST_F(InstallConsoleTest, CtrlBreakAtAQuestionEndsItWithTheConsolesColoursGivenBack) {

@@ -85,10 +85,16 @@ int wmain(int argc, wchar_t** argv) {
   startup.hStdOutput = screen;
   startup.hStdError = screen;
   PROCESS_INFORMATION process{};
-  if (!CreateProcessW(argv[4], command_line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                      &startup, &process)) {
-    return 4;
+  // Wine now and then loses a process it is setting up when many start at once, and says
+  // "Internal error": such a start is tried again.
+  BOOL started = FALSE;
+  for (int attempt = 0; !started && attempt < 4; ++attempt) {
+    if (attempt > 0) Sleep(20 * attempt);
+    started = CreateProcessW(argv[4], command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                             nullptr, &startup, &process);
+    if (!started && GetLastError() != ERROR_INTERNAL_ERROR) break;
   }
+  if (!started) return 4;
   std::string report;
   const HANDLE waited[] = {process.hProcess, interrupt};
   if (WaitForMultipleObjects(2, waited, FALSE, INFINITE) == WAIT_OBJECT_0 + 1) {
