@@ -12,13 +12,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <stdexcept>
 #include <system_error>
 
 #include "platform/child_process.h"
 #include "platform/child_process_files.h"
-#include "platform/host_places.h"
 
 namespace platform::child_process {
 
@@ -50,15 +48,7 @@ Child::Child(const Command& command) : host_(std::make_unique<Host>()) {
   Host& host = *host_;
   host.program = command.program.string();
   host.capture = command.capture;
-  if (command.input || command.capture) {
-    host.io = platform::host::MakeTempDirectory("viq-child");
-    if (command.input) {
-      std::ofstream in(host.io / "in", std::ios::binary);
-      in << *command.input;
-      in.close();
-      if (!in) throw std::runtime_error("cannot write the input of " + host.program);
-    }
-  }
+  host.io = detail::MakeStreamFolder(command, host.program);
   const std::string in_path =
       command.input ? (host.io / "in").string() : command.input_file.string();
   const std::string out_path = (host.io / "out").string();
@@ -166,10 +156,7 @@ Outcome Child::Finish() {
       outcome.exit_code = 128 + outcome.signal;
     }
   }
-  if (host.capture) {
-    outcome.out = detail::ReadWholeFile(host.io / "out");
-    outcome.err = detail::ReadWholeFile(host.io / "err");
-  }
+  if (host.capture) detail::ReadCaughtStreams(host.io, outcome);
   return outcome;
 }
 

@@ -10,7 +10,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <fstream>
 #include <mutex>
 #include <stdexcept>
 #include <system_error>
@@ -18,7 +17,6 @@
 
 #include "platform/child_process.h"
 #include "platform/child_process_files.h"
-#include "platform/host_places.h"
 #include "platform/wide_text_windows.h"
 
 namespace platform::child_process {
@@ -167,15 +165,7 @@ Child::Child(const Command& command) : host_(std::make_unique<Host>()) {
   Host& host = *host_;
   host.program = command.program.string();
   host.capture = command.capture;
-  if (command.input || command.capture) {
-    host.io = platform::host::MakeTempDirectory("viq-child");
-    if (command.input) {
-      std::ofstream in(host.io / "in", std::ios::binary);
-      in << *command.input;
-      in.close();
-      if (!in) throw std::runtime_error("cannot write the input of " + host.program);
-    }
-  }
+  host.io = detail::MakeStreamFolder(command, host.program);
 
   StreamHandles streams;
   const fs::path in_path = command.input ? host.io / "in" : command.input_file;
@@ -318,10 +308,7 @@ Outcome Child::Finish() {
       outcome.exit_code = 128 + host.ended_by;
     }
   }
-  if (host.capture) {
-    outcome.out = detail::ReadWholeFile(host.io / "out");
-    outcome.err = detail::ReadWholeFile(host.io / "err");
-  }
+  if (host.capture) detail::ReadCaughtStreams(host.io, outcome);
   return outcome;
 }
 

@@ -3,7 +3,10 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
 
+#include "platform/code_page_437.h"
 #include "platform/host_paths.h"
 #include "platform/wide_text_windows.h"
 
@@ -49,8 +52,6 @@ std::wstring WithoutLongPrefix(std::wstring path) {
   return path;
 }
 
-constexpr UINT kDosCodePage = 437;
-
 bool Ascii(const std::string& text) {
   return std::all_of(text.begin(), text.end(),
                      [](char c) { return static_cast<unsigned char>(c) < 0x80; });
@@ -62,26 +63,26 @@ bool Ascii(const std::string& text) {
 // them ("\x82" is U+00E9), so that Explorer and the DOS emulator show the same name.
 std::string HostSpelling(const std::string& dos_name) {
   if (Ascii(dos_name)) return dos_name;
-  const int size = static_cast<int>(dos_name.size());
-  const int length = MultiByteToWideChar(kDosCodePage, 0, dos_name.data(), size, nullptr, 0);
-  if (length <= 0) return dos_name;
-  std::wstring wide(static_cast<size_t>(length), L'\0');
-  MultiByteToWideChar(kDosCodePage, 0, dos_name.data(), size, wide.data(), length);
+  std::wstring wide;
+  for (char c : dos_name) {
+    wide += static_cast<wchar_t>(kCodePage437[static_cast<unsigned char>(c)]);
+  }
   return Narrow(wide);
 }
 
 std::optional<std::string> DosSpelling(const std::string& host_name) {
   if (Ascii(host_name)) return host_name;
-  const std::wstring wide = Wide(host_name);
-  const int size = static_cast<int>(wide.size());
-  BOOL lacking = FALSE;
-  const int length = WideCharToMultiByte(kDosCodePage, WC_NO_BEST_FIT_CHARS, wide.data(), size,
-                                         nullptr, 0, nullptr, &lacking);
-  if (length <= 0 || lacking) return std::nullopt;
-  std::string dos(static_cast<size_t>(length), '\0');
-  WideCharToMultiByte(kDosCodePage, WC_NO_BEST_FIT_CHARS, wide.data(), size, dos.data(), length,
-                      nullptr, &lacking);
-  if (lacking) return std::nullopt;
+  std::string dos;
+  for (wchar_t c : Wide(host_name)) {
+    if (c < 0x80) {
+      dos += static_cast<char>(c);
+      continue;
+    }
+    const uint32_t* const upper = std::begin(kCodePage437) + 0x80;
+    const uint32_t* const found = std::find(upper, std::end(kCodePage437), uint32_t{c});
+    if (found == std::end(kCodePage437)) return std::nullopt;
+    dos += static_cast<char>(found - std::begin(kCodePage437));
+  }
   return dos;
 }
 

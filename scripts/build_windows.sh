@@ -277,71 +277,57 @@ cmake_cross() {
 
 prefixes=""
 
+# ensure_from_source NAME SOURCE_PACKAGE SHOWN BUILD: the library NAME, built once from
+# Debian's source package SOURCE_PACKAGE into build-windows/NAME-VERSION by the function
+# BUILD, which finds the unpacked source in $library_source and installs into
+# $library_prefix; SHOWN names the library in the messages. (The first fetch also makes
+# the private apt lists.)
+ensure_from_source() {
+  local name=$1 package=$2 shown=$3 build=$4
+  library_prefix=$(built_prefix "$name")
+  if [ -z "$library_prefix" ]; then
+    timed "fetch the $shown source" fetch_source "$package"
+    library_source=$fetched
+    library_prefix=$out/$name-$(source_version "$library_source")
+    timed "cross-build $shown statically (-j$jobs)" "$build"
+    finish_library "$library_prefix" "$package" "$name"
+  fi
+  say "$shown: $library_prefix"
+  prefixes="$prefixes${prefixes:+;}$library_prefix"
+}
+
 build_sdl2_from_source() {
   local build=$out/deps-build/sdl2
   rm -rf "$build"
-  cmake_cross sdl2-configure.log -S "$sdl2_source" -B "$build" -DCMAKE_INSTALL_PREFIX="$sdl2_prefix" \
+  cmake_cross sdl2-configure.log -S "$library_source" -B "$build" \
+    -DCMAKE_INSTALL_PREFIX="$library_prefix" \
     -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_TESTS=OFF
   quietly sdl2-build.log ninja -C "$build" -j "$jobs" install
 }
-ensure_sdl2() {
-  sdl2_prefix=$(built_prefix sdl2)
-  if [ -z "$sdl2_prefix" ]; then
-    timed "fetch the SDL2 source (private apt lists and apt-get source)" fetch_source libsdl2
-    sdl2_source=$fetched
-    sdl2_prefix=$out/sdl2-$(source_version "$sdl2_source")
-    timed "cross-build SDL2 statically (-j$jobs)" build_sdl2_from_source
-    finish_library "$sdl2_prefix" libsdl2 sdl2
-  fi
-  say "SDL2: $sdl2_prefix"
-  prefixes="$prefixes${prefixes:+;}$sdl2_prefix"
-}
-
-ensure_zlib() {
-  zlib_prefix=$(built_prefix zlib)
-  if [ -z "$zlib_prefix" ]; then
-    timed "fetch the zlib source" fetch_source zlib
-    zlib_source=$fetched
-    zlib_prefix=$out/zlib-$(source_version "$zlib_source")
-    timed "cross-build zlib statically (-j$jobs)" build_zlib_from_source
-    finish_library "$zlib_prefix" zlib zlib
-  fi
-  say "zlib: $zlib_prefix"
-  prefixes="$prefixes${prefixes:+;}$zlib_prefix"
-}
+ensure_sdl2() { ensure_from_source sdl2 libsdl2 SDL2 build_sdl2_from_source; }
 
 build_zlib_from_source() {
-  local source=$zlib_source
+  local source=$library_source prefix=$library_prefix
   # zlib's own configure, for mingw and static only (its CMake build would link the
   # programs against zlib1.dll).
   (cd "$source" && quietly zlib-configure.log env CHOST="$triple" CC="$triple-gcc-posix" \
-     AR="$triple-ar" RANLIB="$triple-ranlib" ./configure --static --prefix="$zlib_prefix")
+     AR="$triple-ar" RANLIB="$triple-ranlib" ./configure --static --prefix="$prefix")
   quietly zlib-build.log make -C "$source" -j "$jobs" libz.a
-  mkdir -p "$zlib_prefix/lib" "$zlib_prefix/include"
-  cp "$source/libz.a" "$zlib_prefix/lib/"
-  cp "$source/zlib.h" "$source/zconf.h" "$zlib_prefix/include/"
+  mkdir -p "$prefix/lib" "$prefix/include"
+  cp "$source/libz.a" "$prefix/lib/"
+  cp "$source/zlib.h" "$source/zconf.h" "$prefix/include/"
 }
-
-ensure_libpng() {
-  png_prefix=$(built_prefix libpng)
-  if [ -z "$png_prefix" ]; then
-    timed "fetch the libpng source" fetch_source libpng1.6
-    png_source=$fetched
-    png_prefix=$out/libpng-$(source_version "$png_source")
-    timed "cross-build libpng statically (-j$jobs)" build_libpng_from_source
-    finish_library "$png_prefix" libpng1.6 libpng
-  fi
-  say "libpng: $png_prefix"
-  prefixes="$prefixes${prefixes:+;}$png_prefix"
-}
+ensure_zlib() { ensure_from_source zlib zlib zlib build_zlib_from_source; }
 
 build_libpng_from_source() {
-  local source=$png_source build=$out/deps-build/libpng
+  local build=$out/deps-build/libpng
   rm -rf "$build"
-  cmake_cross libpng-configure.log -S "$source" -B "$build" -DCMAKE_INSTALL_PREFIX="$png_prefix" \
+  cmake_cross libpng-configure.log -S "$library_source" -B "$build" \
+    -DCMAKE_INSTALL_PREFIX="$library_prefix" \
     -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF
   quietly libpng-build.log ninja -C "$build" -j "$jobs" install
 }
+ensure_libpng() { ensure_from_source libpng libpng1.6 libpng build_libpng_from_source; }
 
 ensure_googletest() {
   gtest_prefix=$(built_prefix googletest)

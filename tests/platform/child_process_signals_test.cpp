@@ -10,13 +10,8 @@
 #include "platform/child_process.h"
 #include "tests/platform/child_process_fixture.h"
 
-namespace {
-
-namespace fs = std::filesystem;
-namespace child_process = platform::child_process;
-using namespace std::chrono_literals;
-using child_process_test::Child;
-using child_process_test::ChildProcess;
+// The fixture's namespace holds the aliases and the test child's command.
+namespace child_process_test {
 
 // POSIX arguments are bytes: bytes that are no UTF-8 text arrive as they are.
 TEST_F(ChildProcess, ArgumentBytesArriveAsTheyAre) {
@@ -61,4 +56,4 @@ TEST_F(ChildProcess, AChildThatIsDroppedRunningIsKilled) {
       << "expected the dropped child killed and collected";
 }
 
-}  // namespace
+}  // namespace child_process_test

@@ -16,13 +16,8 @@
 
 #include "tests/platform/child_process_fixture.h"
 
-namespace {
-
-namespace fs = std::filesystem;
-namespace child_process = platform::child_process;
-using namespace std::chrono_literals;
-using child_process_test::Child;
-using child_process_test::ChildProcess;
+// The fixture's namespace holds the aliases and the test child's command.
+namespace child_process_test {
 
 TEST_F(ChildProcess, ArgumentsArriveAsTheyAreWithNoShellBetween) {
   const std::vector<std::string> arguments = {
@@ -133,4 +128,4 @@ TEST_F(ChildProcess, AChildLeftRunningEndsWhenAskedAndIsCollectedOnce) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "to the file\n");
 }
 
-}  // namespace
+}  // namespace child_process_test

@@ -266,7 +266,9 @@ TEST_F(DosNames, HostEntriesWithoutA83NameAreNotSeen) {
   EXPECT_EQ(ReadHost("c/VeryLongName/VIQ.COM"), "host");
   EXPECT_EQ(ReadHost("c/LongFileName.TEXT"), "host");
   EXPECT_EQ(dos::Try([] { dos::Create("C:\\CON"); }), 5);
-  if (con_made) EXPECT_EQ(ReadHost("c/con"), "host");
+  if (con_made) {
+    EXPECT_EQ(ReadHost("c/con"), "host");
+  }
   EXPECT_FALSE(dos::MapHostToDos(Host("c/VeryLongName/VIQ.COM")).has_value())
       << "expected no DOS name for a file DOS cannot reach";
 }
