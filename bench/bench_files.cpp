@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/host_places.h"
+#include "platform/host/host_places.h"
 #include "program_runs.h"
 
 namespace bench {

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/fonts.h"
-#include "platform/graphics.h"
-#include "platform/mouse.h"
-#include "platform/platform.h"
+#include "platform/machine/fonts.h"
+#include "platform/machine/graphics.h"
+#include "platform/machine/mouse.h"
+#include "platform/program/platform.h"
 #include "ui/button.h"
 #include "ui/panel.h"
 #include "ui/pointer.h"

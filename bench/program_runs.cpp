@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "platform/environment.h"
+#include "platform/host/environment.h"
 
 namespace bench {
 

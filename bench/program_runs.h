@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/child_process.h"
+#include "platform/host/child_process.h"
 
 namespace bench {
 

@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "bench_files.h"
-#include "platform/host_places.h"
+#include "platform/host/host_places.h"
 #include "program_runs.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "config/archiver_add.h"
 #include "config/program_state.h"
-#include "platform/graphics.h"
+#include "platform/machine/graphics.h"
 #include "product/archiver_list.h"
 #include "ui/button.h"
 #include "ui/panel.h"

@@ -1,7 +1,7 @@
 #include "config/archiver_pages.h"
 
 #include "config/text_lines.h"
-#include "platform/graphics.h"
+#include "platform/machine/graphics.h"
 #include "ui/panel.h"
 #include "ui/pointer.h"
 

@@ -6,7 +6,7 @@
 #include "config/association_prompt.h"
 #include "config/program_state.h"
 #include "config/text_lines.h"
-#include "platform/graphics.h"
+#include "platform/machine/graphics.h"
 #include "product/association_list.h"
 #include "ui/button.h"
 #include "ui/panel.h"

@@ -1,7 +1,7 @@
 #include "config/association_pages.h"
 
 #include "config/program_state.h"
-#include "platform/graphics.h"
+#include "platform/machine/graphics.h"
 #include "product/association_list.h"
 #include "ui/button.h"
 #include "ui/message_box.h"

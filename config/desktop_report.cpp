@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "config/startup.h"
-#include "platform/graphics.h"
-#include "platform/mouse.h"
-#include "platform/process.h"
-#include "platform/program_console.h"
-#include "platform/script.h"
+#include "platform/host/program_console.h"
+#include "platform/machine/graphics.h"
+#include "platform/machine/mouse.h"
+#include "platform/machine/script.h"
+#include "platform/program/process.h"
 #include "ui/message_box.h"
 #include "ui/pointer.h"
 #include "ui/toolkit_state.h"

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/stop.h"
+#include "platform/core/stop.h"
 
 namespace config {
 

@@ -2,7 +2,7 @@
 
 #include "config/option_dialogs.h"
 #include "config/program_state.h"
-#include "platform/graphics.h"
+#include "platform/machine/graphics.h"
 #include "product/settings_bytes.h"
 #include "ui/button.h"
 #include "ui/line_editor.h"

@@ -1,8 +1,8 @@
 #include "config/failure_advice.h"
 
 #include "config/program_state.h"
-#include "platform/dos.h"
-#include "platform/process.h"
+#include "platform/dos/dos.h"
+#include "platform/program/process.h"
 #include "product/list_rewrite.h"
 
 namespace config {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/stop.h"
+#include "platform/core/stop.h"
 
 namespace config {
 

@@ -2,10 +2,10 @@
 #include "config/desktop_report.h"
 #include "config/failure_advice.h"
 #include "platform/backend/backend.h"
-#include "platform/command_line.h"
-#include "platform/host_places.h"
-#include "platform/process.h"
-#include "platform/program_console.h"
+#include "platform/host/host_places.h"
+#include "platform/host/program_console.h"
+#include "platform/program/command_line.h"
+#include "platform/program/process.h"
 
 namespace {
 

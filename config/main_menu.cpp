@@ -5,7 +5,7 @@
 #include "config/explode_dialog.h"
 #include "config/option_dialogs.h"
 #include "config/program_state.h"
-#include "platform/graphics.h"
+#include "platform/machine/graphics.h"
 #include "product/settings_bytes.h"
 #include "ui/button.h"
 #include "ui/pointer.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "config/main_menu.h"
-#include "platform/graphics.h"
+#include "platform/machine/graphics.h"
 #include "product/settings_bytes.h"
 #include "ui/button.h"
 #include "ui/panel.h"

@@ -1,6 +1,6 @@
 #include "config/text_lines.h"
 
-#include "platform/graphics.h"
+#include "platform/machine/graphics.h"
 
 namespace config {
 

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "platform/fonts.h"
-#include "platform/keyboard.h"
+#include "platform/machine/fonts.h"
+#include "platform/machine/keyboard.h"
 #include "ui/line_edit_state.h"
 
 namespace {

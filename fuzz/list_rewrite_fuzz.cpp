@@ -26,10 +26,10 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "platform/dos.h"
-#include "platform/environment.h"
-#include "platform/host_places.h"
-#include "platform/stop.h"
+#include "platform/core/stop.h"
+#include "platform/dos/dos.h"
+#include "platform/host/environment.h"
+#include "platform/host/host_places.h"
 #include "product/archiver_list.h"
 #include "product/association_list.h"
 #include "product/extension_table.h"

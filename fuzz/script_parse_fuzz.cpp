@@ -6,8 +6,8 @@
 #include <string>
 
 #include "fuzz_check.h"
-#include "platform/script.h"
-#include "platform/stop.h"
+#include "platform/core/stop.h"
+#include "platform/machine/script.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "install/installer_state.h"
 #include "install/slot_writes.h"
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 #include "product/association_list.h"
 #include "product/list_rewrite.h"
 

@@ -3,9 +3,9 @@
 #include <optional>
 
 #include "install/installer_state.h"
-#include "platform/console.h"
-#include "platform/dos.h"
-#include "platform/process.h"
+#include "platform/dos/dos.h"
+#include "platform/machine/console.h"
+#include "platform/program/process.h"
 #include "product/association_list.h"
 
 namespace install {

@@ -1,9 +1,9 @@
 #include "install/distribution_copy.h"
 
 #include "install/installer_state.h"
-#include "platform/console.h"
-#include "platform/dos.h"
-#include "platform/heap.h"
+#include "platform/core/heap.h"
+#include "platform/dos/dos.h"
+#include "platform/machine/console.h"
 
 namespace install {
 

@@ -1,8 +1,8 @@
 #include "install/failure_advice.h"
 
 #include "install/installer_state.h"
-#include "platform/dos.h"
-#include "platform/process.h"
+#include "platform/dos/dos.h"
+#include "platform/program/process.h"
 
 namespace install {
 

@@ -7,9 +7,9 @@
 #include "install/distribution_copy.h"
 #include "install/installer_state.h"
 #include "install/slot_writes.h"
-#include "platform/console.h"
-#include "platform/dos.h"
-#include "platform/stop.h"
+#include "platform/core/stop.h"
+#include "platform/dos/dos.h"
+#include "platform/machine/console.h"
 #include "product/patch_points.h"
 
 namespace install {

@@ -1,6 +1,6 @@
 #include "install/installer_state.h"
 
-#include "platform/console.h"
+#include "platform/machine/console.h"
 
 namespace install {
 

@@ -1,9 +1,9 @@
 // install: puts the file manager's distribution onto the user's disk.
 #include "install/failure_advice.h"
 #include "install/installation_flow.h"
-#include "platform/command_line.h"
-#include "platform/host_places.h"
-#include "platform/process.h"
+#include "platform/host/host_places.h"
+#include "platform/program/command_line.h"
+#include "platform/program/process.h"
 
 namespace {
 

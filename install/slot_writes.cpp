@@ -1,9 +1,9 @@
 #include "install/slot_writes.h"
 
 #include "install/installer_state.h"
-#include "platform/console.h"
-#include "platform/dos.h"
-#include "platform/stop.h"
+#include "platform/core/stop.h"
+#include "platform/dos/dos.h"
+#include "platform/machine/console.h"
 #include "product/patch_points.h"
 #include "product/slot_images.h"
 

@@ -3,8 +3,8 @@
 // program's whole screen is, holding a raised button labelled "VIQ".
 #include <iostream>
 
-#include "platform/graphics.h"
-#include "platform/screenshot.h"
+#include "platform/machine/graphics.h"
+#include "platform/machine/screenshot.h"
 #include "ui/button.h"
 #include "ui/palette.h"
 #include "ui/panel.h"

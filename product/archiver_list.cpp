@@ -1,6 +1,6 @@
 #include "product/archiver_list.h"
 
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 #include "product/list_rewrite.h"
 
 namespace product {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/dos.h"
-#include "platform/stop.h"
+#include "platform/core/stop.h"
+#include "platform/dos/dos.h"
 #include "product/association_list.h"
 #include "product/slot_images.h"
 

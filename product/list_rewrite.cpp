@@ -1,6 +1,6 @@
 #include "product/list_rewrite.h"
 
-#include "platform/stop.h"
+#include "platform/core/stop.h"
 
 namespace product {
 

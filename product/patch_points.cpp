@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/dos.h"
-#include "platform/stop.h"
+#include "platform/core/stop.h"
+#include "platform/dos/dos.h"
 
 namespace product {
 

@@ -3,9 +3,9 @@
 #include <optional>
 #include <vector>
 
-#include "platform/dos.h"
-#include "platform/process.h"
-#include "platform/stop.h"
+#include "platform/core/stop.h"
+#include "platform/dos/dos.h"
+#include "platform/program/process.h"
 
 namespace product {
 

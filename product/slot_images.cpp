@@ -1,6 +1,6 @@
 #include "product/slot_images.h"
 
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 #include "product/patch_points.h"
 
 namespace product {

@@ -11,11 +11,11 @@ if hits=$(grep -nE "$forbidden" product/* ui/* config/* install/* 2>/dev/null); 
   exit 1
 fi
 # Inside platform/, the DOS file services and the console hold the DOS and console rules
-# only: their host calls are behind platform/host_*.h, in the host's own *_posix.cpp (or
-# *_windows.cpp) files.
+# only: their host calls are behind platform/host/*.h, in the host files of platform/host/posix/ (or
+# platform/host/windows/).
 host_forbidden='#include <([^>]*\.h|cerrno|csignal|cstdio|ctime|filesystem|fstream)>'
-if hits=$(grep -nE "$host_forbidden" platform/dos_* platform/console.* 2>/dev/null); then
-  echo "These files call the host around platform/host_*.h:"
+if hits=$(grep -nE "$host_forbidden" platform/dos/* platform/dos/private/* platform/machine/console.* 2>/dev/null); then
+  echo "These files call the host around platform/host/*.h:"
   echo "$hits"
   exit 1
 fi

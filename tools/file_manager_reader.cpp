@@ -5,8 +5,8 @@
 #include <functional>
 #include <optional>
 
-#include "platform/dos.h"
-#include "platform/stop.h"
+#include "platform/core/stop.h"
+#include "platform/dos/dos.h"
 
 namespace file_manager {
 

@@ -3,7 +3,7 @@
 // can see what an installation will do and every writer can be checked against one
 // reader that shares none of their code.
 //
-// Every file is read through the DOS file services (platform/dos.h), so lines end at CR
+// Every file is read through the DOS file services (platform/dos/dos.h), so lines end at CR
 // LF, LF or CR, a Ctrl-Z ends a text file and a line holds at most 255 characters, as
 // for any DOS reader. Files are opened for reading only: a read-only installation is
 // read as well as any other.

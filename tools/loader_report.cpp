@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/code_page_437.h"
+#include "platform/core/code_page_437.h"
 
 namespace file_manager {
 

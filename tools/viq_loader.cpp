@@ -34,12 +34,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/child_process.h"
-#include "platform/command_line.h"
-#include "platform/dos.h"
-#include "platform/environment.h"
-#include "platform/host_places.h"
-#include "platform/stop.h"
+#include "platform/core/stop.h"
+#include "platform/dos/dos.h"
+#include "platform/host/child_process.h"
+#include "platform/host/environment.h"
+#include "platform/host/host_places.h"
+#include "platform/program/command_line.h"
 #include "tools/file_manager_reader.h"
 #include "tools/loader_report.h"
 

@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/command_line.h"
-#include "platform/host_places.h"
+#include "platform/host/host_places.h"
+#include "platform/program/command_line.h"
 #include "tools/stand_in_distribution.h"
 
 namespace {

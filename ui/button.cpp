@@ -1,6 +1,6 @@
 #include "ui/button.h"
 
-#include "platform/graphics.h"
+#include "platform/machine/graphics.h"
 #include "ui/pointer.h"
 
 namespace ui {

@@ -5,8 +5,8 @@
 // help covered.
 #include "ui/key_help.h"
 
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
+#include "platform/machine/graphics.h"
+#include "platform/machine/keyboard.h"
 #include "ui/panel.h"
 #include "ui/pointer.h"
 #include "ui/save_under.h"

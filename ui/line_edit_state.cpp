@@ -59,7 +59,7 @@
 
 #include <algorithm>
 
-#include "platform/keyboard.h"
+#include "platform/machine/keyboard.h"
 
 namespace ui {
 

@@ -5,8 +5,8 @@
 // the right end of the text area. Window column k is the cell x + 13 + 8k to x + 20 + 8k.
 #include "ui/line_editor.h"
 
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
+#include "platform/machine/graphics.h"
+#include "platform/machine/keyboard.h"
 #include "ui/key_help.h"
 #include "ui/panel.h"
 #include "ui/pointer.h"

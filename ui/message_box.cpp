@@ -6,9 +6,9 @@
 // leaves half of itself in the buffer for whoever reads the keyboard next.
 #include "ui/message_box.h"
 
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
-#include "platform/speaker.h"
+#include "platform/machine/graphics.h"
+#include "platform/machine/keyboard.h"
+#include "platform/machine/speaker.h"
 #include "ui/panel.h"
 #include "ui/pointer.h"
 #include "ui/save_under.h"

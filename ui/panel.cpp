@@ -1,7 +1,7 @@
 #include "ui/panel.h"
 
-#include "platform/graphics.h"
-#include "platform/speaker.h"
+#include "platform/machine/graphics.h"
+#include "platform/machine/speaker.h"
 #include "ui/pointer.h"
 #include "ui/toolkit_state.h"
 

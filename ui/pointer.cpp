@@ -1,6 +1,6 @@
 #include "ui/pointer.h"
 
-#include "platform/mouse.h"
+#include "platform/machine/mouse.h"
 #include "ui/toolkit_state.h"
 
 namespace ui {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/graphics.h"
+#include "platform/machine/graphics.h"
 
 namespace ui {
 

@@ -2,7 +2,7 @@
 // buffer from before the window is drawn until it is restored.
 #pragma once
 
-#include "platform/heap.h"
+#include "platform/core/heap.h"
 
 namespace ui {
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/platform_state.h"
+#include "platform/program/platform_state.h"
 
 namespace platform::backend {
 

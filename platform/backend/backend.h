@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/mouse.h"
+#include "platform/machine/mouse.h"
 
 namespace platform::backend {
 

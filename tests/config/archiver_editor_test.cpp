@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "config_run.h"
-#include "platform/fonts.h"
-#include "platform/graphics.h"
-#include "platform/mouse.h"
+#include "platform/machine/fonts.h"
+#include "platform/machine/graphics.h"
+#include "platform/machine/mouse.h"
 #include "screen_text.h"
 
 namespace config_test {

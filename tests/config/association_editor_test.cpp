@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "config/startup.h"
-#include "platform/fonts.h"
-#include "platform/graphics.h"
-#include "platform/host_places.h"
-#include "platform/process.h"
+#include "platform/host/host_places.h"
+#include "platform/machine/fonts.h"
+#include "platform/machine/graphics.h"
+#include "platform/program/process.h"
 #include "screen_text.h"
 #include "tests/support/scratch_drive.h"
 #include "tools/stand_in_distribution.h"

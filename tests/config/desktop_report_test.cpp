@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "platform/backend/backend.h"
-#include "platform/graphics.h"
-#include "platform/script.h"
-#include "platform/stop.h"
+#include "platform/core/stop.h"
+#include "platform/machine/graphics.h"
+#include "platform/machine/script.h"
 #include "ui/message_box.h"
 
 namespace {

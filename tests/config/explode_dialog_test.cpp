@@ -13,8 +13,8 @@
 
 #include "config/program_state.h"
 #include "config_run.h"
-#include "platform/mouse.h"
-#include "platform/speaker.h"
+#include "platform/machine/mouse.h"
+#include "platform/machine/speaker.h"
 #include "ui/toolkit_state.h"
 
 namespace config_test {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "config_run.h"
-#include "platform/graphics.h"
+#include "platform/machine/graphics.h"
 #include "screen_text.h"
 
 namespace config_test {

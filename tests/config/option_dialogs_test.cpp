@@ -13,8 +13,8 @@
 #include "config/main_menu.h"
 #include "config/program_state.h"
 #include "config_run.h"
-#include "platform/graphics.h"
-#include "platform/mouse.h"
+#include "platform/machine/graphics.h"
+#include "platform/machine/mouse.h"
 #include "ui/toolkit_state.h"
 
 namespace config_test {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "config_run.h"
-#include "platform/mouse.h"
+#include "platform/machine/mouse.h"
 
 namespace config_test {
 namespace {

@@ -9,7 +9,7 @@
 #include "config/explode_dialog.h"
 #include "config/option_dialogs.h"
 #include "config_run.h"
-#include "platform/heap.h"
+#include "platform/core/heap.h"
 #include "ui/line_editor.h"
 #include "ui/message_box.h"
 

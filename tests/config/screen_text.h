@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/fonts.h"
-#include "platform/graphics.h"
+#include "platform/machine/fonts.h"
+#include "platform/machine/graphics.h"
 
 namespace config_test {
 

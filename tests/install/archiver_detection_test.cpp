@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/stop.h"
+#include "platform/core/stop.h"
 #include "tests/install/installer_test_fixture.h"
 
 namespace install_test {

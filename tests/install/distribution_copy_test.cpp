@@ -2,9 +2,9 @@
 // and every failure reported in its own line instead of being swallowed.
 #include "install/distribution_copy.h"
 
-#include "platform/dos.h"
-#include "platform/heap.h"
-#include "platform/stop.h"
+#include "platform/core/heap.h"
+#include "platform/core/stop.h"
+#include "platform/dos/dos.h"
 #include "tests/install/installer_test_fixture.h"
 #include "tests/support/links.h"
 

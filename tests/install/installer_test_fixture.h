@@ -7,7 +7,7 @@
 #include <string>
 
 #include "install/installer_state.h"
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 #include "tests/install/console_capture.h"
 #include "tests/install/install_fixture.h"
 #include "tests/support/scratch_drive.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/child_process.h"
-#include "platform/host_places.h"
+#include "platform/host/child_process.h"
+#include "platform/host/host_places.h"
 
 namespace child_process_test {
 

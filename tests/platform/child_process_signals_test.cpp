@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/child_process.h"
+#include "platform/host/child_process.h"
 #include "tests/platform/child_process_fixture.h"
 
 // The fixture's namespace holds the aliases and the test child's command.

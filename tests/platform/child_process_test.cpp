@@ -2,7 +2,7 @@
 // only the environment it is given, its input, directory, output, exit code and signal are
 // what was asked and what happened, a hang ends at the time limit, and what cannot start
 // is refused aloud.
-#include "platform/child_process.h"
+#include "platform/host/child_process.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 #include <iterator>
 #include <string>
 
-#include "platform/console.h"
-#include "platform/host_places.h"
+#include "platform/host/host_places.h"
+#include "platform/machine/console.h"
 #include "tests/support/scoped_environment.h"
 #include "tests/support/standard_streams.h"
 

@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/console.h"
+#include "platform/machine/console.h"
 #include "tests/platform/console_fixture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The installer's console on a pipe or file: nothing but text and form feeds, and line
 // input that drops CR and LF and reads end of input as an empty line.
-#include "platform/console.h"
+#include "platform/machine/console.h"
 
 #include <gtest/gtest.h>
 

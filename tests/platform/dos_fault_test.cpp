@@ -7,9 +7,9 @@
 #include <functional>
 #include <string>
 
-#include "platform/dos.h"
-#include "platform/heap.h"
-#include "platform/stop.h"
+#include "platform/core/heap.h"
+#include "platform/core/stop.h"
+#include "platform/dos/dos.h"
 #include "tests/platform/dos_fixture.h"
 
 namespace dos = platform::dos;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos.h"
-#include "platform/stop.h"
+#include "platform/core/stop.h"
+#include "platform/dos/dos.h"
 #include "tests/platform/dos_fixture.h"
 
 namespace dos = platform::dos;

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 #include "tests/platform/dos_fixture.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <optional>
 #include <vector>
 
-#include "platform/dos.h"
-#include "platform/host_paths.h"
-#include "platform/stop.h"
+#include "platform/core/stop.h"
+#include "platform/dos/dos.h"
+#include "platform/host/host_paths.h"
 #include "tests/platform/dos_fixture.h"
 #include "tests/support/links.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 #include "tests/platform/dos_fixture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The environment seam and the tests' scoped environment: an empty value is a value, and
 // whatever a test sets or unsets is given back as it was.
-#include "platform/environment.h"
+#include "platform/host/environment.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The two fonts made at build time and the text rendering over them: the code page 437
 // pictures the file manager's screens rely on, and the key help's small stroked text
 // with its arrow shafts.
-#include "platform/fonts.h"
+#include "platform/machine/fonts.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/text_render.h"
+#include "platform/machine/text_render.h"
 
 namespace {
 

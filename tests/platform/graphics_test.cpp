@@ -1,10 +1,10 @@
-#include "platform/graphics.h"
+#include "platform/machine/graphics.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "platform/text_render.h"
+#include "platform/machine/text_render.h"
 
 namespace gfx = platform::graphics;
 

@@ -3,7 +3,7 @@
 // rename, reads at an offset that leave the position alone, the facts of a name).
 // Written with std::filesystem only, so that each host runs the same cases.
 
-#include "platform/host_files.h"
+#include "platform/host/host_files.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host_paths.h"
+#include "platform/host/host_paths.h"
 #include "tests/support/file_facts.h"
 
 namespace fs = std::filesystem;

@@ -1,7 +1,7 @@
 // The host's local time for the DOS dates: local dates and times come back as they went
 // in, and fields out of their range (a DOS date may hold day 0, month 15 or second 62)
 // carry over into the next field, as the C library's mktime carries them.
-#include "platform/host_time.h"
+#include "platform/host/host_time.h"
 
 #include <gtest/gtest.h>
 

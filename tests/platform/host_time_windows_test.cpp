@@ -6,7 +6,7 @@
 #include <ctime>
 #include <optional>
 
-#include "platform/host_time.h"
+#include "platform/host/host_time.h"
 #include "tests/support/scoped_environment.h"
 
 namespace {

@@ -6,15 +6,15 @@
 #include <source_location>
 
 #include "platform/backend/backend.h"
-#include "platform/graphics.h"
-#include "platform/heap.h"
-#include "platform/keyboard.h"
-#include "platform/mouse.h"
-#include "platform/platform.h"
-#include "platform/process.h"
-#include "platform/script.h"
-#include "platform/speaker.h"
-#include "platform/stop.h"
+#include "platform/core/heap.h"
+#include "platform/core/stop.h"
+#include "platform/machine/graphics.h"
+#include "platform/machine/keyboard.h"
+#include "platform/machine/mouse.h"
+#include "platform/machine/script.h"
+#include "platform/machine/speaker.h"
+#include "platform/program/platform.h"
+#include "platform/program/process.h"
 
 namespace {
 

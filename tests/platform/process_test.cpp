@@ -1,4 +1,4 @@
-#include "platform/process.h"
+#include "platform/program/process.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <regex>
 #include <stdexcept>
 
-#include "platform/graphics.h"
+#include "platform/machine/graphics.h"
 #include "tests/support/scoped_environment.h"
 
 namespace {

@@ -1,13 +1,13 @@
-#include "platform/script.h"
+#include "platform/machine/script.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "platform/keyboard.h"
-#include "platform/mouse.h"
-#include "platform/platform.h"
-#include "platform/stop.h"
+#include "platform/core/stop.h"
+#include "platform/machine/keyboard.h"
+#include "platform/machine/mouse.h"
+#include "platform/program/platform.h"
 
 namespace script = platform::script;
 namespace keyboard = platform::keyboard;

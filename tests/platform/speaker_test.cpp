@@ -1,4 +1,4 @@
-#include "platform/speaker.h"
+#include "platform/machine/speaker.h"
 
 #include <gtest/gtest.h>
 

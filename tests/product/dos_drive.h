@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "platform/dos.h"
-#include "platform/stop.h"
+#include "platform/core/stop.h"
+#include "platform/dos/dos.h"
 #include "tests/support/scratch_drive.h"
 
 namespace product_test {

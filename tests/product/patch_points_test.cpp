@@ -6,8 +6,8 @@
 #include <fstream>
 #include <optional>
 
-#include "platform/dos.h"
-#include "platform/stop.h"
+#include "platform/core/stop.h"
+#include "platform/dos/dos.h"
 #include "product/slot_images.h"
 #include "tests/support/scratch_drive.h"
 

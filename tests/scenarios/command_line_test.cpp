@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/version.h"
+#include "platform/program/version.h"
 #include "scenario.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics.h"
+#include "platform/machine/graphics.h"
 #include "scenario.h"
 #include "screenshot_reader.h"
 #include "tests/config/screen_text.h"

@@ -17,7 +17,7 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/host_places.h"
+#include "platform/host/host_places.h"
 #include "tests/scenarios/install_scenario.h"
 
 namespace install_test {

@@ -16,8 +16,8 @@
 #include <functional>
 #include <set>
 
-#include "platform/child_process.h"
-#include "platform/host_places.h"
+#include "platform/host/child_process.h"
+#include "platform/host/host_places.h"
 #include "tests/scenarios/install_scenario.h"
 
 namespace install_test {

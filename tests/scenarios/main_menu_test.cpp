@@ -2,7 +2,7 @@
 // runs it: build/bin/VIQCFG with ProgramDir, headless, driven by a script.
 #include <gtest/gtest.h>
 
-#include "platform/graphics.h"
+#include "platform/machine/graphics.h"
 #include "scenario.h"
 #include "screenshot_reader.h"
 

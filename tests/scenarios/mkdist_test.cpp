@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host_places.h"
+#include "platform/host/host_places.h"
 #include "tests/scenarios/scenario.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/environment.h"
+#include "platform/host/environment.h"
 #include "scenario.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "platform/child_process.h"
-#include "platform/environment.h"
-#include "platform/host_places.h"
+#include "platform/host/child_process.h"
+#include "platform/host/environment.h"
+#include "platform/host/host_places.h"
 #include "tests/support/file_facts.h"
 
 namespace scenario {

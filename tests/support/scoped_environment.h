@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/environment.h"
+#include "platform/host/environment.h"
 
 namespace test_support {
 

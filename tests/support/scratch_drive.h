@@ -12,8 +12,8 @@
 #include <iterator>
 #include <string>
 
-#include "platform/dos.h"
-#include "platform/host_places.h"
+#include "platform/dos/dos.h"
+#include "platform/host/host_places.h"
 #include "tests/support/file_facts.h"
 #include "tests/support/scoped_environment.h"
 

@@ -20,9 +20,9 @@
 #include <string>
 #include <thread>
 
-#include "platform/child_process.h"
-#include "platform/environment.h"
-#include "platform/host_places.h"
+#include "platform/host/child_process.h"
+#include "platform/host/environment.h"
+#include "platform/host/host_places.h"
 #include "tests/support/standard_streams.h"
 
 int main(int argc, char** raw_argv) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/keyboard.h"
+#include "platform/machine/keyboard.h"
 #include "ui/line_edit_state.h"
 
 inline std::vector<ui::EditKey> Keys(const std::string& text) {

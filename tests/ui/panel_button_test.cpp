@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/graphics.h"
-#include "platform/script.h"
-#include "platform/speaker.h"
+#include "platform/machine/graphics.h"
+#include "platform/machine/script.h"
+#include "platform/machine/speaker.h"
 #include "toolkit_fixture.h"
 #include "ui/button.h"
 #include "ui/palette.h"

@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "platform/backend/backend.h"
-#include "platform/fonts.h"
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
-#include "platform/mouse.h"
-#include "platform/script.h"
-#include "platform/speaker.h"
-#include "platform/stop.h"
+#include "platform/core/stop.h"
+#include "platform/machine/fonts.h"
+#include "platform/machine/graphics.h"
+#include "platform/machine/keyboard.h"
+#include "platform/machine/mouse.h"
+#include "platform/machine/script.h"
+#include "platform/machine/speaker.h"
 #include "toolkit_fixture.h"
 #include "ui/toolkit_state.h"
 

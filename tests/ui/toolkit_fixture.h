@@ -6,11 +6,11 @@
 
 #include <cstdint>
 
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
-#include "platform/mouse.h"
-#include "platform/platform.h"
-#include "platform/script.h"
+#include "platform/machine/graphics.h"
+#include "platform/machine/keyboard.h"
+#include "platform/machine/mouse.h"
+#include "platform/machine/script.h"
+#include "platform/program/platform.h"
 #include "ui/toolkit_state.h"
 
 class ToolkitTest : public ::testing::Test {

@@ -1,0 +1,163 @@
+// DOS file services over host directories.
+//
+// The programs see DOS names: drive letter, colon, backslash-separated path ('/' is
+// accepted too). This service is the only place where a DOS name becomes a host path
+// (MapDosToHost) and where host errors become DOS error numbers.
+//
+// Every failing call ends the program with the run-time error report at the caller's
+// place (platform::RunError), carrying the DOS number:
+//   missing file 2, missing directory 3, no access or read-only 5, file not open 103,
+//   disk full 101, other write failure 101, other read failure 100.
+// The few places that ignore a failure wrap the call in Try, which gives the number.
+//
+// Fault injection (VIQ_FAULT=OP:K[:N],...): the K-th call of OP fails with N, where OP
+// is open, create, read, write, seek, close, delete, rename, mkdir, chdir, setftime or
+// commit, and N defaults to the natural number of OP (open 2, create 5, read 100,
+// write 101, seek 100, close 103, delete 2, rename 5, mkdir 5, chdir 3, setftime 5,
+// commit 101).
+// `getmem:K` is passed on to the heap (platform/core/heap.h). An unknown OP or a malformed
+// entry halts with exit code 2.
+//
+// Names are made as DOS makes them, so that DOS reaches every file the programs make:
+// each component is cut to 8 characters, a dot and 3 characters, and capitals, when it is
+// created and when it is looked up (VERYLONGNAME is VERYLONG, viq.directory VIQ.DIR).
+// A component with a second dot, a wildcard, one of " + , ; = [ ] | < > :, a control code
+// or a blank names nothing: looking it up fails with 2 (the file) or 3 (a directory on
+// the way, or changing into it), creating it with 5 (3 for a directory on the way). A
+// device name (CON, PRN, AUX, NUL, COM1-COM4, LPT1-LPT3, CLOCK$, with any extension) is
+// never found as a file and never created (5). Host entries whose names are no valid 8.3
+// names (VeryLongName, "My Files") do not exist for DOS.
+//
+// Drives: VIQ_DRIVE_X=HOSTDIR maps drive X. Without any mapping, C: is the host root.
+// The current drive and directory at start are those of the host's current directory;
+// when no mapped drive holds it, or a directory on the way below the drive's root has a
+// name DOS cannot see, it becomes the first free letter from D: on, at its root.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <source_location>
+#include <string>
+
+namespace platform::dos {
+
+using Where = std::source_location;
+
+enum class Access { Read, Write, ReadWrite };
+
+// An open file. Plain value; the service keeps the host side.
+struct File {
+  int handle = -1;
+};
+
+// --- Opening and closing ---
+// Opens an existing file; 2 when missing, 5 for a directory, and 5 for writing (Write,
+// ReadWrite) a read-only file.
+File Open(const std::string& name, Access access, const Where& where = Where::current());
+// Creates the file (a new name in capitals) or empties an existing one, for reading and
+// writing; 5 for a read-only file or a directory, 3 when the directory is missing.
+File Create(const std::string& name, const Where& where = Where::current());
+// Opens an existing text file for writing at its end (over a final Ctrl-Z mark); 2 when
+// missing.
+File Append(const std::string& name, const Where& where = Where::current());
+// Closes the file and sets `file` to no handle; 103 when it is not open.
+void Close(File& file, const Where& where = Where::current());
+
+// --- Byte runs at 32-bit positions ---
+void Seek(File file, uint32_t position, const Where& where = Where::current());
+// Reads up to `count` bytes; returns how many came (fewer at the end of the file).
+size_t Read(File file, void* buffer, size_t count, const Where& where = Where::current());
+void Write(File file, const void* buffer, size_t count, const Where& where = Where::current());
+uint32_t FileSize(File file, const Where& where = Where::current());
+// The position where the next read or write of the program begins (text lines
+// included), for a later Seek back to it.
+uint32_t FilePos(File file, const Where& where = Where::current());
+
+// --- Text lines ---
+// The next line without its end (CR LF, LF or CR), cut to its first 255 characters.
+// A Ctrl-Z byte ends a text file. Reading past the last line yields empty lines.
+std::string ReadLine(File file, const Where& where = Where::current());
+// Whether no further line is left to read (the end of the file or a Ctrl-Z byte next).
+bool EndOfFile(File file, const Where& where = Where::current());
+// Writes the text and CR LF.
+void WriteLine(File file, const std::string& text, const Where& where = Where::current());
+// Commits the file (DOS function 68h): everything written to it is on the disk when the
+// call returns, not only in the host's cache. 5 for a file open for reading only.
+void Commit(File file, const Where& where = Where::current());
+
+// --- Names ---
+// Deletes a file; 2 when missing, 5 for a read-only file or a directory.
+void Delete(const std::string& name, const Where& where = Where::current());
+// Renames, replacing an existing target file in one atomic step; the directory is on
+// the disk afterwards (as DOS writes a directory entry through).
+void Rename(const std::string& from, const std::string& to, const Where& where = Where::current());
+// Whether two names are one file: the same name in another spelling ("C:\DIST\." and
+// "C:\DIST"), or on the host the same place reached through a link inside the drive or
+// through a second drive letter mapped to the same directory.
+bool SameFile(const std::string& a, const std::string& b);
+// Whether the name is an existing regular file (relative or absolute; no search path).
+bool FileExists(const std::string& name);
+// The absolute name in capitals: drive, colon, path from the root, '.' and '..' resolved.
+std::string ExpandPath(const std::string& name);
+
+// --- Date and time (DOS packed format: date in the high word, time in the low word) ---
+// The packed local date and time of a host moment (seconds since 1970), in two-second
+// steps; moments before 1980 or after 2107 are held at the nearest representable one.
+uint32_t PackTime(int64_t host_seconds);
+// The host moment (seconds since 1970) of a packed local date and time.
+int64_t UnpackTime(uint32_t packed);
+// The file's date and time; a time given by SetFileTime stands until the file is closed.
+uint32_t GetFileTime(File file, const Where& where = Where::current());
+// Gives the file a date and time; it is applied again when the file is closed, so that
+// writes in between do not change it (DOS writes the stamp at close).
+void SetFileTime(File file, uint32_t packed, const Where& where = Where::current());
+
+// --- Drives and directories ---
+// Free bytes on drive `drive` (0 the current drive, 1 A:, 2 B:, ...); -1 for an invalid one.
+int64_t FreeSpace(int drive);
+int CurrentDrive();  // 1 A:, 2 B:, ...
+// Makes `drive` (1 A:, 2 B:, ...) the current drive; an invalid drive changes nothing.
+void SetCurrentDrive(int drive);
+// The current directory of `drive` (0 the current one), in capitals, as "C:\DIR\SUB"
+// (root "C:\"; an unmapped letter gives its root, a number outside 0-26 "").
+std::string CurrentDirectory(int drive = 0);
+// Changes the current directory of the name's drive and makes that drive the current
+// one (as the programs' ChDir does with a leading drive letter). A missing directory or
+// an invalid drive fails with 3 and changes nothing.
+void ChangeDirectory(const std::string& path, const Where& where = Where::current());
+// Makes one directory (its name in capitals); 5 when the name exists, 3 when its parent
+// does not.
+void MakeDirectory(const std::string& path, const Where& where = Where::current());
+
+// Runs `operation`; gives 0 when it succeeded, else the DOS number of its run-time error.
+int Try(const std::function<void()>& operation);
+
+// --- The mapping (for the platform and the tools) ---
+// The host path of a DOS name (existing parts matched without regard to case, missing
+// parts in capitals), or nothing when its drive is not mapped or a link on the way
+// leads out of the drive. Names never leave their drive's directory.
+std::optional<std::string> MapDosToHost(const std::string& name);
+// The DOS name of an existing host directory or file (capitals as on the host), or
+// nothing when no drive holds it. Directories end in a backslash.
+std::optional<std::string> MapHostToDos(const std::string& host_path);
+// The DOS name of the directory a user gave as a program's argument, ending in a
+// backslash: the argument itself when it is an existing directory as a DOS name (a
+// backslash added where it has none); else, when it is an existing host directory
+// (absolute, or relative to the host's current directory), that directory as a drive of
+// its own, the first free letter from D: on ("D:\"); else the argument unchanged.
+std::string DirectoryArgument(const std::string& argument);
+// Reads the VIQ_DRIVE_* variables, the host's current directory and VIQ_FAULT afresh,
+// closes every open file and starts the fault counts again. A program calls it at its
+// start, before any other call of the service (so that VIQ_FAULT=getmem holds from its
+// first heap block); until then no drive is mapped. A malformed VIQ_FAULT or a
+// VIQ_DRIVE_* that is not a directory halts with exit code 2.
+void Reset();
+// Closes every file the program left open, as DOS does when a program ends (text lines
+// still held in a file's buffer are lost, as under DOS). The end of every run calls it
+// (process::RunProgram), so that no host file stays open after the program: a host that
+// cannot remove a folder holding an open file (Windows) sees the same as one that can.
+void CloseLeftOpen();
+
+}  // namespace platform::dos

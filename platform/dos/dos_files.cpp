@@ -1,0 +1,481 @@
+// DOS file handles over host files: opening, byte runs, text lines, time stamps, and
+// the name operations delete and rename.
+//
+// Sections: handles - opening and closing - byte runs - text lines - date and time -
+// names - Try.
+//
+// A read-only host file (host::Entry::read_only) stands for a DOS read-only file:
+// opening it for writing, emptying it or deleting it fails with 5, as DOS refuses it,
+// also where the host (running as root) would allow it.
+
+#include <algorithm>
+
+#include "platform/core/stop.h"
+#include "platform/dos/private/dos_state.h"
+#include "platform/host/host_paths.h"
+#include "platform/host/host_time.h"
+
+namespace platform::dos {
+
+namespace detail {
+
+void CloseAll(State& state) {
+  // What a program leaves unclosed loses the text lines still held, as under DOS.
+  for (std::unique_ptr<OpenFile>& file : state.files) {
+    if (file) host::Close(file->host);
+  }
+  state.files.clear();
+}
+
+void WriteHeldText(OpenFile& file, const Where& where) {
+  std::string& block = file.held_text;
+  if (block.empty()) return;
+  const host::Error error = host::WriteAll(file.host, block.data(), block.size());
+  block.clear();  // emptied whether or not its write succeeds; keeps its room
+  if (error != host::Error::None) {
+    NoteCall(Op::Write, file.name);  // the block's write failed, whatever call sent it
+    RunError(DosError(error, Op::Write), where);
+  }
+}
+
+}  // namespace detail
+
+using namespace detail;
+
+namespace {
+
+constexpr size_t kTextBufferBytes = 64 * 1024;
+// Text lines written are gathered into blocks of whole lines of up to this size, as a
+// DOS text file's buffer gathers them.
+constexpr size_t kTextBlockBytes = 64 * 1024;
+constexpr char kCtrlZ = 0x1A;
+constexpr size_t kLineCapacity = 255;
+
+bool IsFile(const host::Entry& info) {
+  return info.kind == host::Kind::File;
+}
+
+// Ends with the run-time error of a failed host call, numbered for `op`.
+void Check(host::Error error, Op op, const Where& where) {
+  if (error != host::Error::None) RunError(DosError(error, op), where);
+}
+
+OpenFile& Handle(File file, const Where& where) {
+  State& state = S();
+  int index = file.handle - kFirstHandle;
+  if (index < 0 || index >= static_cast<int>(state.files.size()) || !state.files[index]) {
+    RunError(103, where);
+  }
+  return *state.files[index];
+}
+
+File Adopt(host::File host_file, Access access, const std::string& name) {
+  State& state = S();
+  auto file = std::make_unique<OpenFile>();
+  file->host = host_file;
+  file->access = access;
+  file->name = ExpandPath(name);
+  // DOS hands out the lowest free handle.
+  size_t index = 0;
+  while (index < state.files.size() && state.files[index]) ++index;
+  if (index == state.files.size()) state.files.emplace_back();
+  state.files[index] = std::move(file);
+  return File{static_cast<int>(index) + kFirstHandle};
+}
+
+// Gives back what the text buffer read ahead, so that the host position is the
+// program's position again.
+void Unbuffer(OpenFile& file, const Where& where) {
+  size_t ahead = file.buffer_len - file.buffer_pos;
+  file.buffer_pos = file.buffer_len = 0;
+  if (ahead == 0) return;
+  int64_t position = 0;
+  Check(host::Seek(file.host, -static_cast<int64_t>(ahead), host::From::Current, position),
+        Op::Seek, where);
+}
+
+// Refills the text buffer when it is used up; false at the end of the file.
+bool Fill(OpenFile& file, const Where& where) {
+  if (file.buffer_pos < file.buffer_len) return true;
+  if (file.buffer.empty()) file.buffer.resize(kTextBufferBytes);
+  file.buffer_pos = file.buffer_len = 0;
+  size_t got = 0;
+  Check(host::Read(file.host, file.buffer.data(), file.buffer.size(), got), Op::Read, where);
+  file.buffer_len = got;
+  return got > 0;
+}
+
+void NeedRead(const OpenFile& file, const Where& where) {
+  if (file.access == Access::Write) RunError(5, where);
+}
+
+void NeedWrite(const OpenFile& file, const Where& where) {
+  if (file.access == Access::Read) RunError(5, where);
+}
+
+// The open file of a handle, or nullptr when the handle is not open.
+OpenFile* Find(File file) {
+  State& state = S();
+  const int index = file.handle - kFirstHandle;
+  if (index < 0 || index >= static_cast<int>(state.files.size())) return nullptr;
+  return state.files[index].get();
+}
+
+// Every operation on a handle but a text line written first writes the lines still held,
+// so that it finds the file as unbuffered writes would have left it (a fault injected
+// into it, too). A handle that is not open is left to the operation's own check.
+void WriteHeldLines(File file, const Where& where) {
+  if (OpenFile* open_file = Find(file)) WriteHeldText(*open_file, where);
+}
+
+host::Access HostAccess(Access access) {
+  switch (access) {
+    case Access::Read:
+      return host::Access::Read;
+    case Access::Write:
+      return host::Access::Write;
+    default:
+      return host::Access::ReadWrite;
+  }
+}
+
+// Opens an existing regular file; counts as one `open`.
+File OpenExisting(const std::string& name, Access access, host::Access host_access,
+                  const Where& where) {
+  NoteCall(Op::Open, name);
+  Resolved resolved = Resolve(name);
+  if (resolved.error != 0) RunError(resolved.error, where);
+  if (!resolved.exists) RunError(2, where);
+  CountCall(Op::Open, where);
+  if (!IsFile(resolved.info)) RunError(5, where);
+  if (access != Access::Read && resolved.info.read_only) RunError(5, where);
+  host::File host_file;
+  Check(host::Open(resolved.host, host_access, host::Opening::Existing, host_file), Op::Open,
+        where);
+  return Adopt(host_file, access, name);
+}
+
+host::Error ApplyStamp(const OpenFile& file) {
+  return host::SetModified(file.host, UnpackTime(*file.stamp));
+}
+
+}  // namespace
+
+// --- Opening and closing ---
+
+File Open(const std::string& name, Access access, const Where& where) {
+  return OpenExisting(name, access, HostAccess(access), where);
+}
+
+File Create(const std::string& name, const Where& where) {
+  NoteCall(Op::Create, name);
+  CountCall(Op::Create, where);
+  Resolved resolved = Resolve(name);
+  if (resolved.error != 0) RunError(resolved.error, where);
+  if (resolved.unnamed) RunError(5, where);  // DOS never makes a file CON or A*B
+  if (resolved.exists && (!IsFile(resolved.info) || resolved.info.read_only)) RunError(5, where);
+  const host::Opening opening =
+      resolved.exists ? host::Opening::Truncate : host::Opening::CreateNew;
+  host::File host_file;
+  Check(host::Open(resolved.host, host::Access::ReadWrite, opening, host_file), Op::Create, where);
+  return Adopt(host_file, Access::ReadWrite, name);
+}
+
+File Append(const std::string& name, const Where& where) {
+  // Opened for reading too, to look for the end mark below.
+  File result = OpenExisting(name, Access::Write, host::Access::ReadWrite, where);
+  OpenFile& file = Handle(result, where);
+  // A text file may end in a Ctrl-Z mark; the new lines go over it, or no reader would
+  // ever see them. DOS looks for it in the file's last 128 bytes.
+  int64_t size = 0;
+  Check(host::Seek(file.host, 0, host::From::End, size), Op::Seek, where);
+  const int64_t from = std::max<int64_t>(0, size - 128);
+  char tail[128];
+  size_t got = 0;
+  const host::Error tail_error =
+      host::ReadAt(file.host, tail, static_cast<size_t>(size - from), from, got);
+  if (tail_error == host::Error::None && got > 0) {
+    const char* mark = std::find(tail, tail + got, kCtrlZ);
+    if (mark != tail + got) {
+      const int64_t cut = from + (mark - tail);
+      int64_t position = 0;
+      Check(host::SetSize(file.host, cut), Op::Write, where);
+      Check(host::Seek(file.host, cut, host::From::Start, position), Op::Seek, where);
+    }
+  }
+  return result;
+}
+
+void Close(File& file, const Where& where) {
+  // DOS writes a text file's buffer before it closes the handle. A failing write of it
+  // still closes the handle: the run-time error is the write's.
+  if (OpenFile* held = Find(file)) {
+    try {
+      WriteHeldText(*held, where);
+    } catch (const Stop&) {
+      host::Close(held->host);
+      S().files[file.handle - kFirstHandle].reset();
+      file.handle = -1;
+      throw;
+    }
+  }
+  NoteCall(Op::Close, file);
+  CountCall(Op::Close, where);
+  OpenFile& open_file = Handle(file, where);
+  NoteCall(Op::Close, open_file.name);  // the handle is gone when a failure is reported
+  // DOS writes the time stamp when it closes the file, so a time given before the last
+  // write still stands afterwards.
+  if (open_file.stamp) ApplyStamp(open_file);
+  const host::Error error = host::Close(open_file.host);
+  S().files[file.handle - kFirstHandle].reset();
+  file.handle = -1;
+  Check(error, Op::Close, where);
+}
+
+// --- Byte runs ---
+
+void Seek(File file, uint32_t position, const Where& where) {
+  WriteHeldLines(file, where);
+  NoteCall(Op::Seek, file);
+  CountCall(Op::Seek, where);
+  OpenFile& open_file = Handle(file, where);
+  // A position inside the text read ahead is found there, without reading it again:
+  // paging back through a list stays within what was read for the page before.
+  if (open_file.buffer_len != 0) {
+    int64_t end = 0;
+    const host::Error error = host::Seek(open_file.host, 0, host::From::Current, end);
+    const int64_t start = end - static_cast<int64_t>(open_file.buffer_len);
+    const int64_t wanted = position;
+    if (error == host::Error::None && wanted >= start && wanted <= end) {
+      open_file.buffer_pos = static_cast<size_t>(wanted - start);
+      return;
+    }
+  }
+  open_file.buffer_pos = open_file.buffer_len = 0;
+  int64_t now = 0;
+  Check(host::Seek(open_file.host, position, host::From::Start, now), Op::Seek, where);
+}
+
+size_t Read(File file, void* buffer, size_t count, const Where& where) {
+  WriteHeldLines(file, where);
+  NoteCall(Op::Read, file);
+  CountCall(Op::Read, where);
+  OpenFile& open_file = Handle(file, where);
+  NeedRead(open_file, where);
+  Unbuffer(open_file, where);
+  char* bytes = static_cast<char*>(buffer);
+  size_t done = 0;
+  while (done < count) {
+    size_t got = 0;
+    Check(host::Read(open_file.host, bytes + done, count - done, got), Op::Read, where);
+    if (got == 0) break;
+    done += got;
+  }
+  return done;
+}
+
+void Write(File file, const void* buffer, size_t count, const Where& where) {
+  WriteHeldLines(file, where);
+  NoteCall(Op::Write, file);
+  CountCall(Op::Write, where);
+  OpenFile& open_file = Handle(file, where);
+  NeedWrite(open_file, where);
+  Unbuffer(open_file, where);
+  Check(host::WriteAll(open_file.host, buffer, count), Op::Write, where);
+}
+
+uint32_t FileSize(File file, const Where& where) {
+  WriteHeldLines(file, where);
+  NoteCall(Op::Read, file);
+  OpenFile& open_file = Handle(file, where);
+  host::Entry info;
+  Check(host::Facts(open_file.host, info), Op::Read, where);
+  return static_cast<uint32_t>(std::min<uint64_t>(info.size_bytes, UINT32_MAX));
+}
+
+uint32_t FilePos(File file, const Where& where) {
+  WriteHeldLines(file, where);
+  OpenFile& open_file = Handle(file, where);
+  int64_t host_position = 0;
+  Check(host::Seek(open_file.host, 0, host::From::Current, host_position), Op::Seek, where);
+  // The text read ahead is not yet the program's.
+  return static_cast<uint32_t>(host_position -
+                               static_cast<int64_t>(open_file.buffer_len - open_file.buffer_pos));
+}
+
+// --- Text lines ---
+
+std::string ReadLine(File file, const Where& where) {
+  WriteHeldLines(file, where);
+  NoteCall(Op::Read, file);
+  CountCall(Op::Read, where);
+  OpenFile& open_file = Handle(file, where);
+  NeedRead(open_file, where);
+  std::string line;
+  while (Fill(open_file, where)) {
+    char* start = open_file.buffer.data() + open_file.buffer_pos;
+    char* end = open_file.buffer.data() + open_file.buffer_len;
+    char* stop = start;
+    while (stop != end && *stop != '\r' && *stop != '\n' && *stop != kCtrlZ) ++stop;
+    size_t room = kLineCapacity - std::min(kLineCapacity, line.size());
+    line.append(start, std::min(static_cast<size_t>(stop - start), room));
+    open_file.buffer_pos += static_cast<size_t>(stop - start);
+    if (stop == end) continue;
+    if (*stop == kCtrlZ) break;  // the end of the text; it stays for the next reads
+    ++open_file.buffer_pos;
+    if (*stop == '\r' && Fill(open_file, where) && open_file.buffer[open_file.buffer_pos] == '\n') {
+      ++open_file.buffer_pos;
+    }
+    break;
+  }
+  return line;
+}
+
+bool EndOfFile(File file, const Where& where) {
+  WriteHeldLines(file, where);
+  NoteCall(Op::Read, file);
+  OpenFile& open_file = Handle(file, where);
+  NeedRead(open_file, where);
+  if (!Fill(open_file, where)) return true;
+  return open_file.buffer[open_file.buffer_pos] == kCtrlZ;
+}
+
+// A line is held with the lines before it and written with them as one block when the
+// next would overflow the block, or before any other operation on the handle. A fault
+// injected into a line's call stands for a failing write of its block: the lines held
+// with it are not written either. Blocks hold whole lines, so a file cut short by a
+// failing block ends at the end of a line.
+void WriteLine(File file, const std::string& text, const Where& where) {
+  NoteCall(Op::Write, file);
+  OpenFile* held = Find(file);
+  try {
+    CountCall(Op::Write, where);
+  } catch (const Stop&) {
+    if (held) held->held_text.clear();
+    throw;
+  }
+  OpenFile& open_file = Handle(file, where);
+  NeedWrite(open_file, where);
+  Unbuffer(open_file, where);
+  std::string& block = open_file.held_text;
+  if (block.size() + text.size() + 2 > kTextBlockBytes) WriteHeldText(open_file, where);
+  if (block.capacity() < kTextBlockBytes) block.reserve(kTextBlockBytes);
+  block += text;
+  block += "\r\n";
+  if (block.size() >= kTextBlockBytes) WriteHeldText(open_file, where);
+}
+
+// The file's content goes to the disk now, not when the host gets round to it (DOS commit
+// file): a rename that follows can then never leave an empty or partial file under the
+// new name after a power loss.
+void Commit(File file, const Where& where) {
+  NoteCall(Op::Commit, file);
+  CountCall(Op::Commit, where);
+  OpenFile& open_file = Handle(file, where);
+  NeedWrite(open_file, where);
+  // The text lines still held go to the host first; the sync then takes everything from
+  // the host's cache to the disk.
+  WriteHeldText(open_file, where);
+  Check(host::Sync(open_file.host), Op::Commit, where);
+}
+
+// --- Date and time ---
+
+uint32_t PackTime(int64_t host_seconds) {
+  const std::optional<host::LocalTime> local = host::ToLocalTime(host_seconds);
+  if (!local) return (1u << 5 | 1u) << 16;
+  const int year = local->year;
+  // DOS counts years from 1980 in seven bits; a time outside that range is held at
+  // the nearest end.
+  if (year < 1980) return (1u << 5 | 1u) << 16;
+  if (year > 2107) return ((127u << 9 | 12u << 5 | 31u) << 16) | (23u << 11 | 59u << 5 | 29u);
+  uint32_t date = static_cast<uint32_t>((year - 1980) << 9 | local->month << 5 | local->day);
+  uint32_t time = static_cast<uint32_t>(local->hour << 11 | local->minute << 5 | local->second / 2);
+  return date << 16 | time;
+}
+
+int64_t UnpackTime(uint32_t packed) {
+  const uint16_t date = static_cast<uint16_t>(packed >> 16);
+  const uint16_t time = static_cast<uint16_t>(packed & 0xFFFF);
+  host::LocalTime local;
+  local.year = 1980 + (date >> 9);
+  local.month = (date >> 5) & 0x0F;
+  local.day = date & 0x1F;
+  local.hour = time >> 11;
+  local.minute = (time >> 5) & 0x3F;
+  local.second = (time & 0x1F) * 2;
+  return host::FromLocalTime(local);
+}
+
+uint32_t GetFileTime(File file, const Where& where) {
+  NoteCall(Op::Read, file);
+  OpenFile& open_file = Handle(file, where);
+  if (open_file.stamp) return *open_file.stamp;
+  host::Entry info;
+  Check(host::Facts(open_file.host, info), Op::Read, where);
+  return PackTime(info.modified_s);
+}
+
+void SetFileTime(File file, uint32_t packed, const Where& where) {
+  NoteCall(Op::Setftime, file);
+  CountCall(Op::Setftime, where);
+  OpenFile& open_file = Handle(file, where);
+  open_file.stamp = packed;
+  const host::Error error = ApplyStamp(open_file);
+  if (error != host::Error::None) {
+    open_file.stamp.reset();
+    RunError(DosError(error, Op::Setftime), where);
+  }
+}
+
+// --- Names ---
+
+void Delete(const std::string& name, const Where& where) {
+  NoteCall(Op::Delete, name);
+  CountCall(Op::Delete, where);
+  Resolved resolved = Resolve(name);
+  if (resolved.error != 0) RunError(resolved.error, where);
+  if (!resolved.exists) RunError(2, where);
+  if (!IsFile(resolved.info) || resolved.info.read_only) RunError(5, where);
+  Check(host::RemoveFile(resolved.host), Op::Delete, where);
+}
+
+void Rename(const std::string& from, const std::string& to, const Where& where) {
+  // A refused rename is about its target, a missing source about the source.
+  NoteCall(Op::Rename, to);
+  CountCall(Op::Rename, where);
+  Resolved source = Resolve(from);
+  if (source.error != 0 || !source.exists) {
+    NoteCall(Op::Rename, from);
+    RunError(source.error != 0 ? source.error : 2, where);
+  }
+  Resolved target = Resolve(to);
+  if (target.error != 0) RunError(target.error, where);
+  if (target.unnamed) RunError(5, where);
+  // Replacing a file stands for deleting it first, which DOS refuses for a read-only one.
+  if (target.exists && (!IsFile(target.info) || target.info.read_only)) RunError(5, where);
+  // The host replaces the target in one step: there is no moment without a file of that
+  // name, whatever fails.
+  Check(host::Rename(source.host, target.host), Op::Rename, where);
+  // DOS writes a directory entry through to the disk at once; the host keeps the rename in
+  // its cache until the directory itself is synced, and a power loss before that could
+  // bring back the old name. A host that cannot sync a directory leaves it to its cache:
+  // the rename has happened either way.
+  const std::string target_dir = host::Parent(target.host);
+  const std::string source_dir = host::Parent(source.host);
+  host::SyncDirectory(target_dir);
+  if (!host::SamePath(source_dir, target_dir)) host::SyncDirectory(source_dir);
+}
+
+// --- Try ---
+
+int Try(const std::function<void()>& operation) {
+  try {
+    operation();
+  } catch (const Stop& stop) {
+    return stop.error_number;
+  }
+  return 0;
+}
+
+}  // namespace platform::dos

@@ -1,0 +1,79 @@
+// What DOS makes of one component of a name, so that every file and directory the
+// programs create can be reached again from DOS, and nothing DOS cannot name is seen.
+//
+// DOS keeps a name as 8 characters before its dot and 3 after it, in capitals. A longer
+// typed component is cut to that form, both when it is created and when it is looked up:
+// the cut name finds what the cut name created, as under DOS, where VERYLONGNAME opens
+// VERYLONG. A component DOS refuses (a second dot, a wildcard, a character DOS keeps out
+// of names, a control code, a blank) names nothing, and a device name (CON, NUL, ...)
+// names the device in every directory, never a file or a directory.
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/dos/private/dos_state.h"
+
+namespace platform::dos::detail {
+
+namespace {
+
+constexpr size_t kBaseLength = 8;
+constexpr size_t kExtensionLength = 3;
+
+bool AllowedInName(unsigned char c) {
+  // A blank is allowed in a DOS directory entry but no DOS command can type it; it is
+  // refused as DOS's own name parsing refuses it. ':' would read as a drive.
+  return c > ' ' && std::strchr("\"*+,/:;<=>?[\\]|", c) == nullptr;
+}
+
+char Upper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool SameIgnoringCase(const std::string& a, const char* b) {
+  if (a.size() != std::strlen(b)) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (Upper(a[i]) != Upper(b[i])) return false;
+  }
+  return true;
+}
+
+// A device name holds in every directory and with any extension: CON.TXT is the console.
+bool IsDevice(const std::string& base) {
+  static constexpr const char* kDevices[] = {"CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2",
+                                             "COM3", "COM4", "LPT1", "LPT2", "LPT3", "CLOCK$"};
+  for (const char* device : kDevices) {
+    if (SameIgnoringCase(base, device)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+ComponentName DosComponent(const std::string& typed) {
+  ComponentName result;
+  if (typed.empty()) return result;
+  for (char c : typed) {
+    if (!AllowedInName(static_cast<unsigned char>(c))) return result;
+  }
+  const size_t dot = typed.find('.');
+  if (dot == 0) return result;  // nothing before the dot ('.' and '..' never get here)
+  std::string base = typed.substr(0, dot);
+  std::string extension;
+  if (dot != std::string::npos) {
+    extension = typed.substr(dot + 1);
+    if (extension.find('.') != std::string::npos) return result;
+  }
+  base.resize(std::min(base.size(), kBaseLength));
+  extension.resize(std::min(extension.size(), kExtensionLength));
+  result.name = extension.empty() ? base : base + "." + extension;
+  result.kind = IsDevice(base) ? ComponentName::Device : ComponentName::Name;
+  return result;
+}
+
+bool VisibleToDos(const std::string& host_name) {
+  const ComponentName dos = DosComponent(host_name);
+  return dos.kind == ComponentName::Name && dos.name == host_name;
+}
+
+}  // namespace platform::dos::detail

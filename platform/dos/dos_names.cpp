@@ -1,0 +1,428 @@
+// DOS names over host directories: drives, current directories, and the one place
+// where a DOS name becomes a host path.
+//
+// Sections: drive set-up (Reset) - parsing and resolving names - the mapping both ways -
+// directories and drives as the programs see them.
+//
+// A DOS name is looked up component by component from its drive's host root. DOS knows
+// no case, so each existing component is matched exactly first and else without regard
+// to case (the first match in byte order when several differ only in case); a component
+// that does not exist yet gets its name in capitals, as DOS would have written it. '..'
+// is taken lexically and stops at the drive's root. A symbolic link is followed only
+// while it stays inside the drive's host directory.
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/core/stop.h"
+#include "platform/dos/private/dos_state.h"
+#include "platform/host/environment.h"
+#include "platform/host/host_paths.h"
+
+namespace platform::dos {
+
+namespace detail {
+
+namespace {
+
+State g_state;
+
+char Upper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+std::string UpperText(std::string text) {
+  for (char& c : text) c = Upper(c);
+  return text;
+}
+
+bool SameIgnoringCase(const std::string& a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < b.size(); ++i) {
+    if (Upper(a[i]) != Upper(b[i])) return false;
+  }
+  return true;
+}
+
+bool IsDirectory(const std::optional<host::Entry>& entry) {
+  return entry && entry->kind == host::Kind::Directory;
+}
+
+using host::ComponentsBelow;
+using host::Inside;
+using host::Join;
+using host::RealPath;
+
+// The DOS names of the host entries of `path` below `root`, or nothing when DOS cannot
+// name one of them (VeryLongName, "My Files", a letter code page 437 lacks).
+std::optional<std::vector<std::string>> DosNamesBelow(const std::string& path,
+                                                      const std::string& root) {
+  std::vector<std::string> names;
+  for (const std::string& host_name : ComponentsBelow(path, root)) {
+    std::optional<std::string> dos = host::DosSpelling(host_name);
+    if (!dos || !VisibleToDos(*dos)) return std::nullopt;
+    names.push_back(std::move(*dos));
+  }
+  return names;
+}
+
+// The drive whose root holds `host_path` most closely (the longest root), or -1.
+int DriveHolding(const State& state, const std::string& host_path) {
+  int best = -1;
+  for (int d = 0; d < kDriveCount; ++d) {
+    const Drive& drive = state.drives[d];
+    if (!drive.mapped || !Inside(host_path, drive.host_root)) continue;
+    if (best < 0 || drive.host_root.size() > state.drives[best].host_root.size()) best = d;
+  }
+  return best;
+}
+
+// Maps `host_dir` (canonical) as the first free letter from D: on; the letter's index, or
+// -1 when every letter is taken.
+int MapOwnDrive(State& state, const std::string& host_dir) {
+  static constexpr char kOrder[] = "DEFGHIJKLMNOPQRSTUVWXYZCBA";
+  for (const char* letter = kOrder; *letter != '\0'; ++letter) {
+    const int d = *letter - 'A';
+    if (state.drives[d].mapped) continue;
+    state.drives[d].mapped = true;
+    state.drives[d].host_root = host_dir;
+    state.drives[d].current.clear();
+    return d;
+  }
+  return -1;
+}
+
+void SetUpDrives(State& state) {
+  state.drives = {};
+  bool any = false;
+  for (int d = 0; d < kDriveCount; ++d) {
+    std::string variable = std::string("VIQ_DRIVE_") + static_cast<char>('A' + d);
+    const std::optional<std::string> value = environment::Get(variable);
+    if (!value || value->empty()) continue;
+    std::optional<std::string> root = RealPath(*value);
+    if (!root || !IsDirectory(host::Status(*root, host::Links::Follow))) {
+      throw Halt{2, variable + ": " + *value + " is not a directory"};
+    }
+    state.drives[d].mapped = true;
+    state.drives[d].host_root = *root;
+    any = true;
+  }
+  if (!any) {
+    for (const auto& [d, root] : host::DefaultDrives()) {
+      state.drives[d].mapped = true;
+      state.drives[d].host_root = root;
+    }
+  }
+
+  const std::string cwd = host::CurrentDirectory();
+  int holder = DriveHolding(state, cwd);
+  std::optional<std::vector<std::string>> below;
+  if (holder >= 0) below = DosNamesBelow(cwd, state.drives[holder].host_root);
+  if (!below) holder = -1;
+  if (holder < 0) {
+    // The host's current directory lies outside every mapped drive, or below a directory
+    // that DOS cannot name (distribution, "My Files"): it becomes a drive of its own, so
+    // that the programs still start where the user started them.
+    holder = MapOwnDrive(state, cwd);
+  }
+  if (holder < 0) {  // all 26 letters mapped elsewhere: start on the first mapped drive
+    holder = 0;
+    while (!state.drives[holder].mapped) ++holder;
+    state.current_drive = holder;
+    return;
+  }
+  state.current_drive = holder;
+  state.drives[holder].current = below.value_or(std::vector<std::string>{});
+}
+
+// The lexical DOS name: its drive (0-25) and its components from the drive's root.
+struct DosName {
+  int drive = 0;
+  std::vector<std::string> parts;
+};
+
+DosName Parse(const State& state, std::string name) {
+  size_t nul = name.find('\0');
+  if (nul != std::string::npos) name.resize(nul);
+  DosName result;
+  result.drive = state.current_drive;
+  size_t at = 0;
+  if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]))) {
+    result.drive = Upper(name[0]) - 'A';
+    at = 2;
+  }
+  bool absolute = at < name.size() && (name[at] == '\\' || name[at] == '/');
+  if (!absolute) result.parts = state.drives[result.drive].current;
+  while (at <= name.size()) {
+    size_t end = name.find_first_of("\\/", at);
+    if (end == std::string::npos) end = name.size();
+    std::string part = name.substr(at, end - at);
+    if (part == "..") {
+      if (!result.parts.empty()) result.parts.pop_back();  // the root has no parent
+    } else if (!part.empty() && part != ".") {
+      result.parts.push_back(part);
+    }
+    at = end + 1;
+  }
+  return result;
+}
+
+// The entry of directory `dir` that the DOS name `part` (cut to 8.3, case as typed) finds,
+// in DOS spelling (host::HostSpelling gives its host name): exact first, else the first
+// case-insensitive match in byte order. Host entries whose names DOS could not hold
+// (VeryLongName, "My Files") are never matched: DOS would not see them either.
+std::optional<std::string> FindEntry(const std::string& dir, const std::string& part) {
+  if (std::optional<std::string> exact = host::EntryName(dir, host::HostSpelling(part))) {
+    if (std::optional<std::string> dos = host::DosSpelling(*exact)) return dos;
+  }
+  std::optional<std::string> best;
+  host::ListDirectory(dir, [&](std::string_view entry) {
+    std::optional<std::string> name = host::DosSpelling(std::string(entry));
+    if (!name || !SameIgnoringCase(part, *name) || !VisibleToDos(*name)) return;
+    if (!best || *name < *best) best = std::move(name);
+  });
+  return best;
+}
+
+// Walks `name` from its drive's root. With `make_missing`, missing directories on the way
+// are named in capitals instead of failing (for MapDosToHost).
+Resolved Walk(const DosName& name, bool make_missing) {
+  State& state = S();
+  Resolved result;
+  result.drive = name.drive;
+  const Drive& drive = state.drives[name.drive];
+  if (!drive.mapped) {
+    result.error = 3;  // an invalid drive: DOS reports the path as not found
+    return result;
+  }
+  std::string host = drive.host_root;
+  bool missing = false;
+  result.exists = true;
+  if (std::optional<host::Entry> root = host::Status(host, host::Links::Follow)) {
+    result.info = *root;
+  } else {
+    result.error = 3;
+    return result;
+  }
+  for (size_t i = 0; i < name.parts.size(); ++i) {
+    bool last = i + 1 == name.parts.size();
+    const ComponentName part = DosComponent(name.parts[i]);
+    if (part.kind != ComponentName::Name || !host::CanHold(host::HostSpelling(part.name))) {
+      // No directory and no file has this name under DOS (or on the host, which keeps
+      // it for a device of its own): a path through it is not found, and as the final
+      // component it is neither found nor made.
+      result.exists = false;
+      if (!last) {
+        result.error = 3;
+        return result;
+      }
+      result.unnamed = true;
+      return result;
+    }
+    std::optional<std::string> entry;
+    if (!missing) entry = FindEntry(host, part.name);
+    result.names.push_back(entry ? *entry : UpperText(part.name));
+    if (!entry) {
+      missing = true;
+      result.exists = false;
+      host = Join(host, host::HostSpelling(UpperText(part.name)));
+      if (!last && !make_missing) {
+        result.error = 3;
+        return result;
+      }
+      continue;
+    }
+    std::string path = Join(host, host::HostSpelling(*entry));
+    const std::optional<host::Entry> link = host::Status(path, host::Links::Keep);
+    if (!link) {
+      result.error = last ? 0 : 3;
+      result.exists = false;
+      host = path;
+      missing = true;
+      continue;
+    }
+    if (link->kind == host::Kind::Link) {
+      // A link may point anywhere on the host; it is followed only where it stays on the
+      // drive (a dangling one cannot be checked, so it is refused as well).
+      std::optional<std::string> real = RealPath(path);
+      if (!real || !Inside(*real, drive.host_root)) {
+        result.error = 5;
+        return result;
+      }
+      path = *real;
+    }
+    if (std::optional<host::Entry> target = host::Status(path, host::Links::Follow)) {
+      result.info = *target;
+    } else {
+      result.error = 5;
+      return result;
+    }
+    if (!last && result.info.kind != host::Kind::Directory) {
+      result.error = 3;
+      return result;
+    }
+    host = path;
+  }
+  result.host = host;
+  return result;
+}
+
+std::string DosText(int drive, const std::vector<std::string>& parts) {
+  std::string text = std::string(1, static_cast<char>('A' + drive)) + ":\\";
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) text += '\\';
+    text += parts[i];
+  }
+  return text;
+}
+
+// The drive index of a service's drive number (0 the current drive, 1 A:, ...), or -1.
+int DriveIndex(int drive) {
+  State& state = S();
+  if (drive == 0) return state.current_drive;
+  if (drive < 1 || drive > kDriveCount) return -1;
+  return drive - 1;
+}
+
+}  // namespace
+
+State& S() {
+  return g_state;
+}
+
+Resolved Resolve(const std::string& name) {
+  return Walk(Parse(S(), name), false);
+}
+
+}  // namespace detail
+
+using namespace detail;
+
+void CloseLeftOpen() {
+  CloseAll(g_state);
+}
+
+void Reset() {
+  CloseAll(g_state);
+  g_state.call = {};
+  platform::SetCallDescriber(&DescribeCall);
+  SetUpDrives(g_state);
+  LoadFaults(g_state);
+}
+
+std::optional<std::string> MapDosToHost(const std::string& name) {
+  Resolved resolved = Walk(Parse(S(), name), true);
+  if (resolved.error != 0 || resolved.unnamed) return std::nullopt;
+  return resolved.host;
+}
+
+std::optional<std::string> MapHostToDos(const std::string& host_path) {
+  State& state = S();
+  std::optional<std::string> real = RealPath(host_path);
+  if (!real) return std::nullopt;
+  int drive = DriveHolding(state, *real);
+  if (drive < 0) return std::nullopt;
+  const std::optional<std::vector<std::string>> parts =
+      DosNamesBelow(*real, state.drives[drive].host_root);
+  if (!parts) return std::nullopt;
+  std::string text = DosText(drive, *parts);
+  if (IsDirectory(host::Status(*real, host::Links::Follow)) && text.back() != '\\') {
+    text += '\\';
+  }
+  return text;
+}
+
+std::string DirectoryArgument(const std::string& argument) {
+  if (argument.empty()) return argument;
+  State& state = S();
+  Resolved resolved = Resolve(argument);
+  if (resolved.error == 0 && resolved.exists && resolved.info.kind == host::Kind::Directory) {
+    const char last = argument.back();
+    return last == '\\' || last == '/' || last == ':' ? argument : argument + '\\';
+  }
+  std::optional<std::string> real = RealPath(argument);
+  if (!real || !IsDirectory(host::Status(*real, host::Links::Follow))) return argument;
+  int drive = -1;
+  for (int d = 0; d < kDriveCount && drive < 0; ++d) {
+    if (state.drives[d].mapped && host::SamePath(state.drives[d].host_root, *real)) drive = d;
+  }
+  if (drive < 0) drive = MapOwnDrive(state, *real);
+  if (drive < 0) return argument;
+  return DosText(drive, {});
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  if (ExpandPath(a) == ExpandPath(b)) return true;
+  const std::optional<std::string> host_a = MapDosToHost(a);
+  const std::optional<std::string> host_b = MapDosToHost(b);
+  return host_a && host_b && host::SamePath(*host_a, *host_b);
+}
+
+bool FileExists(const std::string& name) {
+  Resolved resolved = Resolve(name);
+  return resolved.error == 0 && resolved.exists && resolved.info.kind == host::Kind::File;
+}
+
+std::string ExpandPath(const std::string& name) {
+  DosName parsed = Parse(S(), name);
+  // As DOS expands a name: each component in the form it is kept in (VERYLONGNAME is
+  // VERYLONG); a component DOS cannot name stays as typed, in capitals.
+  for (std::string& part : parsed.parts) {
+    const ComponentName dos = DosComponent(part);
+    part = UpperText(dos.kind == ComponentName::Invalid ? part : dos.name);
+  }
+  return DosText(parsed.drive, parsed.parts);
+}
+
+int64_t FreeSpace(int drive) {
+  int index = DriveIndex(drive);
+  if (index < 0 || !S().drives[index].mapped) return -1;
+  return host::FreeSpace(S().drives[index].host_root).value_or(-1);
+}
+
+int CurrentDrive() {
+  return S().current_drive + 1;
+}
+
+void SetCurrentDrive(int drive) {
+  if (drive >= 1 && drive <= kDriveCount && S().drives[drive - 1].mapped) {
+    S().current_drive = drive - 1;
+  }
+}
+
+std::string CurrentDirectory(int drive) {
+  int index = DriveIndex(drive);
+  if (index < 0) return "";
+  std::vector<std::string> parts = S().drives[index].current;
+  for (std::string& part : parts) part = UpperText(part);
+  return DosText(index, parts);
+}
+
+void ChangeDirectory(const std::string& path, const Where& where) {
+  NoteCall(Op::Chdir, path);
+  CountCall(Op::Chdir, where);
+  State& state = S();
+  DosName parsed = Parse(state, path);
+  Resolved resolved = Walk(parsed, false);
+  if (resolved.error != 0) RunError(resolved.error, where);
+  if (!resolved.exists || resolved.info.kind != host::Kind::Directory) RunError(3, where);
+  // Kept as the host names of the entries DOS walked through (a link inside the drive by
+  // its own name, as DOS sees it), so that later relative names find the same directory.
+  state.drives[parsed.drive].current = resolved.names;
+  // A drive letter in the name also selects that drive, as the programs' ChDir does.
+  state.current_drive = parsed.drive;
+}
+
+void MakeDirectory(const std::string& path, const Where& where) {
+  NoteCall(Op::Mkdir, path);
+  CountCall(Op::Mkdir, where);
+  Resolved resolved = Resolve(path);
+  if (resolved.error != 0) RunError(resolved.error, where);
+  if (resolved.exists || resolved.unnamed) RunError(5, where);
+  const host::Error error = host::MakeDirectory(resolved.host);
+  if (error != host::Error::None) RunError(DosError(error, Op::Mkdir), where);
+}
+
+}  // namespace platform::dos

@@ -1,0 +1,135 @@
+// Inside the DOS file services: the state they share across their units (names and
+// drives, open files, fault injection). Only platform/dos_*.cpp include this header.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/stop.h"
+#include "platform/dos/dos.h"
+#include "platform/host/host_files.h"
+
+namespace platform::dos::detail {
+
+constexpr int kDriveCount = 26;
+
+// One drive letter. The host root is canonical (host::RealPath); the current directory is
+// kept as the host names of its components below that root.
+struct Drive {
+  bool mapped = false;
+  std::string host_root;
+  std::vector<std::string> current;
+};
+
+// The host side of one open DOS handle. Text reading goes through `buffer`: the host
+// file position stands at the buffer's end, the program's position at `buffer_pos`.
+// Text lines written wait in `held_text` (the host position stands before them) until
+// WriteHeldText writes them as one block.
+struct OpenFile {
+  host::File host;
+  Access access = Access::Read;
+  std::vector<char> buffer;
+  size_t buffer_pos = 0;
+  size_t buffer_len = 0;
+  std::optional<uint32_t> stamp;  // packed time given by SetFileTime, applied again at close
+  std::string held_text;          // text lines written and not yet on the host
+  std::string name;               // the DOS name it was opened by, absolute (for the words)
+};
+
+// The operations that VIQ_FAULT counts.
+enum class Op {
+  Open,
+  Create,
+  Read,
+  Write,
+  Seek,
+  Close,
+  Delete,
+  Rename,
+  Mkdir,
+  Chdir,
+  Setftime,
+  Commit
+};
+constexpr int kOpCount = 12;
+
+// The call the service is making, noted at its start so that a run-time error raised in
+// it (or by its caller looking at its result) can name the operation and the DOS name.
+// A handle call notes the handle only: its name is looked up when it is needed.
+struct NotedCall {
+  Op op = Op::Open;
+  int handle = -1;
+  std::string name;
+};
+
+struct Fault {
+  Op op = Op::Open;
+  unsigned call = 0;  // counted from 1
+  uint16_t number = 0;
+};
+
+// Everything the service keeps between calls. Before the first Reset no drive is mapped.
+struct State {
+  std::array<Drive, kDriveCount> drives;
+  int current_drive = 2;                         // 0 A:, 1 B:, 2 C:, ...
+  std::vector<std::unique_ptr<OpenFile>> files;  // handle = index + kFirstHandle
+  std::vector<Fault> faults;
+  std::array<unsigned, kOpCount> calls{};
+  bool getmem_fault_set = false;  // VIQ_FAULT held getmem, so Reset must clear it
+  NotedCall call;
+};
+
+constexpr int kFirstHandle = 5;  // 0-4 belong to the standard devices under DOS
+
+// The one state of the service (set up by Reset).
+State& S();
+
+// What one typed component of a name is to DOS (platform/dos/dos_name_rules.cpp).
+struct ComponentName {
+  enum Kind { Invalid, Name, Device };
+  Kind kind = Invalid;
+  std::string name;  // Name and Device: cut to 8 characters, dot, 3 characters; case kept
+};
+ComponentName DosComponent(const std::string& typed);
+// Whether DOS sees a host entry of this name: a valid 8.3 name as it stands (in any
+// case) and no device. Entries with other names do not exist for DOS.
+bool VisibleToDos(const std::string& host_name);
+
+// A DOS name resolved against the drives. `error` is 0 when every directory on the way
+// exists (and stays inside the drive); the final component may still be missing.
+struct Resolved {
+  uint16_t error = 0;
+  int drive = 0;
+  std::string host;      // host path (a missing final component in capitals); empty unnamed
+  bool exists = false;   // the final component exists
+  bool unnamed = false;  // the final component is no name DOS can create (invalid, device)
+  std::vector<std::string> names;  // the host entry names walked, from the drive's root
+  host::Entry info;                // of the final component when it exists (links followed)
+};
+
+// Resolves `name` (cut at a NUL byte, as DOS reads an ASCIIZ name).
+Resolved Resolve(const std::string& name);
+
+// Reads VIQ_FAULT into the state; a malformed value halts with exit code 2.
+void LoadFaults(State& state);
+// Counts one call of `op`; ends with the injected run-time error when it is faulted.
+void CountCall(Op op, const Where& where);
+// The DOS number of a host error in an operation of kind `op`.
+uint16_t DosError(host::Error error, Op op);
+// Writes the text lines the file still holds to the host, as one block; a failing write
+// ends with its run-time error, the lines gone. Called before any other operation on the
+// handle (and before a commit of the file to disk).
+void WriteHeldText(OpenFile& file, const Where& where);
+// Notes the call being made (see NotedCall): by a name, or by an open handle.
+void NoteCall(Op op, const std::string& name);
+void NoteCall(Op op, File file);
+// The noted call in words for the run-time error stop (platform::SetCallDescriber).
+platform::FailedCall DescribeCall();
+// Closes every open host file and forgets the handles.
+void CloseAll(State& state);
+
+}  // namespace platform::dos::detail

@@ -1,0 +1,113 @@
+// The host's files and directories, as the DOS file services need them: the one seam
+// below platform/dos_*.cpp. Everything here speaks host paths and host-neutral results;
+// the DOS rules above it (names, drives, handles, error numbers) live in the dos files.
+//
+// A host path is a byte string as the DOS side builds it (platform/host/host_paths.h). The
+// POSIX host passes it to the system as it stands; a host with wide names converts it
+// here, at the one place where it reaches the system.
+//
+// Every failing call gives an Error kind; platform/dos/dos_fault.cpp turns a kind into the
+// DOS number for the operation that failed. Interrupted system calls are taken again
+// here and never seen above.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform::host {
+
+// What went wrong, in words the DOS side can number.
+enum class Error {
+  None,
+  NotFound,       // no such file
+  PathNotFound,   // a directory on the way is missing or no directory; a name too long
+  TooManyOpen,    // no handle left
+  Denied,         // no access, read-only, a directory, exists already, in use
+  NotSameDevice,  // a rename across file systems
+  DiskFull,       // no room, quota, file too large
+  BadHandle,      // the handle is not open
+  Other,          // anything else: the operation's own number applies
+};
+
+// --- The facts of a name ---
+enum class Kind { File, Directory, Link, Other };
+
+struct Entry {
+  Kind kind = Kind::Other;
+  bool read_only = false;  // no write permission at all (DOS's read-only attribute)
+  uint64_t size_bytes = 0;
+  int64_t modified_s = 0;  // seconds since 1970
+};
+
+enum class Links { Follow, Keep };
+
+// The facts of `path`, or nothing when it does not exist or cannot be looked at. With
+// Links::Keep a link is reported as a Link itself (its target is not looked at).
+std::optional<Entry> Status(const std::string& path, Links links);
+
+// Calls `visit` with the name of each entry of directory `path` ("." and ".." included
+// where the host lists them); false when the directory cannot be listed.
+bool ListDirectory(const std::string& path, const std::function<void(std::string_view)>& visit);
+
+// The name of the entry of directory `dir` that `name` names exactly on this host, as the
+// directory holds it (a link itself counts): `name` where the host tells names apart by
+// case (POSIX); the stored spelling where the file system ignores case (Windows: "DIR"
+// finds "Dir"), and nothing for an entry that `name` reaches only as its short alias
+// (PROGRA~1). Nothing when there is no such entry.
+std::optional<std::string> EntryName(const std::string& dir, const std::string& name);
+
+// Free bytes for an unprivileged user on the file system that holds `path`, or nothing.
+std::optional<int64_t> FreeSpace(const std::string& path);
+
+// --- Names ---
+Error RemoveFile(const std::string& path);
+// Renames `from` to `to`, replacing an existing file `to` in one atomic step.
+Error Rename(const std::string& from, const std::string& to);
+Error MakeDirectory(const std::string& path);
+// Puts the directory `path` (its entries: names made, renamed, removed) on the disk.
+// Best effort: a host that cannot sync a directory keeps it in its own cache.
+void SyncDirectory(const std::string& path);
+
+// --- Open files ---
+// An open host file: an opaque number that the host side gives meaning to (a descriptor,
+// a handle). Plain value; `id` -1 is no file.
+struct File {
+  std::intptr_t id = -1;
+};
+
+enum class Access { Read, Write, ReadWrite };
+enum class Opening {
+  Existing,  // the file must exist; its content stays
+  Truncate,  // the file must exist; it is emptied
+  CreateNew  // the file must not exist; it is made readable and writable, as far as the
+             // host's defaults for new files allow
+};
+
+// Opens a regular file in binary mode, never following a link as the final component,
+// and never handed on to a program this one starts.
+Error Open(const std::string& path, Access access, Opening opening, File& file);
+Error Close(File file);
+
+// One read of up to `count` bytes at the file's position; `got` 0 at the end.
+Error Read(File file, void* bytes, size_t count, size_t& got);
+// One read at `offset` that leaves the file's position alone.
+Error ReadAt(File file, void* bytes, size_t count, int64_t offset, size_t& got);
+// Writes all `count` bytes at the file's position (Other when the host takes none).
+Error WriteAll(File file, const void* bytes, size_t count);
+
+enum class From { Start, Current, End };
+// Moves the file's position; `position` is the new one from the start.
+Error Seek(File file, int64_t offset, From from, int64_t& position);
+Error SetSize(File file, int64_t size_bytes);
+Error Facts(File file, Entry& entry);
+// Sets the file's modification (and access) time, seconds since 1970.
+Error SetModified(File file, int64_t modified_s);
+// Puts the file's content on the disk. A file that has no disk to go to (a pipe, a
+// file system that cannot sync) has nothing to commit: None.
+Error Sync(File file);
+
+}  // namespace platform::host

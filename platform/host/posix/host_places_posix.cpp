@@ -1,0 +1,51 @@
+// Places on POSIX hosts: /proc/self/exe, mkdtemp under $TMPDIR or /tmp, no suffix for
+// programs.
+#include <limits.h>
+#include <stdlib.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+#include <system_error>
+#include <vector>
+
+#include "platform/host/environment.h"
+#include "platform/host/host_places.h"
+
+namespace platform::host {
+
+namespace fs = std::filesystem;
+
+fs::path OwnExecutable() {
+  std::error_code error;
+  const fs::path self = fs::read_symlink("/proc/self/exe", error);
+  if (error) throw std::runtime_error("cannot find the program's own file: " + error.message());
+  return self;
+}
+
+fs::path MakeTempDirectory(const std::string& stem) {
+  const std::optional<std::string> base = environment::Get("TMPDIR");
+  const std::string folder = base && !base->empty() ? *base : "/tmp";
+  std::string pattern = folder + "/" + stem + "-XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) {
+    throw std::runtime_error("cannot make a temporary directory in " + folder + ": " +
+                             std::strerror(errno));
+  }
+  std::error_code error;
+  const fs::path real = fs::canonical(pattern, error);
+  if (error) {
+    fs::remove(pattern, error);
+    throw std::runtime_error("cannot resolve the temporary directory " + pattern);
+  }
+  return real;
+}
+
+std::string ProgramFileName(const std::string& name) {
+  return name;
+}
+
+char** ProgramArguments(int, char** argv) {
+  return argv;
+}
+
+}  // namespace platform::host
