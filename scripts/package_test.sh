@@ -28,7 +28,7 @@ cpack -G DEB --config "$build/CPackConfig.cmake" >"$tmp/cpack.log" 2>&1 ||
 [ -f "$deb" ] || fail "cpack made no $deb"
 echo "package: $deb ($(stat -c %s "$deb") bytes)"
 
-# No error and no warning: a warning that has to stay is explained in the README and
+# No error and no warning: a warning that has to stay is explained in docs/package.md and
 # named here with --suppress-tags.
 lintian --fail-on error,warning "$deb" 2> >(grep -v 'running with root privileges' >&2)
 echo "lintian: no error, no warning"
