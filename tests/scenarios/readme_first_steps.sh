@@ -50,8 +50,13 @@ while IFS= read -r line; do
     "$number" "$work/failed_line"
 done <"$work/steps.txt" >"$work/steps.sh"
 
+# A clean environment, but for the sanitizers' options of a sanitizer build.
+sanitizer_options=()
+for name in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do
+  [ -z "${!name:-}" ] || sanitizer_options+=("$name=${!name}")
+done
 (cd "$work/checkout" &&
-  env -i HOME="$work/home" PATH=/usr/bin:/bin LANG=C.UTF-8 \
+  env -i HOME="$work/home" PATH=/usr/bin:/bin LANG=C.UTF-8 "${sanitizer_options[@]}" \
     VIQ_VIDEO=headless VIQ_SCRIPT="$work/quit_without_save.txt" \
     bash "$work/steps.sh" <"$work/answers.txt" >"$work/out.txt" 2>"$work/err.txt") || {
   cat "$work/out.txt" "$work/err.txt" >&2
