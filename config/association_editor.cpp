@@ -8,6 +8,7 @@
 #include "config/association_pages.h"
 #include "config/association_prompt.h"
 #include "config/program_state.h"
+#include "platform/core/text.h"
 #include "platform/machine/graphics.h"
 #include "platform/machine/keyboard.h"
 #include "product/association_list.h"
@@ -63,13 +64,6 @@ bool Inside(const Region& region, uint16_t x, uint16_t y) {
   return x >= region.x1 && x <= region.x2 && y >= region.y1 && y <= region.y2;
 }
 
-std::string Capitals(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
 // "Add an Association": the extension first, then the program prompt. Cancelling the
 // extension leaves the screen as it was, without a redraw.
 void AddAssociation() {
@@ -85,7 +79,7 @@ void AddAssociation() {
     if (extension.size() <= kExtensionCapacity) break;
   }
   AssociationVisit& visit = program.Visit;
-  visit.Extension = Capitals(extension);
+  visit.Extension = platform::text::AsciiUpper(extension);
   visit.Command.clear();
   visit.ChangeMode = false;
   AssociationProgramPrompt();

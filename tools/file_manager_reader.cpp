@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/core/stop.h"
+#include "platform/core/text.h"
 #include "platform/dos/dos.h"
 
 namespace file_manager {
@@ -180,11 +181,8 @@ std::vector<std::string> ReadLines(const std::string& name) {
 
 // --- Names ---
 
-std::string Capitals(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
+std::string Capitals(const std::string& text) {
+  return platform::text::AsciiUpper(text);
 }
 
 // The extension field of a name already in capitals: what follows the first full stop

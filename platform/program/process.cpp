@@ -1,7 +1,6 @@
 #include "platform/program/process.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -9,6 +8,7 @@
 
 #include "platform/backend/backend.h"
 #include "platform/core/stop.h"
+#include "platform/core/text.h"
 #include "platform/dos/dos.h"
 #include "platform/host/environment.h"
 #include "platform/host/host_places.h"
@@ -41,11 +41,8 @@ void SetUp(int argc, char** argv, Kind kind) {
     const std::string suffix = host::ProgramFileName("");
     std::string& name = run.program_name;
     if (!suffix.empty() && name.size() > suffix.size() &&
-        std::equal(suffix.begin(), suffix.end(), name.end() - static_cast<long>(suffix.size()),
-                   [](char a, char b) {
-                     return std::tolower(static_cast<unsigned char>(a)) ==
-                            std::tolower(static_cast<unsigned char>(b));
-                   })) {
+        text::SameIgnoringAsciiCase(std::string_view(name).substr(name.size() - suffix.size()),
+                                    suffix)) {
       name.resize(name.size() - suffix.size());
     }
   }
