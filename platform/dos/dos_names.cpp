@@ -18,6 +18,7 @@
 
 #include "platform/core/stop.h"
 #include "platform/dos/private/dos_state.h"
+#include "platform/dos/private/emulator_mounts.h"
 #include "platform/host/environment.h"
 #include "platform/host/host_paths.h"
 
@@ -86,9 +87,7 @@ int MapOwnDrive(State& state, const std::string& host_dir) {
   for (const char* letter = kOrder; *letter != '\0'; ++letter) {
     const int d = *letter - 'A';
     if (state.drives[d].mapped) continue;
-    state.drives[d].mapped = true;
-    state.drives[d].host_root = host_dir;
-    state.drives[d].current.clear();
+    state.drives[d] = {true, host_dir, {}, DriveOrigin::OwnDrive, ""};
     return d;
   }
   return -1;
@@ -96,7 +95,9 @@ int MapOwnDrive(State& state, const std::string& host_dir) {
 
 void SetUpDrives(State& state) {
   state.drives = {};
+  state.drive_notes.clear();
   bool any = false;
+  std::array<bool, kDriveCount> named{};
   for (int d = 0; d < kDriveCount; ++d) {
     std::string variable = std::string("VIQ_DRIVE_") + static_cast<char>('A' + d);
     const std::optional<std::string> value = environment::Get(variable);
@@ -105,14 +106,28 @@ void SetUpDrives(State& state) {
     if (!root || !IsDirectory(host::Status(*root, host::Links::Follow))) {
       throw Halt{2, variable + ": " + *value + " is not a directory"};
     }
-    state.drives[d].mapped = true;
-    state.drives[d].host_root = *root;
+    state.drives[d] = {true, *root, {}, DriveOrigin::Variable, variable};
+    named[d] = true;
+    any = true;
+  }
+  // The letters no variable names, as the user's DOS emulator mounts them.
+  MountReading reading = EmulatorMounts();
+  state.drive_notes = std::move(reading.problems);
+  for (const Mount& mount : reading.mounts) {
+    if (named[mount.drive]) continue;
+    std::optional<std::string> root = RealPath(mount.host_folder);
+    if (!root || !IsDirectory(host::Status(*root, host::Links::Follow))) {
+      state.drive_notes.push_back(mount.origin + ": the folder " + mount.host_folder +
+                                  " that it mounts as " + static_cast<char>('A' + mount.drive) +
+                                  ": is missing; the drive is left out");
+      continue;
+    }
+    state.drives[mount.drive] = {true, *root, {}, DriveOrigin::Mount, mount.origin};
     any = true;
   }
   if (!any) {
     for (const auto& [d, root] : host::DefaultDrives()) {
-      state.drives[d].mapped = true;
-      state.drives[d].host_root = root;
+      state.drives[d] = {true, root, {}, DriveOrigin::HostDefault, ""};
     }
   }
 
@@ -344,6 +359,19 @@ std::string DirectoryArgument(const std::string& argument) {
   }
   std::optional<std::string> real = RealPath(argument);
   if (!real || !IsDirectory(host::Status(*real, host::Links::Follow))) return argument;
+  // A drive the user mapped (a variable, the emulator's mount) that holds the folder
+  // names it as the emulator does (C:\VIQ\ for its folder VIQ); the host's own drives do not, since
+  // the emulator shows the folder elsewhere.
+  const int holder = DriveHolding(state, *real);
+  if (holder >= 0 && (state.drives[holder].origin == DriveOrigin::Variable ||
+                      state.drives[holder].origin == DriveOrigin::Mount)) {
+    if (std::optional<std::vector<std::string>> parts =
+            DosNamesBelow(*real, state.drives[holder].host_root)) {
+      std::string text = DosText(holder, *parts);
+      if (text.back() != '\\') text += '\\';
+      return text;
+    }
+  }
   int drive = -1;
   for (int d = 0; d < kDriveCount && drive < 0; ++d) {
     if (state.drives[d].mapped && host::SamePath(state.drives[d].host_root, *real)) drive = d;
@@ -351,6 +379,30 @@ std::string DirectoryArgument(const std::string& argument) {
   if (drive < 0) drive = MapOwnDrive(state, *real);
   if (drive < 0) return argument;
   return DosText(drive, {});
+}
+
+std::vector<DriveMapping> DriveTable() {
+  std::vector<DriveMapping> table;
+  const State& state = S();
+  for (int d = 0; d < kDriveCount; ++d) {
+    const Drive& drive = state.drives[d];
+    if (!drive.mapped) continue;
+    table.push_back({static_cast<char>('A' + d), drive.host_root, drive.origin, drive.origin_place});
+  }
+  return table;
+}
+
+const std::vector<std::string>& DriveNotes() {
+  return S().drive_notes;
+}
+
+bool ReachedWithoutMapping(const std::string& host_path) {
+  const State& state = S();
+  const std::optional<std::string> real = RealPath(host_path);
+  if (!real) return false;
+  const int drive = DriveHolding(state, *real);
+  return drive < 0 || state.drives[drive].origin == DriveOrigin::HostDefault ||
+         state.drives[drive].origin == DriveOrigin::OwnDrive;
 }
 
 bool SameFile(const std::string& a, const std::string& b) {

@@ -479,8 +479,9 @@ TEST_F(DosStart, TheDeepestDriveHoldingTheDirectoryIsCurrent) {
 }
 
 // A directory argument as people at a host shell give it: a DOS name, or a host path
-// (with or without its separator) that then is a drive of its own, used again for the
-// same directory.
+// (with or without its separator): its DOS name on the drive the user mapped that holds
+// it, as the DOS emulator shows it, else a drive of its own, used again for the same
+// directory.
 TEST_F(DosStart, ADirectoryArgumentIsADosNameOrAHostDirectoryAsADrive) {
   MakeHostDir("c/VIQ");
   MakeHostDir("dos files/viq");
@@ -500,7 +501,7 @@ TEST_F(DosStart, ADirectoryArgumentIsADosNameOrAHostDirectoryAsADrive) {
       {Host("dos files/viq"), "D:\\", "dos files/viq"},
       {Host("dos files/viq") + "/", "D:\\", "dos files/viq"},
       {"../dos files/viq", "D:\\", "dos files/viq"},
-      {Host("c/VIQ"), "E:\\", "c/VIQ"},  // C:\TMP\... is no DOS directory on C:
+      {Host("c/VIQ"), "C:\\VIQ\\", "c/VIQ"},  // on a mapped drive: its DOS name there
       {"C:\\NONE", "C:\\NONE", nullptr},
       {Host("c/VIQ.TXT"), nullptr, nullptr},  // a file: the argument stays as it is
       {"", "", nullptr},

@@ -72,10 +72,10 @@ TEST_F(FailureWords, VIQCFGNamesTheFileAndSaysWhatToDo) {
       {"not the file manager's directory", "C:\\UTILS\\", 2,
        "VIQCFG: C:\\UTILS\\VIQ.COM: file not found (is C:\\UTILS\\ the file manager's directory? "
        "see VIQCFG --help)"},
-      {"a host directory that is not the file manager's, as a drive of its own",
+      {"a host directory on the mapped drive that is not the file manager's",
        (Drive() / "UTILS").string(), 2,
-       "VIQCFG: D:\\VIQ.COM: file not found (is D:\\ the file manager's directory? see "
-       "VIQCFG --help)"},
+       "VIQCFG: C:\\UTILS\\VIQ.COM: file not found (is C:\\UTILS\\ the file manager's "
+       "directory? see VIQCFG --help)"},
       {"a name without a backslash that is no directory", "C:\\NONE", 2,
        "VIQCFG: C:\\NONEVIQ.COM: file not found (there is no directory C:\\NONE; start VIQCFG "
        "with the file manager's directory, e.g. VIQCFG C:\\VIQ\\; see VIQCFG --help)"},

@@ -23,6 +23,8 @@ struct Drive {
   bool mapped = false;
   std::string host_root;
   std::vector<std::string> current;
+  DriveOrigin origin = DriveOrigin::HostDefault;
+  std::string origin_place;  // the variable, or the mount line's "FILE:LINE"
 };
 
 // The host side of one open DOS handle. Text reading goes through `buffer`: the host
@@ -79,6 +81,7 @@ struct State {
   std::vector<std::unique_ptr<OpenFile>> files;  // handle = index + kFirstHandle
   std::vector<Fault> faults;
   std::array<unsigned, kOpCount> calls{};
+  std::vector<std::string> drive_notes;  // for people, found while mapping the drives
   bool getmem_fault_set = false;  // VIQ_FAULT held getmem, so Reset must clear it
   NotedCall call;
 };
