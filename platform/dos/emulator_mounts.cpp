@@ -6,10 +6,11 @@
 // run those lines as a batch file at their start, so a leading '@' and any case are
 // allowed, and a later mount of a letter replaces an earlier one.
 
+#include "platform/dos/private/emulator_mounts.h"
+
 #include <cctype>
 #include <optional>
 
-#include "platform/dos/private/emulator_mounts.h"
 #include "platform/host/dos_emulator_places.h"
 #include "platform/host/environment.h"
 #include "platform/host/host_files.h"
@@ -61,9 +62,9 @@ bool TakesValue(const std::string& option) {
          option == "-usecd";
 }
 bool StandsAlone(const std::string& option) {
-  return option == "-ioctl" || option == "-noioctl" || option == "-aspi" ||
-         option == "-ioctl_dx" || option == "-ioctl_dio" || option == "-ioctl_mci" ||
-         option == "-ro" || option == "-nocachedir";
+  return option == "-ioctl" || option == "-noioctl" || option == "-aspi" || option == "-ioctl_dx" ||
+         option == "-ioctl_dio" || option == "-ioctl_mci" || option == "-ro" ||
+         option == "-nocachedir";
 }
 
 int DriveOf(std::string letter) {
@@ -72,10 +73,10 @@ int DriveOf(std::string letter) {
   return std::toupper(static_cast<unsigned char>(letter[0])) - 'A';
 }
 
-// One MOUNT command (the words after MOUNT) into `reading`; false when it cannot be
-// followed.
-bool Apply(const std::vector<std::string>& words, const std::string& origin,
-           MountReading& reading) {
+// One MOUNT command (the words after MOUNT) into `reading`; why it cannot be followed,
+// or "" when it was.
+std::string Apply(const std::vector<std::string>& words, const std::string& origin,
+                  MountReading& reading) {
   std::vector<std::string> plain;
   bool unmount = false;
   for (size_t i = 0; i < words.size(); ++i) {
@@ -85,29 +86,33 @@ bool Apply(const std::vector<std::string>& words, const std::string& origin,
     } else if (option == "-u") {
       unmount = true;
     } else if (option == "-t") {
-      if (i + 1 >= words.size()) return false;
+      if (i + 1 >= words.size()) return "-t without a type";
       const std::string type = Lower(words[++i]);
-      // An overlay sends the drive's writes to another folder: not followed.
-      if (type != "dir" && type != "cdrom" && type != "floppy") return false;
+      if (type == "overlay") return "an overlay sends the drive's writes to another folder";
+      if (type != "dir" && type != "cdrom" && type != "floppy") return "unknown type " + type;
     } else if (TakesValue(option)) {
-      if (++i >= words.size()) return false;
+      if (++i >= words.size()) return option + " without its value";
     } else if (!StandsAlone(option)) {
-      return false;
+      return "unknown option " + words[i];
     }
   }
   if (unmount) {
-    if (plain.size() != 1 || DriveOf(plain[0]) < 0) return false;
+    if (plain.size() != 1 || DriveOf(plain[0]) < 0) return "-u takes one drive letter";
     const int drive = DriveOf(plain[0]);
     std::erase_if(reading.mounts, [drive](const Mount& mount) { return mount.drive == drive; });
-    return true;
+    return "";
   }
-  if (plain.size() != 2) return false;
+  if (plain.size() != 2) return "expected a drive letter and a folder";
   const int drive = DriveOf(plain[0]);
+  if (drive < 0) return plain[0] + " is no drive letter";
   const std::optional<std::string> folder = host::EmulatorMountFolder(plain[1]);
-  if (drive < 0 || !folder) return false;
+  if (!folder) {
+    return "the folder " + plain[1] +
+           " is relative: the emulator takes it from the folder it is started in";
+  }
   std::erase_if(reading.mounts, [drive](const Mount& mount) { return mount.drive == drive; });
   reading.mounts.push_back({drive, *folder, origin});
-  return true;
+  return "";
 }
 
 std::optional<std::string> ReadWhole(const std::string& path) {
@@ -151,18 +156,18 @@ MountReading ReadMountLines(std::string_view text, const std::string& file) {
     if (!in_autoexec) continue;
     std::string command = line.front() == '@' ? Trim(line.substr(1)) : line;
     const std::optional<std::vector<std::string>> words = Words(command);
-    if (!words || words->empty()) {
-      if (!words && Lower(command).starts_with("mount")) {
-        reading.problems.push_back(file + ":" + std::to_string(line_number) +
-                                   ": a mount line not understood, skipped: " + line);
+    const std::string origin = file + ":" + std::to_string(line_number);
+    if (!words) {
+      if (Lower(command).starts_with("mount")) {
+        reading.problems.push_back(origin + ": mount line skipped (a quote left open): " + line);
       }
       continue;
     }
     // MOUNT alone lists the drives; any other command is not ours to read.
-    if (Lower((*words)[0]) != "mount" || words->size() == 1) continue;
-    const std::string origin = file + ":" + std::to_string(line_number);
-    if (!Apply({words->begin() + 1, words->end()}, origin, reading)) {
-      reading.problems.push_back(origin + ": a mount line not understood, skipped: " + line);
+    if (words->empty() || Lower((*words)[0]) != "mount" || words->size() == 1) continue;
+    const std::string why = Apply({words->begin() + 1, words->end()}, origin, reading);
+    if (!why.empty()) {
+      reading.problems.push_back(origin + ": mount line skipped (" + why + "): " + line);
     }
   }
   return reading;

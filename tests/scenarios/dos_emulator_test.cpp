@@ -269,6 +269,50 @@ TEST_F(DosEmulatorTest, DosListsAndReadsWhatInstallMade) {
       << "expected the slot to keep the path as typed";
 }
 
+// Without any VIQ_DRIVE_X, the drives come from the user's own emulator configuration
+// (at its default place in the home folder): install puts the files where DOS finds them
+// through the slots, and VIQCFG given the host folder opens it under its DOS name and
+// takes a program that DOS has on its C:.
+TEST_F(DosEmulatorTest, TheEmulatorsOwnMountsPutTheInstallationWhereDosSeesIt) {
+  const fs::path home = temp_.path() / "home";
+  fs::create_directories(home / ".dosbox");
+  WriteText(home / ".dosbox" / "dosbox-0.74-3.conf",
+            "[sdl]\nfullscreen=false\n[autoexec]\n@mount c \"" + C().string() + "\"\nc:\n");
+  const fs::path dist = temp_.path() / "dist";
+  Distribution(dist);
+  fs::create_directories(C() / "EDIT");
+  WriteText(C() / "EDIT" / "Q.EXE", "stand-in editor\r\n");
+  const std::map<std::string, std::string> env = {{"HOME", home.string()},
+                                                  {"VIQ_DOS_CONF", scenario::kUnset}};
+  const Result install = scenario::Run("install", {}, env, dist, "C:\\VIQ\n\n\n");
+  ASSERT_EQ(install.exit_code, 0) << install.out << install.err;
+  EXPECT_EQ(install.err.find("no DOS drive is mapped"), std::string::npos) << install.err;
+
+  // VIQCFG on the host folder: the association editor takes C:\EDIT\Q.EXE, which is on
+  // the emulator's C:, as the program for TXT.
+  WriteText(temp_.path() / "script.txt",
+            "click 65 95\nclick 320 300\nclick 100 40\ntype txt\nkey enter\n"
+            "type C:\\EDIT\\Q.EXE\nkey enter\nclick 540 40\nclick 175 435\n");
+  std::map<std::string, std::string> config_env = env;
+  config_env["VIQ_VIDEO"] = "headless";
+  config_env["VIQ_SCRIPT"] = (temp_.path() / "script.txt").string();
+  const Result config = scenario::Run("VIQCFG", {(C() / "VIQ").string()}, config_env, temp_.path());
+  ASSERT_EQ(config.exit_code, 0) << config.err;
+
+  const std::string path = LoaderPath(C() / "VIQ" / "VIQ.COM");
+  EXPECT_EQ(path, "C:\\VIQ\\VIQ.PRG");
+  Dos({"DIR C:\\VIQ > C:\\R\\DIR", "IF EXIST " + path + " ECHO found> C:\\R\\FOUND",
+       "TYPE C:\\VIQ\\VIQ_VIEW.DAT > C:\\R\\VIEW"});
+  const std::map<std::string, Listed> listed = FilesListed(Shown("DIR"));
+  for (const char* name : kSeven) {
+    ASSERT_TRUE(listed.contains(name)) << "expected DOS to list " << name << " in C:\\VIQ";
+    EXPECT_EQ(listed.at(name).size, fs::file_size(C() / "VIQ" / name)) << name;
+  }
+  EXPECT_EQ(Shown("FOUND"), "found\r\n") << "expected DOS to find VIQ.PRG at " << path;
+  EXPECT_NE(Shown("VIEW").find("TXTC:\\EDIT\\Q.EXE\r\n"), std::string::npos)
+      << "expected the association DOS reads, got " << Shown("VIEW");
+}
+
 // VIQCFG sessions on an installation: associations added, deleted and the default
 // changed, archivers added and deleted, a setting saved. DOS reads both lists as VIQCFG
 // left them, and the bytes it changed.
