@@ -128,8 +128,8 @@ int Run(const fs::path& program, const std::vector<std::string>& arguments,
 const platform::command_line::ProgramInfo kLoader{
     .name = "viq-loader",
     .usage =
-        "viq-loader [--json] DIR [settings | open NAME | extract ARCHIVE DEST | "
-        "create ARCHIVE NAME...] | viq-loader [--json] --drives",
+        "viq-loader [--json] {--drives | DIR [settings | open NAME | extract ARCHIVE DEST | "
+        "create ARCHIVE NAME...]}",
     .help =
         "Stands in for the file manager on its installation in the host directory DIR.\n"
         "\n"
