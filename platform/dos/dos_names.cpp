@@ -61,10 +61,21 @@ using host::RealPath;
 std::optional<std::vector<std::string>> DosNamesBelow(const std::string& path,
                                                       const std::string& root) {
   std::vector<std::string> names;
+  std::string dir = root;
   for (const std::string& host_name : ComponentsBelow(path, root)) {
     std::optional<std::string> dos = host::DosSpelling(host_name);
     if (!dos || !VisibleToDos(*dos)) return std::nullopt;
+    // A name that another host entry beside it also is (viq beside VIQ): DOS cannot be
+    // sure to mean this one.
+    bool alone = true;
+    host::ListDirectory(dir, [&](std::string_view entry) {
+      if (entry == host_name) return;
+      const std::optional<std::string> other = host::DosSpelling(std::string(entry));
+      if (other && SameIgnoringCase(*dos, *other)) alone = false;
+    });
+    if (!alone) return std::nullopt;
     names.push_back(std::move(*dos));
+    dir = Join(dir, host_name);
   }
   return names;
 }
@@ -185,20 +196,39 @@ DosName Parse(const State& state, std::string name) {
 }
 
 // The entry of directory `dir` that the DOS name `part` (cut to 8.3, case as typed) finds,
-// in DOS spelling (host::HostSpelling gives its host name): exact first, else the first
-// case-insensitive match in byte order. Host entries whose names DOS could not hold
-// (VeryLongName, "My Files") are never matched: DOS would not see them either.
-std::optional<std::string> FindEntry(const std::string& dir, const std::string& part) {
-  if (std::optional<std::string> exact = host::EntryName(dir, host::HostSpelling(part))) {
-    if (std::optional<std::string> dos = host::DosSpelling(*exact)) return dos;
-  }
-  std::optional<std::string> best;
+// in DOS spelling (host::HostSpelling gives its host name). Host entries whose names DOS
+// could not hold (VeryLongName, "My Files") are never matched: DOS would not see them
+// either. Two host entries that are one DOS name (VIQ.COM and viq.com) are not matched
+// either: a DOS emulator shows the one its host lists first under the name and the other
+// under a name of its own, so no choice here can be sure to be the file DOS uses;
+// `same_name` gets their host names, in the host's order.
+std::optional<std::string> FindEntry(const std::string& dir, const std::string& part,
+                                     std::vector<std::string>& same_name) {
+  std::optional<std::string> found;
+  std::vector<std::string> matches;
   host::ListDirectory(dir, [&](std::string_view entry) {
     std::optional<std::string> name = host::DosSpelling(std::string(entry));
     if (!name || !SameIgnoringCase(part, *name) || !VisibleToDos(*name)) return;
-    if (!best || *name < *best) best = std::move(name);
+    matches.emplace_back(entry);
+    if (!found) found = std::move(name);
   });
-  return best;
+  if (matches.size() > 1) {
+    same_name = std::move(matches);
+    return std::nullopt;
+  }
+  return found;
+}
+
+// The words for two host entries that are one DOS name.
+std::string SameNameWords(const std::string& dir, const std::vector<std::string>& entries) {
+  std::string names;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    names += (i == 0 ? "\"" : i + 1 == entries.size() ? " and \"" : ", \"") + entries[i] + "\"";
+  }
+  return "the host folder " + dir + " holds " + names +
+         ", which are one DOS name; the DOS emulator uses \"" + entries.front() +
+         "\" under it and shows the other under a name of its own: rename or remove the one "
+         "you do not use";
 }
 
 // Walks `name` from its drive's root. With `make_missing`, missing directories on the way
@@ -237,8 +267,24 @@ Resolved Walk(const DosName& name, bool make_missing) {
       return result;
     }
     std::optional<std::string> entry;
-    if (!missing) entry = FindEntry(host, part.name);
+    std::vector<std::string> same_name;
+    if (!missing) entry = FindEntry(host, part.name, same_name);
+    if (!same_name.empty()) {
+      result.error = 5;
+      result.exists = false;
+      result.refusal = SameNameWords(host, same_name);
+      return result;
+    }
     result.names.push_back(entry ? *entry : UpperText(part.name));
+    if (!entry && last && !missing) {
+      // A new entry here: made only where DOS then sees it under the name it was made by.
+      result.refusal = NotMadeBecause(host, UpperText(part.name));
+      if (!result.refusal.empty()) {
+        result.exists = false;
+        result.unnamed = true;
+        return result;
+      }
+    }
     if (!entry) {
       missing = true;
       result.exists = false;
@@ -387,7 +433,8 @@ std::vector<DriveMapping> DriveTable() {
   for (int d = 0; d < kDriveCount; ++d) {
     const Drive& drive = state.drives[d];
     if (!drive.mapped) continue;
-    table.push_back({static_cast<char>('A' + d), drive.host_root, drive.origin, drive.origin_place});
+    table.push_back(
+        {static_cast<char>('A' + d), drive.host_root, drive.origin, drive.origin_place});
   }
   return table;
 }
