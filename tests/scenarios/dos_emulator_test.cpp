@@ -313,6 +313,46 @@ TEST_F(DosEmulatorTest, TheEmulatorsOwnMountsPutTheInstallationWhereDosSeesIt) {
       << "expected the association DOS reads, got " << Shown("VIEW");
 }
 
+// The names the programs refuse, against DOS: DOS shows the host folder "Program Files"
+// as PROGRA~1, so install refuses to make a second PROGRA~1 and makes nothing; of two
+// host entries of one DOS name DOS takes the one its host lists first, which the words
+// of the refusal name; a byte the emulator cannot reach in a name is not made either.
+TEST_F(DosEmulatorTest, TheNamesRefusedAreTheOnesDosWouldShowOtherwise) {
+  fs::create_directories(C() / "Program Files");
+  WriteText(C() / "Program Files" / "INSIDE.TXT", "inside\r\n");
+  fs::create_directories(C() / "DUP");
+  WriteText(C() / "DUP" / "VIQ.COM", "upper\r\n");
+  WriteText(C() / "DUP" / "viq.com", "lower\r\n");
+  std::string first_listed;
+  for (const auto& entry : fs::directory_iterator(C() / "DUP")) {
+    if (first_listed.empty()) first_listed = entry.path().filename().string();
+  }
+  Distribution(C() / "DIST");
+  for (const std::string typed : {"C:\\PROGRA~1", "C:\\CAF\x82"}) {
+    SCOPED_TRACE(typed);
+    const Result run = scenario::Run("install", {}, {{"VIQ_DRIVE_C", C().string()}}, C() / "DIST",
+                                     typed + "\n\n\n");
+    EXPECT_NE(run.out.find("An error occurred while creating"), std::string::npos) << run.out;
+  }
+  for (const auto& entry : fs::directory_iterator(C())) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_TRUE(name == "Program Files" || name == "DUP" || name == "DIST" || name == "R")
+        << "expected nothing made, found " << name;
+  }
+  Dos({"TYPE C:\\PROGRA~1\\INSIDE.TXT > C:\\R\\PF", "TYPE C:\\DUP\\VIQ.COM > C:\\R\\DUP"});
+  EXPECT_EQ(Shown("PF"), "inside\r\n") << "expected DOS to show \"Program Files\" as PROGRA~1";
+  EXPECT_EQ(Shown("DUP"), ReadText(C() / "DUP" / first_listed))
+      << "expected DOS to take " << first_listed << ", the entry its host lists first";
+
+  // VIQCFG on C:\DUP\ is refused with the words that name both entries and DOS's pick.
+  const Result config = scenario::Run(
+      "VIQCFG", {"C:\\DUP\\"},
+      {{"VIQ_DRIVE_C", C().string()}, {"VIQ_VIDEO", "headless"}, {"VIQ_SCRIPT", "/dev/null"}}, C());
+  EXPECT_EQ(config.exit_code, 5) << config.err;
+  EXPECT_NE(config.err.find("uses \"" + first_listed + "\" under it"), std::string::npos)
+      << config.err;
+}
+
 // VIQCFG sessions on an installation: associations added, deleted and the default
 // changed, archivers added and deleted, a setting saved. DOS reads both lists as VIQCFG
 // left them, and the bytes it changed.
