@@ -61,12 +61,9 @@ std::string FailureAdvice(const platform::Stop& stop) {
       }
       if (stop.call.directory) return "a directory stands where the file manager keeps a file";
       if (stop.call.read_only) {
-        return "VIQCFG writes the settings and the lists into the file manager's files; make it "
-               "writable with ATTRIB -R " +
-               file +
-               " under DOS or chmod u+w on the host, and "
-               "start " +
-               command + " again";
+        return "VIQCFG writes the settings and the lists into the file manager's files; make " +
+               file + " writable (" + platform::dos::MakeWritableWords(stop.call.name) +
+               ") and start " + command + " again";
       }
       return "VIQCFG must be allowed to write in " + program.ProgramDir + "; " + help;
     case 100:

@@ -151,6 +151,9 @@ std::optional<std::string> MapHostToDos(const std::string& host_path);
 // (absolute, or relative to the host's current directory), that directory as a drive of
 // its own, the first free letter from D: on ("D:\"); else the argument unchanged.
 std::string DirectoryArgument(const std::string& argument);
+// How the user makes the read-only file `name` writable, in the host's own words (see
+// host::MakeWritableWords); the DOS name itself where no drive holds it.
+std::string MakeWritableWords(const std::string& name);
 // Where a drive's mapping came from.
 enum class DriveOrigin {
   Variable,     // VIQ_DRIVE_X

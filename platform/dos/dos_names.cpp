@@ -427,6 +427,11 @@ std::string DirectoryArgument(const std::string& argument) {
   return DosText(drive, {});
 }
 
+std::string MakeWritableWords(const std::string& name) {
+  const std::optional<std::string> host = MapDosToHost(name);
+  return host::MakeWritableWords(host ? *host : name);
+}
+
 std::vector<DriveMapping> DriveTable() {
   std::vector<DriveMapping> table;
   const State& state = S();

@@ -9,6 +9,7 @@
 #include <regex>
 #include <string>
 
+#include "platform/host/host_paths.h"
 #include "scenario.h"
 #include "tests/support/file_facts.h"
 
@@ -91,6 +92,12 @@ TEST_F(FailureWords, VIQCFGNamesTheFileAndSaysWhatToDo) {
   }
 }
 
+// The host's own way to make a file writable (the DOS emulators' ATTRIB leaves host
+// files alone), as the programs name it for the host file.
+std::string HostWords(const fs::path& file) {
+  return platform::host::MakeWritableWords(scenario::Utf8(file));
+}
+
 TEST_F(FailureWords, AReadOnlyVIQPrgIsNamedWithTheWayToMakeItWritable) {
   std::filesystem::permissions(Drive() / "VIQ" / "VIQ.PRG", test_support::kReadOnly);
   const scenario::Result run = Config("C:\\VIQ\\");
@@ -98,8 +105,8 @@ TEST_F(FailureWords, AReadOnlyVIQPrgIsNamedWithTheWayToMakeItWritable) {
   EXPECT_TRUE(std::regex_match(
       run.err, std::regex(ReportThen(
                    "VIQCFG: C:\\VIQ\\VIQ.PRG: the file is read-only (VIQCFG writes the settings "
-                   "and the lists into the file manager's files; make it writable with ATTRIB -R "
-                   "VIQ.PRG under DOS or chmod u+w on the host, and start VIQCFG again)"))))
+                   "and the lists into the file manager's files; make VIQ.PRG writable (" +
+                   HostWords(Drive() / "VIQ" / "VIQ.PRG") + ") and start VIQCFG again)"))))
       << "got " << run.err;
 }
 
@@ -136,8 +143,9 @@ TEST_F(FailureWords, AReadOnlyDistributionIsNamedWithWhyInstallWritesIt) {
       std::regex(ReportThen(
           "install: C:\\DIST\\VIQ.PRG: the file is read-only (install opens the distribution's "
           "VIQ.PRG for reading and writing, as an installation into the distribution's own "
-          "directory writes into it; make the distribution's files writable with ATTRIB -R "
-          "under DOS or chmod u+w on the host, or copy them to a writable directory and run "
+          "directory writes into it; make the distribution's files writable (" +
+          HostWords(Drive() / "DIST" / "VIQ.PRG") +
+          ", and the same for the others), or copy them to a writable directory and run "
           "install there)"))))
       << "got " << run.err;
   EXPECT_FALSE(fs::exists(Drive() / "TARGET"));
