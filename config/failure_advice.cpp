@@ -24,8 +24,19 @@ bool EndsInSeparator(const std::string& dir) {
 std::string DirectoryAdvice(const std::string& help) {
   const std::string& dir = program.ProgramDir;
   if (dir.empty()) {
-    return "no directory was given, so VIQCFG looked in the current one; start it with the "
-           "file manager's directory, e.g. " +
+    std::string drives;
+    for (const std::string& drive : program.SearchedDrives) {
+      drives += (drives.empty()                           ? ""
+                 : drive == program.SearchedDrives.back() ? " and "
+                                                          : ", ") +
+                drive;
+    }
+    const std::string looked = drives.empty()
+                                   ? "VIQCFG looked in the current one"
+                                   : "VIQCFG looked in the current one and on " + drives +
+                                         " (each root and the folders below it)";
+    return "no directory was given, so " + looked +
+           "; start it with the file manager's directory, e.g. " +
            platform::process::ProgramName() + " C:\\VIQ\\; " + help;
   }
   if (!EndsInSeparator(dir)) {

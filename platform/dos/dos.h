@@ -102,6 +102,9 @@ void Rename(const std::string& from, const std::string& to, const Where& where =
 bool SameFile(const std::string& a, const std::string& b);
 // Whether the name is an existing regular file (relative or absolute; no search path).
 bool FileExists(const std::string& name);
+// The directories DOS sees in the directory `dir`, by their DOS names in capitals, in
+// the host's order; none when `dir` is no directory.
+std::vector<std::string> SubDirectories(const std::string& dir);
 // The absolute name in capitals: drive, colon, path from the root, '.' and '..' resolved.
 std::string ExpandPath(const std::string& name);
 

@@ -469,6 +469,24 @@ bool FileExists(const std::string& name) {
   return resolved.error == 0 && resolved.exists && resolved.info.kind == host::Kind::File;
 }
 
+std::vector<std::string> SubDirectories(const std::string& dir) {
+  std::vector<std::string> found;
+  const Resolved resolved = Resolve(dir);
+  if (resolved.error != 0 || !resolved.exists || resolved.info.kind != host::Kind::Directory) {
+    return found;
+  }
+  host::ListDirectory(resolved.host, [&](std::string_view entry) {
+    const std::string host_name(entry);
+    if (host_name == "." || host_name == "..") return;
+    const std::optional<std::string> dos = host::DosSpelling(host_name);
+    if (!dos || !VisibleToDos(*dos)) return;
+    if (IsDirectory(host::Status(Join(resolved.host, host_name), host::Links::Follow))) {
+      found.push_back(UpperText(*dos));
+    }
+  });
+  return found;
+}
+
 std::string ExpandPath(const std::string& name) {
   DosName parsed = Parse(S(), name);
   // As DOS expands a name: each component in the form it is kept in (VERYLONGNAME is

@@ -66,10 +66,6 @@ TEST_F(FailureWords, VIQCFGNamesTheFileAndSaysWhatToDo) {
     std::string line;
   };
   const Case cases[] = {
-      {"no directory, started elsewhere", "", 2,
-       "VIQCFG: C:\\VIQ.COM: file not found (no directory was given, so VIQCFG looked in the "
-       "current one; start it with the file manager's directory, e.g. VIQCFG C:\\VIQ\\; see "
-       "VIQCFG --help)"},
       {"not the file manager's directory", "C:\\UTILS\\", 2,
        "VIQCFG: C:\\UTILS\\VIQ.COM: file not found (is C:\\UTILS\\ the file manager's directory? "
        "see VIQCFG --help)"},
@@ -96,6 +92,25 @@ TEST_F(FailureWords, VIQCFGNamesTheFileAndSaysWhatToDo) {
 // files alone), as the programs name it for the host file.
 std::string HostWords(const fs::path& file) {
   return platform::host::MakeWritableWords(scenario::Utf8(file));
+}
+
+// Started with no directory (a desktop menu), VIQCFG opens the installation it finds on
+// the user's drives; where it finds none, the words say where it looked.
+TEST_F(FailureWords, WithNoDirectoryTheInstallationOnTheDrivesIsOpenedOrTheSearchNamed) {
+  const scenario::Result found = Config("", "click 175 435\n");  // Quit and Save
+  EXPECT_EQ(found.exit_code, 0) << found.err;
+  EXPECT_TRUE(found.err.empty()) << found.err;
+
+  fs::remove(Drive() / "VIQ" / "VIQ.PRG");
+  const scenario::Result none = Config("");
+  EXPECT_EQ(none.exit_code, 2);
+  EXPECT_TRUE(std::regex_match(
+      none.err,
+      std::regex(ReportThen(
+          "VIQCFG: C:\\VIQ.COM: file not found (no directory was given, so VIQCFG looked in the "
+          "current one and on C: (each root and the folders below it); start it with the file "
+          "manager's directory, e.g. VIQCFG C:\\VIQ\\; see VIQCFG --help)"))))
+      << "got " << none.err;
 }
 
 TEST_F(FailureWords, AReadOnlyVIQPrgIsNamedWithTheWayToMakeItWritable) {
