@@ -35,13 +35,14 @@ class DosNamesOnWindows : public DosFixture {
 };
 
 TEST_F(DosNamesOnWindows, CodePage437LettersAreTheirUnicodeLettersOnTheHost) {
-  // "\x82" is e acute, "\x90" capital E acute, "\xE1" sharp s, "\x9C" the pound sign.
-  dos::File file = dos::Create("C:\\\x82T\x82.TXT");
+  // "\xA0" is a acute (a letter the DOS emulator reaches, so it is made), "\x90" capital
+  // E acute, "\xE1" sharp s, "\x9C" the pound sign.
+  dos::File file = dos::Create("C:\\\xA0T\xA0.TXT");
   dos::Write(file, "x", 1);
   dos::Close(file);
-  EXPECT_EQ(Listed(), std::vector<std::wstring>{L"\u00e9T\u00e9.TXT"});
-  EXPECT_TRUE(dos::FileExists("C:\\\x82t\x82.txt"));
-  dos::Delete("C:\\\x82T\x82.TXT");
+  EXPECT_EQ(Listed(), std::vector<std::wstring>{L"\u00e1T\u00e1.TXT"});
+  EXPECT_TRUE(dos::FileExists("C:\\\xA0t\xA0.txt"));
+  dos::Delete("C:\\\xA0T\xA0.TXT");
 
   // Made on the host (as Explorer would), found by DOS in its own bytes.
   WriteHost(
