@@ -64,9 +64,11 @@ TEST_F(DosNamesOnWindows, CodePage437LettersAreTheirUnicodeLettersOnTheHost) {
                 .value_or("nothing"),
             "C:\\STRA\xE1"
             "E.\x9C");
-  dos::MakeDirectory("C:\\\x90T\x90");
-  dos::ChangeDirectory("C:\\\x90T\x90");
-  EXPECT_EQ(dos::CurrentDirectory(), "C:\\\x90T\x90");
+  // Made by DOS: "\xE5" is sigma, a letter the DOS emulator reaches.
+  dos::MakeDirectory("C:\\\xE5T\xE5");
+  EXPECT_EQ(Listed().back(), L"\u03c3T\u03c3");
+  dos::ChangeDirectory("C:\\\xE5T\xE5");
+  EXPECT_EQ(dos::CurrentDirectory(), "C:\\\xE5T\xE5");
 }
 
 TEST_F(DosNamesOnWindows, HostNamesWithLettersCodePage437LacksAreNotSeen) {
