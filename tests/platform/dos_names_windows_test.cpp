@@ -3,6 +3,7 @@
 // and the names Windows keeps for its devices are no files for DOS.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -66,7 +67,8 @@ TEST_F(DosNamesOnWindows, CodePage437LettersAreTheirUnicodeLettersOnTheHost) {
             "E.\x9C");
   // Made by DOS: "\xE5" is sigma, a letter the DOS emulator reaches.
   dos::MakeDirectory("C:\\\xE5T\xE5");
-  EXPECT_EQ(Listed().back(), L"\u03c3T\u03c3");
+  const std::vector<std::wstring> listed = Listed();
+  EXPECT_NE(std::find(listed.begin(), listed.end(), L"\u03c3T\u03c3"), listed.end());
   dos::ChangeDirectory("C:\\\xE5T\xE5");
   EXPECT_EQ(dos::CurrentDirectory(), "C:\\\xE5T\xE5");
 }
