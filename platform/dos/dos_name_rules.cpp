@@ -13,6 +13,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/core/text.h"
 #include "platform/dos/private/dos_state.h"
 #include "platform/host/host_paths.h"
 
@@ -29,24 +30,12 @@ bool AllowedInName(unsigned char c) {
   return c > ' ' && std::strchr("\"*+,/:;<=>?[\\]|", c) == nullptr;
 }
 
-char Upper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool SameIgnoringCase(const std::string& a, const char* b) {
-  if (a.size() != std::strlen(b)) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (Upper(a[i]) != Upper(b[i])) return false;
-  }
-  return true;
-}
-
 // A device name holds in every directory and with any extension: CON.TXT is the console.
 bool IsDevice(const std::string& base) {
   static constexpr const char* kDevices[] = {"CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2",
                                              "COM3", "COM4", "LPT1", "LPT2", "LPT3", "CLOCK$"};
   for (const char* device : kDevices) {
-    if (SameIgnoringCase(base, device)) return true;
+    if (text::SameIgnoringAsciiCase(base, device)) return true;
   }
   return false;
 }
@@ -109,7 +98,7 @@ std::string GeneratingStem(const std::string& host_name) {
   const size_t dot = host_name.rfind('.');
   std::string stem;
   for (char c : host_name.substr(0, dot == 0 ? host_name.size() : dot)) {
-    if (c != ' ' && c != '.') stem += Upper(c);
+    if (c != ' ' && c != '.') stem += text::AsciiUpper(c);
   }
   return stem;
 }
@@ -134,7 +123,7 @@ std::string NotMadeBecause(const std::string& dir, const std::string& name) {
     const std::optional<std::string> dos = host::DosSpelling(host_name);
     if (dos && VisibleToDos(*dos)) return;
     std::string upper_stem;
-    for (char c : *stem) upper_stem += Upper(c);
+    for (char c : *stem) upper_stem += text::AsciiUpper(c);
     if (GeneratingStem(host_name).starts_with(upper_stem)) shown = host_name;
   });
   if (shown.empty()) return "";

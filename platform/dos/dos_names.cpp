@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "platform/core/stop.h"
+#include "platform/core/text.h"
 #include "platform/dos/private/dos_state.h"
 #include "platform/dos/private/emulator_mounts.h"
 #include "platform/host/environment.h"
@@ -29,23 +30,6 @@ namespace detail {
 namespace {
 
 State g_state;
-
-char Upper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-std::string UpperText(std::string text) {
-  for (char& c : text) c = Upper(c);
-  return text;
-}
-
-bool SameIgnoringCase(const std::string& a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < b.size(); ++i) {
-    if (Upper(a[i]) != Upper(b[i])) return false;
-  }
-  return true;
-}
 
 bool IsDirectory(const std::optional<host::Entry>& entry) {
   return entry && entry->kind == host::Kind::Directory;
@@ -71,7 +55,7 @@ std::optional<std::vector<std::string>> DosNamesBelow(const std::string& path,
     host::ListDirectory(dir, [&](std::string_view entry) {
       if (entry == host_name) return;
       const std::optional<std::string> other = host::DosSpelling(std::string(entry));
-      if (other && SameIgnoringCase(*dos, *other)) alone = false;
+      if (other && text::SameIgnoringAsciiCase(*dos, *other)) alone = false;
     });
     if (!alone) return std::nullopt;
     names.push_back(std::move(*dos));
@@ -176,7 +160,7 @@ DosName Parse(const State& state, std::string name) {
   result.drive = state.current_drive;
   size_t at = 0;
   if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]))) {
-    result.drive = Upper(name[0]) - 'A';
+    result.drive = text::AsciiUpper(name[0]) - 'A';
     at = 2;
   }
   bool absolute = at < name.size() && (name[at] == '\\' || name[at] == '/');
@@ -208,7 +192,7 @@ std::optional<std::string> FindEntry(const std::string& dir, const std::string& 
   std::vector<std::string> matches;
   host::ListDirectory(dir, [&](std::string_view entry) {
     std::optional<std::string> name = host::DosSpelling(std::string(entry));
-    if (!name || !SameIgnoringCase(part, *name) || !VisibleToDos(*name)) return;
+    if (!name || !text::SameIgnoringAsciiCase(part, *name) || !VisibleToDos(*name)) return;
     matches.emplace_back(entry);
     if (!found) found = std::move(name);
   });
@@ -275,10 +259,10 @@ Resolved Walk(const DosName& name, bool make_missing) {
       result.refusal = SameNameWords(host, same_name);
       return result;
     }
-    result.names.push_back(entry ? *entry : UpperText(part.name));
+    result.names.push_back(entry ? *entry : text::AsciiUpper(part.name));
     if (!entry && last && !missing) {
       // A new entry here: made only where DOS then sees it under the name it was made by.
-      result.refusal = NotMadeBecause(host, UpperText(part.name));
+      result.refusal = NotMadeBecause(host, text::AsciiUpper(part.name));
       if (!result.refusal.empty()) {
         result.exists = false;
         result.unnamed = true;
@@ -288,7 +272,7 @@ Resolved Walk(const DosName& name, bool make_missing) {
     if (!entry) {
       missing = true;
       result.exists = false;
-      host = Join(host, host::HostSpelling(UpperText(part.name)));
+      host = Join(host, host::HostSpelling(text::AsciiUpper(part.name)));
       if (!last && !make_missing) {
         result.error = 3;
         return result;
@@ -481,7 +465,7 @@ std::vector<std::string> SubDirectories(const std::string& dir) {
     const std::optional<std::string> dos = host::DosSpelling(host_name);
     if (!dos || !VisibleToDos(*dos)) return;
     if (IsDirectory(host::Status(Join(resolved.host, host_name), host::Links::Follow))) {
-      found.push_back(UpperText(*dos));
+      found.push_back(text::AsciiUpper(*dos));
     }
   });
   return found;
@@ -493,7 +477,7 @@ std::string ExpandPath(const std::string& name) {
   // VERYLONG); a component DOS cannot name stays as typed, in capitals.
   for (std::string& part : parsed.parts) {
     const ComponentName dos = DosComponent(part);
-    part = UpperText(dos.kind == ComponentName::Invalid ? part : dos.name);
+    part = text::AsciiUpper(dos.kind == ComponentName::Invalid ? part : dos.name);
   }
   return DosText(parsed.drive, parsed.parts);
 }
@@ -518,7 +502,7 @@ std::string CurrentDirectory(int drive) {
   int index = DriveIndex(drive);
   if (index < 0) return "";
   std::vector<std::string> parts = S().drives[index].current;
-  for (std::string& part : parts) part = UpperText(part);
+  for (std::string& part : parts) part = text::AsciiUpper(part);
   return DosText(index, parts);
 }
 

@@ -73,6 +73,17 @@ TEST_F(DosNamesOnWindows, CodePage437LettersAreTheirUnicodeLettersOnTheHost) {
   EXPECT_EQ(dos::CurrentDirectory(), "C:\\\xE5T\xE5");
 }
 
+TEST_F(DosNamesOnWindows, ByteDelBesideALetterAbove127StaysItselfAndIsFoundAgain) {
+  // 0x7F in a DOS name is U+007F on the host, never the house picture the screen shows
+  // for it, so a host entry of that name is found under it. DOS makes no such name (the
+  // DOS emulator could not reach it).
+  WriteHost("c/\x7F\xC3\xA9.TXT", "host");
+  EXPECT_TRUE(dos::FileExists("C:\\\x7F\x82.TXT"));
+  EXPECT_EQ(dos::MapHostToDos(Host("c/\x7F\xC3\xA9.TXT")).value_or("nothing"), "C:\\\x7F\x82.TXT");
+  EXPECT_EQ(dos::Try([] { dos::Create("C:\\\x7F\xA0.TXT"); }), 5);
+  EXPECT_EQ(Listed(), std::vector<std::wstring>{L"\u007f\u00e9.TXT"});
+}
+
 TEST_F(DosNamesOnWindows, HostNamesWithLettersCodePage437LacksAreNotSeen) {
   WriteHost("c/\xE6\x97\xA5\xE6\x9C\xAC.TXT", "host");  // two CJK letters
   EXPECT_FALSE(dos::MapHostToDos(Host("c/\xE6\x97\xA5\xE6\x9C\xAC.TXT")).has_value());
