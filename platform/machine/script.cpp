@@ -6,11 +6,10 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/backend/backend.h"
 #include "platform/core/stop.h"
+#include "platform/machine/display.h"
 #include "platform/machine/keyboard.h"
 #include "platform/machine/screenshot.h"
-#include "platform/program/platform_state.h"
 
 namespace platform::script {
 
@@ -19,7 +18,13 @@ namespace {
 constexpr int kBadScript = 2;
 constexpr int kScriptEnded = 120;
 
-constexpr ScriptState& current = platform_state.script;
+// The script of this run: the service's state, set back by Reset.
+struct ScriptState {
+  bool active = false;
+  std::deque<Event> events;
+};
+
+ScriptState current;
 
 struct KeyCode {
   uint8_t ascii, scan;
@@ -230,8 +235,11 @@ Event Take() {
   return event;
 }
 
-void Clear() {
+void Reset() {
   current = ScriptState{};
+}
+void Clear() {
+  Reset();
 }
 
 void BeforeRead() {
@@ -240,7 +248,7 @@ void BeforeRead() {
     if (next.kind == Event::Kind::Shot) {
       screenshot::Write(next.file);
     } else if (next.kind == Event::Kind::Pause) {
-      backend::Current().Sleep(next.pause_ms);
+      display::Sleep(next.pause_ms);
     } else {
       return;
     }
