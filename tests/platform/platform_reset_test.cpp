@@ -57,6 +57,7 @@ void UseEverything() {
   platform::speaker::Delay(40);
   platform::script::Load("idle 1\n", "test");
   platform::heap::FailGetMem(1);
+  platform::mouse::FollowHost({10, 20, 1});
   backend::Select(std::make_unique<OtherBackend>());
 }
 
@@ -79,6 +80,7 @@ TEST(PlatformReset, LeavesEveryServiceAsAtAProgramsStart) {
   EXPECT_TRUE(platform::process::Arguments().empty());
   EXPECT_FALSE(platform::process::HasOption("--desktop"));
   EXPECT_TRUE(backend::Current().IsHeadless());
+  EXPECT_EQ(platform::mouse::Read().x, 320) << "expected the host pointer forgotten";
   EXPECT_NO_THROW(platform::heap::GetMem(16)) << "expected no heap failure planned";
 }
 

@@ -2,6 +2,8 @@
 // program (another version, or one that names none) is refused with the first start-up
 // refusal and a hint that names both; the module built with the program takes nothing
 // from the program and gives it only its two entry points.
+#include "platform/backend/window_module.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,7 +11,6 @@
 #include <memory>
 #include <string>
 
-#include "platform/backend/window_module.h"
 #include "scenario.h"
 
 namespace {
