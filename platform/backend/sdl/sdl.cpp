@@ -1,8 +1,8 @@
 // The sdl backend: a real window that shows the frame, the host mouse and keyboard, and
 // the speaker's beep through the audio device.
 //
-// Sections: key translation (host keys and text to DOS codes), the pointer picture,
-// the beep, and the backend itself (start-up, showing the frame, host events).
+// Sections: host keys (which key a press is), the pointer picture, the beep, and the
+// backend itself (start-up, showing the picture, host events).
 //
 // The programs poll the mouse in tight loops, as they did under DOS. Each poll comes
 // here (Pump); with nothing to show and nothing typed it sleeps on the host's event
