@@ -120,7 +120,10 @@ TEST_F(DisplayTest, HostTextIsTypedInCodePage437AndWhatItLacksIsDropped) {
   // stray continuation byte, a sequence cut short and a whole one after it.
   const std::vector<int> keys = KeysAfter([](backend::InputSink& sink) {
     sink.TextTyped("a\xC3\xA9\xE2\x82\xAC\xC3\xBC\xC2\xA0");
-    sink.TextTyped("\x80" "b\xE2\x82" "c");
+    sink.TextTyped(
+        "\x80"
+        "b\xE2\x82"
+        "c");
     return Status::Open;
   });
   EXPECT_EQ(keys, (std::vector<int>{'a', 0x82, 0x81, 0xFF, 'b', 'c'}));
