@@ -1,10 +1,9 @@
 #include "platform/machine/keyboard.h"
 
 #include <deque>
-#include <iterator>
 #include <optional>
 
-#include "platform/core/code_page_437.h"
+#include "platform/core/text.h"
 #include "platform/machine/display.h"
 #include "platform/machine/mouse.h"
 #include "platform/machine/script.h"
@@ -47,16 +46,6 @@ constexpr KeyRow kKeys[] = {
     {Key::F10, 0, kF10, 0},        {Key::F11, 0, kF11, 0},       {Key::F12, 0, kF12, 0},
 };
 // clang-format on
-
-// The code page 437 character of a code point, or nothing where the code page has none
-// (the control codes' pictures are not typed).
-std::optional<uint8_t> ToCodePage437(char32_t code_point) {
-  if (code_point >= 0x20 && code_point < 0x7F) return static_cast<uint8_t>(code_point);
-  for (int byte = 0x80; byte < 0x100; ++byte) {
-    if (kCodePage437[byte] == code_point) return static_cast<uint8_t>(byte);
-  }
-  return std::nullopt;
-}
 
 }  // namespace
 
@@ -112,33 +101,11 @@ void PressHostKey(const backend::KeyPress& press) {
 }
 
 void TypeHostText(std::string_view utf8) {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
-  const auto* end = bytes + utf8.size();
-  while (bytes != end) {
-    char32_t code_point = *bytes;
-    int continuation = 0;
-    if (code_point >= 0xF0) {
-      code_point &= 0x07, continuation = 3;
-    } else if (code_point >= 0xE0) {
-      code_point &= 0x0F, continuation = 2;
-    } else if (code_point >= 0xC0) {
-      code_point &= 0x1F, continuation = 1;
-    } else if (code_point >= 0x80) {
-      ++bytes;  // a stray continuation byte: not a character
-      continue;
-    }
-    ++bytes;
-    bool whole = true;
-    for (int i = 0; i < continuation; ++i) {
-      if (bytes == end || (*bytes & 0xC0) != 0x80) {
-        whole = false;
-        break;
-      }
-      code_point = (code_point << 6) | (*bytes & 0x3F);
-      ++bytes;
-    }
-    if (!whole) continue;
-    if (auto character = ToCodePage437(code_point)) Type(*character);
+  for (size_t at = 0; at < utf8.size();) {
+    const std::optional<char32_t> c = text::NextUtf8(utf8, at);
+    // Control codes are no text a key types (Enter and Tab come as keys).
+    if (!c || *c < 0x20 || *c == 0x7F) continue;
+    if (const std::optional<uint8_t> byte = text::CodePage437Byte(*c)) Type(*byte);
   }
 }
 
