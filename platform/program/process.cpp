@@ -16,7 +16,7 @@
 #include "platform/machine/console.h"
 #include "platform/machine/screenshot.h"
 #include "platform/machine/script.h"
-#include "platform/program/platform_state.h"
+#include "platform/program/platform.h"
 
 namespace platform::process {
 
@@ -24,8 +24,14 @@ namespace {
 
 constexpr size_t kSegmentSize = 0x10000;
 constexpr uint16_t kHeapOverflow = 203;
-// The command line of this run, in the platform state.
-constexpr ProcessState& run = platform_state.process;
+// The command line of this run: the service's state, set back by Reset.
+struct ProcessState {
+  std::vector<std::string> arguments;
+  std::vector<std::string> options;
+  std::string program_name;
+};
+
+ProcessState run;
 
 std::optional<std::string> ParentImagePath() {
   return GetEnv("VIQ_PARENT_IMAGE");
@@ -86,12 +92,16 @@ void SetUp(int argc, char** argv, Kind kind) {
   // The script is read whole before anything runs, so that a bad line is reported first.
   if (std::optional<std::string> path = GetEnv("VIQ_SCRIPT")) {
     script::LoadFile(*path);
-  } else if (backend::IsHeadless(backend::Current())) {
+  } else if (backend::Current().IsHeadless()) {
     script::Load("", "(no script)");  // headless input comes from a script only
   }
 }
 
 }  // namespace
+
+void Reset() {
+  run = ProcessState{};
+}
 
 const std::vector<std::string>& Arguments() {
   return run.arguments;
