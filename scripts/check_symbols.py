@@ -148,8 +148,8 @@ def main():
     for line in broken:
         print(line)
     if broken:
-        print(f"link check: {len(broken)} references in {arguments.build} break the rules",
-              file=sys.stderr)
+        print(f"link check: {len(broken)} of the {count} references of {len(archives)} "
+              f"libraries in {arguments.build} break the rules", file=sys.stderr)
         return 1
     print(f"link check: the {count} references of {len(archives)} libraries in "
           f"{arguments.build} are ours, the standard library's and {', '.join(C_LIBRARY)}")
