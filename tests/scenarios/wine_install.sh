@@ -104,6 +104,12 @@ first_difference() {
     "$(od -An -tx1 -j "$((at - 1))" -N1 "$2" | tr -d ' ')"
 }
 
+host_way() {  # IN OUT: the host's way to make a file writable replaced by one word
+  sed -E -e "s/chmod u\+w '[^']*'/HOST-WAY/g" \
+    -e 's/clear Read-only in the Properties of .* \(or attrib -r "[^"]*" at a command prompt\)/HOST-WAY/g' \
+    "$1" >"$2"
+}
+
 same_stream() {  # WHAT LINUX_FILE WINDOWS_FILE
   cmp -s "$2" "$3" && return
   {
@@ -177,7 +183,11 @@ run_case() {
     fail "exit code $linux_status on Linux, $windows_status under Wine;" \
       "Wine's standard error: $(cat "$here/windows.err")"
   same_stream "standard output" "$here/linux.out" "$here/windows.out"
-  same_stream "standard error" "$here/linux.err" "$here/windows.err"
+  # The advice for a read-only file names each host's own way to make it writable, by
+  # design; the rest of standard error is the same.
+  host_way "$here/linux.err" "$here/linux.err.cmp"
+  host_way "$here/windows.err" "$here/windows.err.cmp"
+  same_stream "standard error" "$here/linux.err.cmp" "$here/windows.err.cmp"
 
   listing "$here/linux" >"$here/linux.list"
   listing "$here/windows" >"$here/windows.list"
