@@ -23,8 +23,8 @@ const platform::command_line::ProgramInfo kVIQCFG{
         "  --help      this text\n"
         "  --version   the version\n"
         "\n"
-        "Environment:\n"
-        "  VIQ_DRIVE_A .. VIQ_DRIVE_Z  host directory of a DOS drive (default: C: is /)\n"
+        "Environment:\n" +
+        platform::command_line::DriveVariablesHelp() +
         "  VIQ_VIDEO        sdl (a window, the default) or headless\n"
         "  VIQ_SCALE        window scale factor (default: the largest that fits)\n"
         "  VIQ_SCRIPT       input script: mouse and keys come from it\n"

@@ -24,8 +24,8 @@ const platform::command_line::ProgramInfo kInstall{
         "  --help      this text\n"
         "  --version   the version\n"
         "\n"
-        "Environment:\n"
-        "  VIQ_DRIVE_A .. VIQ_DRIVE_Z  host directory of a DOS drive (default: C: is /)\n"
+        "Environment:\n" +
+        platform::command_line::DriveVariablesHelp() +
         "  COMSPEC     the command interpreter, for the 4DOSLIST viewer answer\n"
         "  NO_COLOR    no colours on a terminal\n"
         "  VIQ_FAULT   fault injection: OP:K[:N],... (for tests)\n"
@@ -39,7 +39,9 @@ const platform::command_line::ProgramInfo kInstall{
 
 int main(int argc, char** argv) {
   argv = platform::host::ProgramArguments(argc, argv);
-  if (auto end = platform::command_line::AnswerStandardOptions(argc, argv, kInstall)) return *end;
+  if (auto end = platform::command_line::AnswerStandardOptions(argc, argv, kInstall)) {
+    return platform::process::Finish(*end);
+  }
   platform::SetAdvisor(install::FailureAdvice);
   return platform::process::RunProgram(argc, argv, platform::process::Kind::Console, install::Main);
 }

@@ -40,6 +40,7 @@
 #include "platform/host/environment.h"
 #include "platform/host/host_places.h"
 #include "platform/program/command_line.h"
+#include "platform/program/process.h"
 #include "tools/file_manager_reader.h"
 #include "tools/loader_report.h"
 
@@ -52,7 +53,7 @@ constexpr size_t kComStart = 0x100;
 
 [[noreturn]] void Fail(const std::string& problem) {
   std::cerr << "viq-loader: " << problem << "\n";
-  std::exit(1);
+  std::exit(platform::process::Finish(1));
 }
 
 // DIR's VIQ.COM, looked up without regard to case as DOS would.
@@ -151,9 +152,9 @@ const platform::command_line::ProgramInfo kLoader{
         "  --help      this text\n"
         "  --version   the version\n"
         "\n"
-        "Environment:\n"
-        "  VIQ_DRIVE_A .. VIQ_DRIVE_Z  host directory of a DOS drive (default: C: is /);\n"
-        "              a DIR that no drive reaches is read as a drive of its own\n"
+        "Environment:\n" +
+        platform::command_line::DriveVariablesHelp(
+            "a DIR that no drive reaches is read as a drive of its own") +
         "  VIQCFG      the VIQCFG to run (default: the one beside viq-loader)\n"
         "\n"
         "Exit codes: VIQCFG's with DIR alone; with a command 0 when answered, 1 for a\n"
@@ -164,7 +165,7 @@ const platform::command_line::ProgramInfo kLoader{
 [[noreturn]] void Usage(const std::string& problem) {
   std::cerr << "viq-loader: " << problem << "\n"
             << platform::command_line::UsageLine(kLoader) << "\n";
-  std::exit(2);
+  std::exit(platform::process::Finish(2));
 }
 
 // The DOS name of DIR for reading its files: where a mapped drive reaches it, that name;
@@ -318,13 +319,15 @@ int Main(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   argv = platform::host::ProgramArguments(argc, argv);
+  int exit_code = 0;
   try {
-    return Main(argc, argv);
+    exit_code = Main(argc, argv);
   } catch (const platform::Halt& halt) {  // the DOS service refused the drive mapping
     if (!halt.line.empty()) std::cerr << halt.line << "\n";
-    return halt.exit_code;
+    exit_code = halt.exit_code;
   } catch (const platform::Stop& stop) {
     std::cerr << stop.line << "\n";
-    return stop.error_number;
+    exit_code = stop.error_number;
   }
+  return platform::process::Finish(exit_code);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iostream>
 
+#include "platform/host/host_paths.h"
 #include "platform/program/version.h"
 
 namespace platform::command_line {
@@ -13,16 +14,43 @@ bool Takes(const std::vector<std::string>& options, const std::string& argument)
   return std::find(options.begin(), options.end(), argument) != options.end();
 }
 
+// How a user asks for the help: "--help" and "-h", and "/?" and "-?" as programs on
+// Windows are asked (no DOS directory is named "/?", and '?' is no letter of a DOS name).
+bool AsksForHelp(const std::string& argument) {
+  return argument == "--help" || argument == "-h" || argument == "/?" || argument == "-?";
+}
+
 }  // namespace
 
 std::string UsageLine(const ProgramInfo& info) {
   return "usage: " + info.usage;
 }
 
+std::string DriveVariablesHelp(const std::string& more) {
+  constexpr size_t kWidth = 79;
+  const std::string indent(14, ' ');
+  std::string words = "host directory of a DOS drive (default: " + host::DefaultDrivesInWords() +
+                      ")" + (more.empty() ? "" : "; " + more);
+  std::string text, line = "  VIQ_DRIVE_A .. VIQ_DRIVE_Z ";
+  for (size_t at = 0; at < words.size();) {
+    const size_t end = std::min(words.find(' ', at), words.size());
+    const std::string word = words.substr(at, end - at);
+    if (line.size() + 1 + word.size() > kWidth && line.size() > indent.size()) {
+      text += line + '\n';
+      line = indent;
+    } else {
+      line += ' ';
+    }
+    line += word;
+    at = end + 1;
+  }
+  return text + line + '\n';
+}
+
 std::optional<int> AnswerStandardOptions(int argc, char** argv, const ProgramInfo& info) {
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
-    if (argument == "--help" || argument == "-h") {
+    if (AsksForHelp(argument)) {
       std::cout << UsageLine(info) << "\n\n" << info.help;
       if (!info.help.empty() && info.help.back() != '\n') std::cout << '\n';
       std::cout.flush();

@@ -18,7 +18,8 @@ struct ProgramInfo {
   std::vector<std::string> valued_options = {};  // options followed by a value it takes
 };
 
-// `--help`: the usage line and `help` on standard output, exit code 0.
+// `--help` (also "-h", "/?" and "-?"): the usage line and `help` on standard output, exit
+// code 0.
 // `--version`: "NAME VERSION" on standard output, exit code 0.
 // An argument beginning with '-' (other than "-" itself) that is not one of the
 // program's options: "NAME: unknown option ARG" and the usage line on standard error,
@@ -27,5 +28,10 @@ std::optional<int> AnswerStandardOptions(int argc, char** argv, const ProgramInf
 
 // "usage: " + info.usage.
 std::string UsageLine(const ProgramInfo& info);
+
+// The lines of a --help's "Environment:" part for VIQ_DRIVE_A .. VIQ_DRIVE_Z: what they
+// are and which drives a DOS program sees when none is set, in this host's words (C: is /
+// on Linux, Windows' own drives on Windows); `more` is said after that.
+std::string DriveVariablesHelp(const std::string& more = "");
 
 }  // namespace platform::command_line

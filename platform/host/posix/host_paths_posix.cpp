@@ -69,4 +69,8 @@ std::vector<std::pair<int, std::string>> DefaultDrives() {
   return {{2, "/"}};  // the whole host is drive C:
 }
 
+std::string DefaultDrivesInWords() {
+  return "C: is /";
+}
+
 }  // namespace platform::host

@@ -204,4 +204,8 @@ std::vector<std::pair<int, std::string>> DefaultDrives() {
   return drives;
 }
 
+std::string DefaultDrivesInWords() {
+  return "Windows' own drives, C: is C:\\";
+}
+
 }  // namespace platform::host
