@@ -96,6 +96,10 @@ void WriteHint(const std::string& text) {
   host::ShowWhereStandardErrorIsLost(run.program_name, text);
 }
 
+bool StandardErrorIsLost() {
+  return host::StandardErrorIsLost();
+}
+
 bool ParentImageAvailable() {
   return ReadParentImage().has_value();
 }
