@@ -66,13 +66,15 @@ std::vector<uint8_t> IconFile() {
   return bytes;
 }
 
-bool WriteIcon(const std::string& path) {
+// What kept the icon file from being written, in words; empty when it was written.
+std::string WriteIcon(const std::string& path) {
   const std::vector<uint8_t> bytes = IconFile();
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) return "cannot create the file";
   out.write(reinterpret_cast<const char*>(bytes.data()),
             static_cast<std::streamsize>(bytes.size()));
   out.close();
-  return static_cast<bool>(out);
+  return out ? "" : "cannot write the file";
 }
 
 }  // namespace
@@ -92,11 +94,11 @@ int main(int argc, char** argv) {
   ui::Button(7, 12, kSize_px - 8, kSize_px - 13, "VIQ", 11, 0);
   for (int i = 1; i < argc; ++i) {
     const std::string path = argv[i];
-    const bool written = path.ends_with(".ico")
-                             ? WriteIcon(path)
-                             : platform::screenshot::WriteArea(path, 0, 0, kSize_px, kSize_px);
-    if (!written) {
-      std::cerr << "viq-make-icon: cannot write " << path << "\n";
+    const std::string why = path.ends_with(".ico")
+                                ? WriteIcon(path)
+                                : platform::screenshot::WriteArea(path, 0, 0, kSize_px, kSize_px);
+    if (!why.empty()) {  // the icon is this tool's whole work
+      std::cerr << "viq-make-icon: " << platform::screenshot::FailureLine(path, why) << "\n";
       return 1;
     }
   }
