@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <iostream>
 
-#include "platform/host/host_paths.h"
-#include "platform/program/version.h"
+#include "platform/core/version.h"
 
 namespace platform::command_line {
 
@@ -24,27 +23,6 @@ bool AsksForHelp(const std::string& argument) {
 
 std::string UsageLine(const ProgramInfo& info) {
   return "usage: " + info.usage;
-}
-
-std::string DriveVariablesHelp(const std::string& more) {
-  constexpr size_t kWidth = 79;
-  const std::string indent(14, ' ');
-  std::string words = "host directory of a DOS drive (default: " + host::DefaultDrivesInWords() +
-                      ")" + (more.empty() ? "" : "; " + more);
-  std::string text, line = "  VIQ_DRIVE_A .. VIQ_DRIVE_Z ";
-  for (size_t at = 0; at < words.size();) {
-    const size_t end = std::min(words.find(' ', at), words.size());
-    const std::string word = words.substr(at, end - at);
-    if (line.size() + 1 + word.size() > kWidth && line.size() > indent.size()) {
-      text += line + '\n';
-      line = indent;
-    } else {
-      line += ' ';
-    }
-    line += word;
-    at = end + 1;
-  }
-  return text + line + '\n';
 }
 
 std::optional<int> AnswerStandardOptions(int argc, char** argv, const ProgramInfo& info) {

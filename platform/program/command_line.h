@@ -29,9 +29,4 @@ std::optional<int> AnswerStandardOptions(int argc, char** argv, const ProgramInf
 // "usage: " + info.usage.
 std::string UsageLine(const ProgramInfo& info);
 
-// The lines of a --help's "Environment:" part for VIQ_DRIVE_A .. VIQ_DRIVE_Z: what they
-// are and which drives a DOS program sees when none is set, in this host's words (C: is /
-// on Linux, Windows' own drives on Windows); `more` is said after that.
-std::string DriveVariablesHelp(const std::string& more = "");
-
 }  // namespace platform::command_line

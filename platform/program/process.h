@@ -54,4 +54,7 @@ int RunProgram(int argc, char** argv, Kind kind, const std::function<void()>& bo
 // so that the failure's report can be read. Gives `exit_code`.
 int Finish(int exit_code);
 
+// No command line, no program name. Part of platform::Reset (platform/program/platform.h).
+void Reset();
+
 }  // namespace platform::process

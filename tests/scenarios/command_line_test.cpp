@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/version.h"
 #include "platform/host/host_paths.h"
-#include "platform/program/version.h"
 #include "scenario.h"
 
 namespace {

@@ -131,9 +131,9 @@ touch -d '1994-06-12 10:20:31' "$template/ARC/"* "$template/ED/q.exe"
 # time (seconds in steps of two), in summer time where the local zone has one.
 touch -d '2024-07-15 13:45:27' "$template/DIST/"*
 
-# The help's lines of VIQ_DRIVE_A .. VIQ_DRIVE_Z, which name the host's own drives.
-without_drive_lines() {
-  awk '/^  VIQ_DRIVE_A / { drives = 1; next } drives && /^              / { next } { drives = 0; print }' "$1"
+# The help without its "Drives:" section, which names the host's own places and drives.
+without_drives_section() {
+  sed '/^Drives:/,$d' "$1"
 }
 
 # The Wine prefix is made on its first run (a few seconds), and the Wine server is
@@ -146,11 +146,12 @@ for option in --help --version; do
     fail "install.exe did not run under Wine (exit code $status): $(cat "$work/windows.usage.err")"
   "$linux_build/bin/install" "$option" >"$work/linux.usage" 2>&1 </dev/null
   if [ "$option" = --help ]; then
-    grep -qF 'C: is /)' "$work/linux.usage" || fail "expected the Linux help to say C: is /"
-    grep -qF 'C: is C:\)' "$work/windows.usage" ||
+    grep -qF 'C: is / (the whole host)' "$work/linux.usage" ||
+      fail "expected the Linux help to say C: is /"
+    grep -qF "the drives are Windows' own (C: is C:\\," "$work/windows.usage" ||
       fail "expected the Windows help to say C: is Windows' own C:"
-    without_drive_lines "$work/linux.usage" >"$work/linux.usage.shared"
-    without_drive_lines "$work/windows.usage" >"$work/windows.usage.shared"
+    without_drives_section "$work/linux.usage" >"$work/linux.usage.shared"
+    without_drives_section "$work/windows.usage" >"$work/windows.usage.shared"
     same_stream "the output" "$work/linux.usage.shared" "$work/windows.usage.shared"
   else
     same_stream "the output" "$work/linux.usage" "$work/windows.usage"

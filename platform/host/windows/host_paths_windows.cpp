@@ -190,7 +190,12 @@ std::vector<std::pair<int, std::string>> DefaultDrives() {
 }
 
 std::string DefaultDrivesInWords() {
-  return "Windows' own drives, C: is C:\\";
+  return "the drives are Windows' own (C: is C:\\, D: is D:\\, ...)";
+}
+
+std::string MakeWritableWords(const std::string& path) {
+  return "clear Read-only in the Properties of " + path + " (or attrib -r \"" + path +
+         "\" at a command prompt)";
 }
 
 }  // namespace platform::host
