@@ -4,19 +4,20 @@
 # Wine.
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/ensure_packages.sh
+scripts/ensure_packages.sh run test
 scripts/check_includes.sh
 scripts/check_format.sh
 jobs=$(nproc)
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIQ_BUILD_TESTS=ON >/dev/null
 ninja -C build
 # Among the tests, the real window (tests/scenarios/sdl_window.sh, on VIQ_TEST_DISPLAY).
 ctest --test-dir build --output-on-failure -j "$jobs"
 # The Debian package: made, checked by lintian, installed, used, removed without a trace.
 scripts/package_test.sh build
 
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVIQ_SANITIZE=ON >/dev/null
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVIQ_SANITIZE=ON -DVIQ_BUILD_TESTS=ON \
+  >/dev/null
 ninja -C build-sanitize
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-sanitize --output-on-failure -j "$jobs"

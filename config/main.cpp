@@ -11,7 +11,7 @@ namespace {
 
 const platform::command_line::ProgramInfo kVIQCFG{
     .name = "VIQCFG",
-    .usage = "VIQCFG [--desktop] PROGRAMDIR",
+    .usage = "[--desktop] PROGRAMDIR",
     .help =
         "Changes the file manager's start-up settings and edits its association list\n"
         "(VIQ_VIEW.DAT) and archiver list (VIQ_ARCH.DAT), in a 640 x 480 window used with\n"
@@ -40,7 +40,8 @@ const platform::command_line::ProgramInfo kVIQCFG{
         "disk full, 103 file not open, 203 out of memory), which a line in words follows:\n"
         "the file, what failed and what to do; 1 for a damaged VIQ.PRG; 2 for a wrong\n"
         "command line or script; 120 when a script ends while input is awaited.\n",
-    .flags = {"--desktop"}};
+    .flags = {"--desktop"},
+    .arguments_at_most = 1};
 
 }  // namespace
 

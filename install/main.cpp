@@ -9,7 +9,7 @@ namespace {
 
 const platform::command_line::ProgramInfo kInstall{
     .name = "install",
-    .usage = "install",
+    .usage = "",
     .help =
         "Run it in the directory of the distribution's files (VIQ.COM, VIQ.PRG, ...).\n"
         "Copies the file manager's seven distribution files from the current directory\n"
@@ -33,7 +33,8 @@ const platform::command_line::ProgramInfo kInstall{
         "Exit codes: 0 after a normal run; 1 when a file could not be copied or written\n"
         "(each is named) or VIQ.PRG is damaged; N after \"Runtime error N at SSSS:OOOO.\",\n"
         "which a line in words follows: the file, what failed and what to do. However it\n"
-        "ends (also by Ctrl-C), the terminal gets its own colours back.\n"};
+        "ends (also by Ctrl-C), the terminal gets its own colours back.\n",
+    .arguments_at_most = 0};
 
 }  // namespace
 

@@ -180,13 +180,6 @@ std::vector<std::string> ReadLines(const std::string& name) {
 
 // --- Names ---
 
-std::string Capitals(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
 // The extension field of a name already in capitals: what follows the first full stop
 // of its last component, cut to three and filled with blanks to three.
 std::string ExtensionOf(const std::string& name) {
@@ -450,6 +443,13 @@ std::vector<std::string> ReadListLines(const std::string& dos_name) {
   while (!dos::EndOfFile(file)) lines.push_back(dos::ReadLine(file));
   dos::Close(file);
   return lines;
+}
+
+std::string Capitals(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
 }
 
 }  // namespace file_manager

@@ -21,7 +21,6 @@
 //
 // VIQCFG is the one beside this tool, or $VIQCFG when that is set. Usage errors exit 2,
 // other failures 1.
-#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +39,7 @@
 #include "platform/host/environment.h"
 #include "platform/host/host_places.h"
 #include "platform/program/command_line.h"
+#include "platform/program/environment_settings.h"
 #include "tools/file_manager_reader.h"
 #include "tools/loader_report.h"
 
@@ -50,8 +50,11 @@ namespace fs = std::filesystem;
 constexpr size_t kSegmentSize = 65536;
 constexpr size_t kComStart = 0x100;
 
+// The name this run was started by, for every line it writes (set by Main).
+std::string started_name = "viq-loader";
+
 [[noreturn]] void Fail(const std::string& problem) {
-  std::cerr << "viq-loader: " << problem << "\n";
+  std::cerr << started_name << ": " << problem << "\n";
   std::exit(1);
 }
 
@@ -60,8 +63,7 @@ std::optional<fs::path> FindCom(const fs::path& directory) {
   if (fs::is_regular_file(directory / "VIQ.COM")) return directory / "VIQ.COM";
   std::error_code error;
   for (const auto& entry : fs::directory_iterator(directory, error)) {
-    std::string name = entry.path().filename().string();
-    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string name = file_manager::Capitals(entry.path().filename().string());
     if (name == "VIQ.COM" && entry.is_regular_file()) return entry.path();
   }
   return std::nullopt;
@@ -115,7 +117,7 @@ int Run(const fs::path& program, const std::vector<std::string>& arguments,
     Fail(error.what());
   }
   if (outcome.signal != 0) {
-    std::cerr << "viq-loader: " << program.string() << " ended by signal " << outcome.signal
+    std::cerr << started_name << ": " << program.string() << " ended by signal " << outcome.signal
               << "\n";
   }
   return outcome.exit_code < 0 ? 1 : outcome.exit_code;
@@ -123,9 +125,7 @@ int Run(const fs::path& program, const std::vector<std::string>& arguments,
 
 const platform::command_line::ProgramInfo kLoader{
     .name = "viq-loader",
-    .usage =
-        "viq-loader [--json] DIR [settings | open NAME | extract ARCHIVE DEST | "
-        "create ARCHIVE NAME...]",
+    .usage = "[--json] DIR [settings | open NAME | extract ARCHIVE DEST | create ARCHIVE NAME...]",
     .help =
         "Stands in for the file manager on its installation in the host directory DIR.\n"
         "\n"
@@ -162,16 +162,19 @@ const platform::command_line::ProgramInfo kLoader{
     .flags = {"--json"}};
 
 [[noreturn]] void Usage(const std::string& problem) {
-  std::cerr << "viq-loader: " << problem << "\n"
-            << platform::command_line::UsageLine(kLoader) << "\n";
+  std::cerr << started_name << ": " << problem << "\n"
+            << platform::command_line::UsageLine(kLoader, started_name) << "\n"
+            << platform::command_line::MoreHelpLine(started_name) << "\n";
   std::exit(2);
 }
 
-// The DOS name of DIR for reading its files: where a mapped drive reaches it, that name;
-// else DIR becomes a drive of its own, the first free letter from D: on.
+// The DOS name of DIR for reading its files: where a mapped drive reaches it, that name
+// in capitals as DOS shows it (C:\TMP\NC1\, as VIQCFG shows it too); else DIR becomes a
+// drive of its own, the first free letter from D: on.
 std::string ReadingDosName(const fs::path& directory) {
   platform::dos::Reset();
   if (std::optional<std::string> name = platform::dos::MapHostToDos(directory.string())) {
+    *name = file_manager::Capitals(*name);
     std::error_code error;
     const std::optional<std::string> back = platform::dos::MapDosToHost(*name);
     if (back && fs::equivalent(*back, directory, error)) {
@@ -196,7 +199,7 @@ int Report(const Answer& answer, bool json, std::string (*text)(const Answer&),
            nlohmann::ordered_json (*object)(const Answer&)) {
   if (!answer.refusal.empty()) {
     if (json) std::cout << file_manager::RefusalJson(answer.refusal).dump(2) << "\n";
-    std::cerr << "viq-loader: " << file_manager::Utf8(answer.refusal) << "\n";
+    std::cerr << started_name << ": " << file_manager::Utf8(answer.refusal) << "\n";
     return 1;
   }
   if (json) {
@@ -241,6 +244,7 @@ int Load(const fs::path& directory) {
     Fail(directory.string() + " lies on no DOS drive; map one with VIQ_DRIVE_X=HOSTDIR");
   }
   if (program_dir->back() != '\\') *program_dir += '\\';
+  *program_dir = file_manager::Capitals(*program_dir);  // as DOS shows it, and VIQCFG
 
   const std::optional<fs::path> com = FindCom(directory);
   if (!com) Fail("no VIQ.COM in " + directory.string());
@@ -292,7 +296,15 @@ int Load(const fs::path& directory) {
 }  // namespace
 
 int Main(int argc, char** argv) {
+  started_name = platform::command_line::StartedName(argc, argv, kLoader.name);
   if (auto end = platform::command_line::AnswerStandardOptions(argc, argv, kLoader)) return *end;
+  if (const std::string refusal =
+          platform::environment_settings::Refusal(platform::environment_settings::kDosTool);
+      !refusal.empty()) {
+    std::cerr << started_name << ": " << refusal << "\n"
+              << platform::command_line::MoreHelpLine(started_name) << "\n";
+    return 2;
+  }
   bool json = false;
   std::vector<std::string> words;
   for (int i = 1; i < argc; ++i) {

@@ -36,8 +36,9 @@ bool WriteParentByte(uint16_t offset, uint8_t value);
 // screenshot at its end); the installer has the console only.
 enum class Kind { Graphics, Console };
 
-// Sets up the platform for a run with `argc`/`argv` (platform::Reset, then the command
-// line), runs `body`, maps a platform::Halt (a normal end) or a platform::Stop (the
+// Refuses a VIQ_ variable the program cannot use (platform/program/environment_settings.h:
+// its line for people and exit code 2, before anything else). Else sets up the platform
+// for a run with `argc`/`argv` (platform::Reset, then the command line), runs `body`, maps a platform::Halt (a normal end) or a platform::Stop (the
 // run-time error) onto its report and exit code, writes VIQ_SCREENSHOT (graphics
 // programs) however the program ends, and returns the exit code. A run-time error's report is
 // followed by its line for people ("NAME: " and the stop's explanation). The console program gets

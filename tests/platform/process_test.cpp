@@ -21,7 +21,7 @@ TEST(RunProgram, HostOutOfMemoryIsRunTimeError203AndTheScreenshotIsStillWritten)
       std::filesystem::path(::testing::TempDir()) / "viq_process_oom.png";
   std::filesystem::remove(shot);
   test_support::ScopedEnvironment env;
-  env.Set("VIQ_VIDEO", "headless");
+  env.Unset("VIQ_VIDEO");  // headless all the same: no window backend is registered here
   env.Set("VIQ_SCREENSHOT", shot.string());
   char name[] = "VIQCFG";
   char* argv[] = {name, nullptr};
@@ -41,7 +41,7 @@ TEST(RunProgram, HostOutOfMemoryIsRunTimeError203AndTheScreenshotIsStillWritten)
 }
 
 void RunFaultyProgram(test_support::ScopedEnvironment& env, const std::string& shot) {
-  env.Set("VIQ_VIDEO", "headless");
+  env.Unset("VIQ_VIDEO");  // headless all the same: no window backend is registered here
   env.Set("VIQ_SCREENSHOT", shot);
   char name[] = "VIQCFG";
   char* argv[] = {name, nullptr};

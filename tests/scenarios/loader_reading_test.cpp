@@ -177,7 +177,7 @@ TEST_F(LoaderReading, WrongCommandLinesGetTheUsage) {
     SCOPED_TRACE(problem);
     const scenario::Result run = Loader(arguments);
     EXPECT_EQ(run.exit_code, 2);
-    EXPECT_EQ(run.err, problem + usage);
+    EXPECT_EQ(run.err, problem + usage + "(viq-loader --help tells more)\n");
   }
   const scenario::Result unknown = Loader({"--verbose", Viq().string()});
   EXPECT_EQ(unknown.exit_code, 2);
