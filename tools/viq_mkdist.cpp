@@ -138,7 +138,8 @@ int main(int argc, char** argv) {
   fs::path viqcfg = OwnDirectory() / platform::host::ProgramFileName("VIQCFG");
   if (!fs::is_regular_file(viqcfg))
     viqcfg = OwnDirectory() / platform::host::ProgramFileName("viqcfg");
-  if (!fs::is_regular_file(viqcfg)) Fail("VIQCFG not found beside " + started_name + ": " + viqcfg.string());
+  if (!fs::is_regular_file(viqcfg))
+    Fail("VIQCFG not found beside " + started_name + ": " + viqcfg.string());
 
   const fs::path& dir = options.directory;
   try {

@@ -135,9 +135,9 @@ static void Report(Kind kind, const Stop& stop) {
 int RunProgram(int argc, char** argv, Kind kind, const std::function<void()>& body) {
   // The environment is refused before the platform reads any of it: nothing has started
   // yet that would need ending (no drive, no trace file, no screen to photograph).
-  const std::string refusal = environment_settings::Refusal(
-      kind == Kind::Graphics ? environment_settings::kScreenProgram
-                             : environment_settings::kConsoleProgram);
+  const std::string refusal =
+      environment_settings::Refusal(kind == Kind::Graphics ? environment_settings::kScreenProgram
+                                                           : environment_settings::kConsoleProgram);
   if (!refusal.empty()) {
     const std::string name = command_line::StartedName(argc, argv, "");
     WriteHintAs(name, refusal + "\n" + command_line::MoreHelpLine(name));

@@ -38,11 +38,12 @@ enum class Kind { Graphics, Console };
 
 // Refuses a VIQ_ variable the program cannot use (platform/program/environment_settings.h:
 // its line for people and exit code 2, before anything else). Else sets up the platform
-// for a run with `argc`/`argv` (platform::Reset, then the command line), runs `body`, maps a platform::Halt (a normal end) or a platform::Stop (the
-// run-time error) onto its report and exit code, writes VIQ_SCREENSHOT (graphics
-// programs) however the program ends, and returns the exit code. A run-time error's report is
-// followed by its line for people ("NAME: " and the stop's explanation). The console program gets
-// the terminal back as it found it however it ends, also by Ctrl-C, SIGTERM or SIGHUP.
+// for a run with `argc`/`argv` (platform::Reset, then the command line), runs `body`, maps a
+// platform::Halt (a normal end) or a platform::Stop (the run-time error) onto its report and exit
+// code, writes VIQ_SCREENSHOT (graphics programs) however the program ends, and returns the exit
+// code. A run-time error's report is followed by its line for people ("NAME: " and the stop's
+// explanation). The console program gets the terminal back as it found it however it ends, also by
+// Ctrl-C, SIGTERM or SIGHUP.
 int RunProgram(int argc, char** argv, Kind kind, const std::function<void()>& body);
 
 }  // namespace platform::process
