@@ -24,8 +24,8 @@ bool EndsInSeparator(const std::string& dir) {
 std::string DirectoryAdvice(const std::string& help) {
   const std::string& dir = program.ProgramDir;
   if (dir.empty()) {
-    return "no directory was given, so VIQCFG looked in the current one; start it with the "
-           "file manager's directory, e.g. " +
+    return "no directory was given, so " + platform::process::ProgramName() +
+           " looked in the current one; start it with the file manager's directory, e.g. " +
            platform::process::ProgramName() + " C:\\VIQ\\; " + help;
   }
   if (!EndsInSeparator(dir)) {
@@ -61,14 +61,15 @@ std::string FailureAdvice(const platform::Stop& stop) {
       }
       if (stop.call.directory) return "a directory stands where the file manager keeps a file";
       if (stop.call.read_only) {
-        return "VIQCFG writes the settings and the lists into the file manager's files; make it "
+        return command +
+               " writes the settings and the lists into the file manager's files; make it "
                "writable with ATTRIB -R " +
                file +
                " under DOS or chmod u+w on the host, and "
                "start " +
                command + " again";
       }
-      return "VIQCFG must be allowed to write in " + program.ProgramDir + "; " + help;
+      return command + " must be allowed to write in " + program.ProgramDir + "; " + help;
     case 100:
       return file == "VIQ.COM" || file == "VIQ.PRG"
                  ? DirectoryAdvice(help)
@@ -79,7 +80,7 @@ std::string FailureAdvice(const platform::Stop& stop) {
       }
       return "free some space on drive " + drive + " and try again";
     case 103:
-      return "VIQCFG used a file that was not open; please report this";
+      return command + " used a file that was not open; please report this";
     case 203:
       return "close other programs to free memory and start " + command + " again";
     default:
