@@ -158,7 +158,7 @@ const platform::command_line::ProgramInfo kLoader{
         "\n"
         "Exit codes: VIQCFG's with DIR alone; with a command 0 when answered, 1 for a\n"
         "missing or damaged file or a name that is not an archive; 2 for a wrong command\n"
-        "line.\n",
+        "line or a VIQ_DRIVE_X that is no directory.\n",
     .flags = {"--json"}};
 
 [[noreturn]] void Usage(const std::string& problem) {
