@@ -87,6 +87,10 @@ void WriteHint(const std::string& text) {
   WriteHintAs(run.program_name, text);
 }
 
+bool StandardErrorIsLost() {
+  return host::StandardErrorIsLost();
+}
+
 bool ParentImageAvailable() {
   return ReadParentImage().has_value();
 }
