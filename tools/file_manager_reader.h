@@ -132,7 +132,4 @@ std::string CommandInWords(const std::string& stored_command);
 // DOS call ends with the run-time error stop (platform::Stop).
 std::vector<std::string> ReadListLines(const std::string& dos_name);
 
-// `text` in capitals as DOS holds names: a to z made A to Z, every other byte as it is.
-std::string Capitals(std::string text);
-
 }  // namespace file_manager

@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "platform/core/stop.h"
+#include "platform/core/text.h"
 #include "platform/dos/dos.h"
 #include "platform/host/child_process.h"
 #include "platform/host/environment.h"
@@ -63,7 +64,7 @@ std::optional<fs::path> FindCom(const fs::path& directory) {
   if (fs::is_regular_file(directory / "VIQ.COM")) return directory / "VIQ.COM";
   std::error_code error;
   for (const auto& entry : fs::directory_iterator(directory, error)) {
-    const std::string name = file_manager::Capitals(entry.path().filename().string());
+    const std::string name = platform::text::AsciiUpper(entry.path().filename().string());
     if (name == "VIQ.COM" && entry.is_regular_file()) return entry.path();
   }
   return std::nullopt;
@@ -174,7 +175,7 @@ const platform::command_line::ProgramInfo kLoader{
 std::string ReadingDosName(const fs::path& directory) {
   platform::dos::Reset();
   if (std::optional<std::string> name = platform::dos::MapHostToDos(directory.string())) {
-    *name = file_manager::Capitals(*name);
+    *name = platform::text::AsciiUpper(*name);
     std::error_code error;
     const std::optional<std::string> back = platform::dos::MapDosToHost(*name);
     if (back && fs::equivalent(*back, directory, error)) {
@@ -244,7 +245,7 @@ int Load(const fs::path& directory) {
     Fail(directory.string() + " lies on no DOS drive; map one with VIQ_DRIVE_X=HOSTDIR");
   }
   if (program_dir->back() != '\\') *program_dir += '\\';
-  *program_dir = file_manager::Capitals(*program_dir);  // as DOS shows it, and VIQCFG
+  *program_dir = platform::text::AsciiUpper(*program_dir);  // as DOS shows it, and VIQCFG
 
   const std::optional<fs::path> com = FindCom(directory);
   if (!com) Fail("no VIQ.COM in " + directory.string());

@@ -1,9 +1,9 @@
 #include "platform/program/command_line.h"
 
 #include <algorithm>
-#include <cctype>
 #include <iostream>
 
+#include "platform/core/text.h"
 #include "platform/host/host_places.h"
 #include "platform/program/version.h"
 
@@ -13,15 +13,6 @@ namespace {
 
 bool Takes(const std::vector<std::string>& options, const std::string& argument) {
   return std::find(options.begin(), options.end(), argument) != options.end();
-}
-
-bool EndsWithInAnyCase(const std::string& text, const std::string& end) {
-  return text.size() > end.size() &&
-         std::equal(end.begin(), end.end(), text.end() - static_cast<long>(end.size()),
-                    [](char a, char b) {
-                      return std::tolower(static_cast<unsigned char>(a)) ==
-                             std::tolower(static_cast<unsigned char>(b));
-                    });
 }
 
 int Refuse(const ProgramInfo& info, const std::string& name, const std::string& problem) {
@@ -46,7 +37,11 @@ std::string StartedName(int argc, char** argv, const std::string& built_name) {
   std::string name = path.substr(path.find_last_of("/\\") + 1);
   // The name as the user types it: without the host's suffix for programs.
   const std::string suffix = host::ProgramFileName("");
-  if (!suffix.empty() && EndsWithInAnyCase(name, suffix)) name.resize(name.size() - suffix.size());
+  if (!suffix.empty() && name.size() > suffix.size() &&
+      text::SameIgnoringAsciiCase(std::string_view(name).substr(name.size() - suffix.size()),
+                                  suffix)) {
+    name.resize(name.size() - suffix.size());
+  }
   return name.empty() ? built_name : name;
 }
 

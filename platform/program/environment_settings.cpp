@@ -30,6 +30,10 @@ bool IsDirectory(const std::string& value) {
   return entry && entry->kind == host::Kind::Directory;
 }
 
+bool IsNamed(const std::string& value) {
+  return !value.empty();
+}
+
 // A file to read: anything but a directory (a pipe will do).
 bool IsReadable(const std::string& value) {
   if (value.empty()) return false;
@@ -37,7 +41,7 @@ bool IsReadable(const std::string& value) {
   return entry && entry->kind != host::Kind::Directory;
 }
 
-// A file the program writes at its start or end: an existing one that is no directory
+// A file the program makes at its start: an existing one that is no directory
 // (/dev/null will do), or one that can be made now, which is tried and taken away again,
 // so that a folder that is missing or closed is said before the run rather than after it.
 bool IsWritable(const std::string& value) {
@@ -80,7 +84,9 @@ constexpr Setting kSettings[] = {
      "sdl (a window, the default) or headless (no window; input from VIQ_SCRIPT)", IsScreenChoice},
     {"VIQ_SCALE", kScreenProgram, "a whole number from 1 to 16 (the window's scale)", IsScale},
     {"VIQ_SCRIPT", kScreenProgram, "the name of an input script file that exists", IsReadable},
-    {"VIQ_SCREENSHOT", kScreenProgram, "the name of a PNG file that can be written", IsWritable},
+    // Written at the end; one that cannot be written is said then, and the run keeps the
+    // exit code its work gives, so only a name that names nothing is refused here.
+    {"VIQ_SCREENSHOT", kScreenProgram, "the name of a PNG file to write at the end", IsNamed},
     // The installer makes it too (the platform's reset does) but writes nothing into it.
     {"VIQ_TRACE", kScreenProgram, "the name of a text file that can be written", IsWritable},
     {"VIQ_DRIVE_?", kEveryProgram, "a host directory that exists (empty: no drive)", IsDirectory},

@@ -3,7 +3,7 @@
 // a program cannot use is refused there with its name, the value and the values it
 // takes, and the program ends with exit code 2 as for a wrong command line, instead of
 // taking the value for the default (VIQ_VIDEO=headles opened a window) or failing late
-// (a screenshot that could not be written, a script that was never given). The readers
+// (a trace that was never made, a headless run without its script). The readers
 // (the backend, the script, the DOS services, ...) still read the variables where they
 // need them; this check only refuses early.
 #pragma once

@@ -116,10 +116,17 @@ bool WriteParentByte(uint16_t offset, uint8_t value) {
   return std::fclose(file) == 0 && stored;
 }
 
-// The screen the graphics program leaves behind (VIQ_SCREENSHOT), however it ends.
+// The screen the graphics program leaves behind (VIQ_SCREENSHOT), however it ends. One
+// that cannot be written is said after the end's own report; the exit code stays the
+// one the run's work gave (0, or the run-time error's number).
 static void WriteClosingScreenshot(Kind kind) {
   if (kind != Kind::Graphics) return;
-  if (std::optional<std::string> path = GetEnv("VIQ_SCREENSHOT")) screenshot::Write(*path);
+  const std::optional<std::string> path = GetEnv("VIQ_SCREENSHOT");
+  if (!path) return;
+  const std::string why = screenshot::Write(*path);
+  if (!why.empty()) {
+    std::cerr << run.program_name << ": " << screenshot::FailureLine(*path, why) << std::endl;
+  }
 }
 
 // The report of an end on standard error: its line, and for a run-time error the

@@ -6,12 +6,12 @@
 // as it was started: installed as viqcfg it says viqcfg.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/core/text.h"
 #include "platform/host/host_places.h"
 #include "platform/program/version.h"
 #include "scenario.h"
@@ -92,11 +92,6 @@ const Installed kInstalled[] = {
      "unknown command list (settings, open, extract or create)"},
 };
 
-std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
 // `built` from build/bin as `file` in `dir`: a link where the host makes one, else a copy.
 std::string PutAs(const fs::path& dir, const std::string& built, const std::string& file) {
   const fs::path from = fs::path(VIQ_BIN_DIR) / platform::host::ProgramFileName(built);
@@ -118,8 +113,8 @@ TEST(CommandLine, EachProgramNamesItselfAsItWasStarted) {
          {std::pair{PutAs(bin.path(), program.built, platform::host::ProgramFileName(package)),
                     package},
           std::pair{PutAs(capitals_bin.path(), program.built,
-                          Upper(platform::host::ProgramFileName(package))),
-                    Upper(package)}}) {
+                          platform::text::AsciiUpper(platform::host::ProgramFileName(package))),
+                    platform::text::AsciiUpper(package)}}) {
       SCOPED_TRACE(path);
       const scenario::Result version = scenario::Run(path, {"--version"}, {}, cwd.path());
       EXPECT_EQ(version.out, name + " " + platform::kVersion + "\n");

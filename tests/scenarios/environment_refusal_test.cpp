@@ -56,8 +56,8 @@ TEST_F(EnvironmentRefusal, AValueTheProgramCannotUseEndsItAtItsStartWithExitCode
        "VIQ_SCRIPT",
        "script file that exists"},
       {"VIQCFG", {{"VIQ_SCRIPT", Utf8(Drive())}}, "VIQ_SCRIPT", "script file"},
-      {"VIQCFG", {{"VIQ_SCREENSHOT", Missing("end.png")}}, "VIQ_SCREENSHOT", "can be written"},
-      {"VIQCFG", {{"VIQ_SCREENSHOT", Utf8(Drive())}}, "VIQ_SCREENSHOT", "PNG file"},
+      {"VIQCFG", {{"VIQ_SCREENSHOT", ""}}, "VIQ_SCREENSHOT", "PNG file"},
+      {"VIQCFG", {{"VIQ_TRACE", Utf8(Drive())}}, "VIQ_TRACE", "text file"},
       {"VIQCFG", {{"VIQ_TRACE", Missing("trace.txt")}}, "VIQ_TRACE", "can be written"},
       {"VIQCFG", {{"VIQ_DRIVE_C", Missing("c")}}, "VIQ_DRIVE_C", "directory that exists"},
       {"VIQCFG",
@@ -126,7 +126,7 @@ TEST_F(EnvironmentRefusal, UsableValuesAndVariablesNobodyReadsPass) {
   EXPECT_EQ(viqcfg.exit_code, 0) << viqcfg.err;
   EXPECT_TRUE(fs::exists(Drive() / "end.png"));
   const std::map<std::string, std::string> for_viqcfg = {
-      {"VIQ_VIDEO", "xyz"}, {"VIQ_SCALE", "0"}, {"VIQ_SCREENSHOT", Missing("s.png")}};
+      {"VIQ_VIDEO", "xyz"}, {"VIQ_SCALE", "0"}, {"VIQ_TRACE", Missing("t.txt")}};
   const scenario::Result mkdist = Run("viq-mkdist", for_viqcfg, {Utf8(Drive() / "DIST")});
   EXPECT_EQ(mkdist.exit_code, 0) << mkdist.err;
   const scenario::Result loader =
