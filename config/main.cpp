@@ -5,6 +5,7 @@
 #include "platform/host/host_places.h"
 #include "platform/host/program_console.h"
 #include "platform/program/command_line.h"
+#include "platform/program/drives_help.h"
 #include "platform/program/process.h"
 
 namespace {
@@ -40,7 +41,8 @@ const platform::command_line::ProgramInfo kVIQCFG{
         "disk full, 103 file not open, 203 out of memory), which a line in words follows:\n"
         "the file, what failed and what to do; 1 for a damaged VIQ.PRG; 2 for a wrong\n"
         "command line, script or VIQ_ value (said at once); 120 when a script ends while\n"
-        "input is awaited.\n",
+        "input is awaited.\n" +
+        platform::program::DrivesHelp(),
     .flags = {"--desktop"},
     .arguments_at_most = 1};
 

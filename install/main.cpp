@@ -3,6 +3,7 @@
 #include "install/installation_flow.h"
 #include "platform/host/host_places.h"
 #include "platform/program/command_line.h"
+#include "platform/program/drives_help.h"
 #include "platform/program/process.h"
 
 namespace {
@@ -34,7 +35,8 @@ const platform::command_line::ProgramInfo kInstall{
         "(each is named) or VIQ.PRG is damaged; 2 for a wrong command line or VIQ_ value\n"
         "(said at once, before anything is asked); N after \"Runtime error N at SSSS:OOOO.\",\n"
         "which a line in words follows: the file, what failed and what to do. However it\n"
-        "ends (also by Ctrl-C), the terminal gets its own colours back.\n",
+        "ends (also by Ctrl-C), the terminal gets its own colours back.\n" +
+        platform::program::DrivesHelp(),
     .arguments_at_most = 0};
 
 }  // namespace

@@ -4,8 +4,8 @@
 #include <iostream>
 
 #include "platform/core/text.h"
+#include "platform/core/version.h"
 #include "platform/host/host_places.h"
-#include "platform/program/version.h"
 
 namespace platform::command_line {
 

@@ -95,6 +95,10 @@ constexpr Setting kSettings[] = {
     // OP:K[:N],...: its rules are the DOS services' (platform/dos/dos.h), whose reset at
     // the start refuses a malformed one with exit code 2, before any file is touched.
     {"VIQ_FAULT", kEveryProgram, "OP:K[:N],...", nullptr},
+    // The DOS emulator's configuration whose mount lines give the drives no VIQ_DRIVE_X
+    // names (empty: none is read). One that cannot be read is said by the DOS services'
+    // reset, which then takes no drive from it, as from a mount line it cannot follow.
+    {"VIQ_DOS_CONF", kEveryProgram, "the emulator's configuration file", nullptr},
 };
 
 std::string Refused(const std::string& name, const std::string& value, std::string_view takes) {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "platform/core/text.h"
+#include "platform/core/version.h"
 #include "platform/host/host_places.h"
-#include "platform/program/version.h"
 #include "scenario.h"
 
 namespace {
