@@ -10,7 +10,8 @@ run_packages=(cmake ninja-build g++ pkg-config libpng-dev zlib1g-dev libsdl2-dev
               console-setup-linux hershey-fonts-data nlohmann-json3-dev)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev
                xvfb xdotool x11-apps imagemagick tmux clang libclang-rt-14-dev
-               dpkg-dev file lintian desktop-file-utils man-db clang-format)
+               dpkg-dev file lintian desktop-file-utils man-db clang-format
+               python3 binutils)  # the include and link checks
 test_packages+=(dosbox)  # the DOS emulator that the interop test runs headless
 
 (($#)) || set -- run test

@@ -180,10 +180,10 @@ const std::vector<std::string>& DriveNotes();
 // not map (the host's own, or a letter of its own): the emulator may show it elsewhere.
 bool ReachedWithoutMapping(const std::string& host_path);
 
-// Reads the VIQ_DRIVE_* variables, the DOS emulator's mount lines (VIQ_DOS_CONF), the host's current directory and VIQ_FAULT afresh,
-// closes every open file and starts the fault counts again. A program calls it at its
-// start, before any other call of the service (so that VIQ_FAULT=getmem holds from its
-// first heap block); until then no drive is mapped. A malformed VIQ_FAULT or a
+// Reads the VIQ_DRIVE_* variables, the DOS emulator's mount lines (VIQ_DOS_CONF), the host's
+// current directory and VIQ_FAULT afresh, closes every open file and starts the fault counts again.
+// A program calls it at its start, before any other call of the service (so that VIQ_FAULT=getmem
+// holds from its first heap block); until then no drive is mapped. A malformed VIQ_FAULT or a
 // VIQ_DRIVE_* that is not a directory halts with exit code 2.
 void Reset();
 // Closes every file the program left open, as DOS does when a program ends (text lines
