@@ -10,7 +10,7 @@ namespace {
 
 const platform::command_line::ProgramInfo kInstall{
     .name = "install",
-    .usage = "install",
+    .usage = "",
     .help =
         "Run it in the directory of the distribution's files (VIQ.COM, VIQ.PRG, ...).\n"
         "Copies the file manager's seven distribution files from the current directory\n"
@@ -32,10 +32,12 @@ const platform::command_line::ProgramInfo kInstall{
         "  VIQ_FAULT   fault injection: OP:K[:N],... (for tests)\n"
         "\n"
         "Exit codes: 0 after a normal run; 1 when a file could not be copied or written\n"
-        "(each is named) or VIQ.PRG is damaged; N after \"Runtime error N at SSSS:OOOO.\",\n"
+        "(each is named) or VIQ.PRG is damaged; 2 for a wrong command line or VIQ_ value\n"
+        "(said at once, before anything is asked); N after \"Runtime error N at SSSS:OOOO.\",\n"
         "which a line in words follows: the file, what failed and what to do. However it\n"
         "ends (also by Ctrl-C), the terminal gets its own colours back.\n" +
-        platform::program::DrivesHelp()};
+        platform::program::DrivesHelp(),
+    .arguments_at_most = 0};
 
 }  // namespace
 
