@@ -89,6 +89,7 @@ int MapOwnDrive(State& state, const std::string& host_dir) {
     state.drives[d].mapped = true;
     state.drives[d].host_root = host_dir;
     state.drives[d].current.clear();
+    state.drives[d].own = true;
     return d;
   }
   return -1;

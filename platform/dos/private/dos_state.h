@@ -23,6 +23,7 @@ struct Drive {
   bool mapped = false;
   std::string host_root;
   std::vector<std::string> current;
+  bool own = false;  // a folder no drive held, given the first free letter here
 };
 
 // The host side of one open DOS handle. Text reading goes through `buffer`: the host

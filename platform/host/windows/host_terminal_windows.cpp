@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "platform/host/host_terminal.h"
+#include "platform/host/windows/wide_text_windows.h"
 
 namespace platform::host {
 
@@ -120,6 +121,35 @@ bool ReadInputByte(char& byte) {
   while (ReadConsoleByte(input, rest) && rest != '\n') {
   }
   return false;
+}
+
+std::optional<std::string> InputAsUtf8(std::string_view bytes) {
+  // A pipe or a file holds UTF-8, as the editors of today write it.
+  const UINT code_page = InputIsTerminal() ? GetConsoleCP() : CP_UTF8;
+  if (code_page == CP_UTF8 || bytes.empty()) return std::string(bytes);
+  const int size = static_cast<int>(bytes.size());
+  const int length =
+      MultiByteToWideChar(code_page, MB_ERR_INVALID_CHARS, bytes.data(), size, nullptr, 0);
+  if (length <= 0) return std::nullopt;
+  std::wstring wide(static_cast<size_t>(length), L'\0');
+  MultiByteToWideChar(code_page, MB_ERR_INVALID_CHARS, bytes.data(), size, wide.data(), length);
+  return Narrow(wide);
+}
+
+// The console reads a line itself, with its own editing keys (arrows, Home, End, Delete,
+// its history): no key reaches the program before Enter.
+bool BeginKeyInput() {
+  return false;
+}
+
+void EndKeyInput() {}
+
+int TerminalColumns() {
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (GetConsoleScreenBufferInfo(GetStdHandle(STD_OUTPUT_HANDLE), &info) && info.dwSize.X > 0) {
+    return info.dwSize.X;
+  }
+  return 80;
 }
 
 void TakeInterrupts(std::string_view give_back) {
