@@ -109,7 +109,10 @@ std::string ControlKey(LineEdit& edit, char byte) {
     case '\x7f':
     case '\b':
       if (edit.cursor == 0) return "";
-      return Move(edit, Key::Left) + Move(edit, Key::Delete);
+      {
+        const std::string back = Move(edit, Key::Left);
+        return back + Move(edit, Key::Delete);
+      }
     case '\x01':
       return Move(edit, Key::Home);
     case '\x05':
@@ -119,7 +122,7 @@ std::string ControlKey(LineEdit& edit, char byte) {
     case '\x06':
       return Move(edit, Key::Right);
     case '\x15': {  // Ctrl-U
-      std::string out = Move(edit, Key::Home);
+      const std::string out = Move(edit, Key::Home);
       const size_t width = edit.characters.size();
       edit.characters.clear();
       return out + std::string(width, ' ') + Back(width);
