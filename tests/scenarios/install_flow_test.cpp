@@ -3,6 +3,7 @@
 // refused paths, the empty path and the end of the input, and the stops before and after
 // the welcome page with their reasons.
 #include <algorithm>
+#include <chrono>
 #include <regex>
 
 #include "tests/scenarios/install_scenario.h"
@@ -243,6 +244,63 @@ TEST_F(InstallFlowTest, TheDistributionsOwnDriveIsNoTarget) {
     EXPECT_FALSE(fs::exists(C() / "distribution" / "GAMES"));
     EXPECT_FALSE(fs::exists(C() / "distribution" / "VIQ"));
   }
+}
+
+// Answers are read as UTF-8 and become DOS text: a letter of code page 437 as its byte in
+// the directory's name and in both slots; a letter it lacks is refused at the page that
+// asked, and the page comes again.
+TEST_F(InstallFlowTest, AnswersBecomeCodePage437) {
+  InstallRun run = Install("c:\\m\xc3\xa1s\n\n\n");
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  ExpectInstalled(C() / "M\xa0S", "C:\\M\xa0S\\");
+
+  fs::remove_all(C() / "M\xa0S");
+  run = Install("c:\\\xe2\x82\xac\n\nc:\\viq\nc:\\\xc5\x93\n\n\n\n");
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_NE(run.out.find("   Path : c:\\\xe2\x82\xac\n"
+                         "   Path may not contain \xe2\x82\xac, DOS has no such letter, <PRESS ENTER>\a\n"
+                         "\n" + kWelcome + "c:\\viq\n"),
+            std::string::npos)
+      << "got " << Shown(run.out);
+  EXPECT_NE(run.out.find("     Directory : c:\\\xc5\x93\n\f\n"
+                         "    \xc5\x93: DOS has no such letter, try again     PRESS ENTER\a\a\n\n"
+                         "\f\n     Enter the directory"),
+            std::string::npos)
+      << "got " << Shown(run.out);
+  ExpectInstalled(C() / "VIQ", "C:\\VIQ\\");
+}
+
+// A second installation keeps the lists it replaces as VIQ_VIEW.BAK and VIQ_ARCH.BAK (with
+// their dates) and names them on standard error below its last page, which stays as it is;
+// a list it does not write (no archive directory: no VIQ_ARCH.DAT) stays, with no backup.
+TEST_F(InstallFlowTest, ASecondInstallationKeepsTheOldLists) {
+  fs::create_directories(C() / "ARC");
+  WriteBytes(C() / "ARC" / "arj.exe", "program");
+  ASSERT_EQ(Install("c:\\viq\nc:\\arc\n\n").exit_code, 0);
+  WriteBytes(C() / "VIQ" / "VIQ_VIEW.DAT", "C:\\MINE.EXE\r\nTXTC:\\MINE.EXE\r\n");
+  const std::string old_arch = ReadBytes(C() / "VIQ" / "VIQ_ARCH.DAT");
+  const auto old_view_time = fs::last_write_time(C() / "VIQ" / "VIQ_VIEW.DAT");
+
+  InstallRun run = Install("c:\\viq\n\n\n");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_TRUE(run.out.ends_with(kEnd)) << "expected the last page as it is";
+  EXPECT_EQ(run.err, "install: the lists of the earlier installation are kept as "
+                     "C:\\VIQ\\VIQ_VIEW.BAK\n");
+  EXPECT_EQ(ReadBytes(C() / "VIQ" / "VIQ_VIEW.BAK"), "C:\\MINE.EXE\r\nTXTC:\\MINE.EXE\r\n");
+  // DOS keeps a file's time in two-second steps.
+  const auto kept_time = fs::last_write_time(C() / "VIQ" / "VIQ_VIEW.BAK");
+  EXPECT_LE(std::chrono::abs(kept_time - old_view_time), std::chrono::seconds(2))
+      << "expected the old list's date on its backup";
+  EXPECT_EQ(ReadBytes(C() / "VIQ" / "VIQ_VIEW.DAT"), "NOTHING\r\n");
+  EXPECT_EQ(ReadBytes(C() / "VIQ" / "VIQ_ARCH.DAT"), old_arch);
+  EXPECT_FALSE(fs::exists(C() / "VIQ" / "VIQ_ARCH.BAK"));
+
+  run = Install("c:\\viq\nc:\\arc\n\n");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.err, "install: the lists of the earlier installation are kept as "
+                     "C:\\VIQ\\VIQ_VIEW.BAK and C:\\VIQ\\VIQ_ARCH.BAK\n");
+  EXPECT_EQ(ReadBytes(C() / "VIQ" / "VIQ_VIEW.BAK"), "NOTHING\r\n");
+  EXPECT_EQ(ReadBytes(C() / "VIQ" / "VIQ_ARCH.BAK"), old_arch);
 }
 
 TEST_F(InstallFlowTest, StopsBeforeTheWelcomePage) {
