@@ -58,7 +58,8 @@ std::vector<std::string> AnswerRefusal(const console::Answer& answer) {
     return {"   Path is no text in the terminal's character set, <PRESS ENTER>"};
   }
   if (!answer.foreign.empty()) {
-    return {"   Path may not contain " + answer.foreign + ", DOS has no such letter, <PRESS ENTER>"};
+    return {"   Path may not contain " + answer.foreign +
+            ", DOS has no such letter, <PRESS ENTER>"};
   }
   const std::string& line = answer.text;
   if (line.size() > kLongestPath) return {"   Path too long, <PRESS ENTER>"};
@@ -144,7 +145,8 @@ void EndInstallation(bool cancelled) {
     console::WriteLine();
   }
   console::WriteLine("  Type VIQ <ENTER> at the prompt to start VIQ");
-  if (cancelled) platform::process::WriteHint("the installation was cancelled; nothing was installed");
+  if (cancelled)
+    platform::process::WriteHint("the installation was cancelled; nothing was installed");
   TellKeptLists();
   if (!State.Failures.empty()) throw platform::Halt{1};
 }

@@ -30,10 +30,10 @@ std::string ReadLine();
 // Delete and Backspace keys (line_editing.h); from a pipe or a file it is read as it
 // comes.
 struct Answer {
-  std::string text;        // the line as DOS text; CR and LF dropped
-  std::string foreign;     // the first character typed that code page 437 lacks (UTF-8)
-  bool not_text = false;   // bytes that are no text in the terminal's character set
-  bool ended = false;      // the input ended before any of the line came
+  std::string text;       // the line as DOS text; CR and LF dropped
+  std::string foreign;    // the first character typed that code page 437 lacks (UTF-8)
+  bool not_text = false;  // bytes that are no text in the terminal's character set
+  bool ended = false;     // the input ended before any of the line came
 };
 Answer ReadAnswer();
 

@@ -8,8 +8,8 @@
 namespace platform::console {
 
 struct TypedText {
-  std::string dos;      // the characters code page 437 has, as its bytes
-  std::string foreign;  // the first character it lacks, in UTF-8; empty when none
+  std::string dos;        // the characters code page 437 has, as its bytes
+  std::string foreign;    // the first character it lacks, in UTF-8; empty when none
   bool not_utf8 = false;  // the typed bytes are no UTF-8 (a character cut or ill-formed)
 };
 

@@ -57,8 +57,8 @@ TEST_F(ConsoleTest, AnswersArriveAsCodePage437) {
   const Case cases[] = {
       {"ASCII", "c:\\viq\n", "c:\\viq", "", false, false},
       {"a letter of code page 437", "C:\\M\xc3\x9cLL\n", "C:\\M\x9aLL", "", false, false},
-      {"letters of its upper half", "\xc3\xa1\xcf\x83\xc2\xa0\xe2\x95\x9d\n", "\xa0\xe5\xff\xbc", "",
-       false, false},
+      {"letters of its upper half", "\xc3\xa1\xcf\x83\xc2\xa0\xe2\x95\x9d\n", "\xa0\xe5\xff\xbc",
+       "", false, false},
       {"a letter it lacks", "C:\\\xe2\x82\xac\xc5\x93\n", "C:\\", "\xe2\x82\xac", false, false},
       {"a picture of a control code", "\xe2\x98\xba\n", "", "\xe2\x98\xba", false, false},
       {"bytes that are no UTF-8", "C:\\M\x9aLL\n", "C:\\MLL", "", true, false},
@@ -70,7 +70,8 @@ TEST_F(ConsoleTest, AnswersArriveAsCodePage437) {
     SCOPED_TRACE(c.name);
     console::Answer answer;
     const std::string echoed = OnFile(c.typed, [&] { answer = console::ReadAnswer(); });
-    EXPECT_EQ(answer.text, c.text) << "expected " << Shown(c.text) << ", got " << Shown(answer.text);
+    EXPECT_EQ(answer.text, c.text)
+        << "expected " << Shown(c.text) << ", got " << Shown(answer.text);
     EXPECT_EQ(answer.foreign, c.foreign);
     EXPECT_EQ(answer.not_text, c.not_text);
     EXPECT_EQ(answer.ended, c.ended);

@@ -33,7 +33,8 @@ void Show(std::vector<std::string>& row, size_t& cursor, const std::string& out)
     }
     // A character and its continuation bytes take one cell; a cut one takes one of its own.
     size_t length = 1;
-    while (at + length < out.size() && (static_cast<unsigned char>(out[at + length]) & 0xC0) == 0x80) {
+    while (at + length < out.size() &&
+           (static_cast<unsigned char>(out[at + length]) & 0xC0) == 0x80) {
       ++length;
     }
     if (cursor >= row.size()) row.resize(cursor + 1, " ");
@@ -69,20 +70,38 @@ TEST(LineEditingTest, EachKeyRule) {
       {"right", "ab" + left + left + right + "x", "axb", 2},
       {"left at the start, right at the end", left + "a" + right + right, "a", 1},
       {"home and end", "bc" + home + "a" + end + "d", "abcd", 4},
-      {"home and end, other forms",
-       "bc\x1b[1~a\x1b[4~d\x1b[7~\x1bOH0\x1b[8~\x1bOF9", "0abcd9", 6},
+      {"home and end, other forms", "bc\x1b[1~a\x1b[4~d\x1b[7~\x1bOH0\x1b[8~\x1bOF9", "0abcd9", 6},
       {"left and right, other forms", "ac\x1bODb\x1bOC\x1b[1;5Dx", "abxc", 3},
       {"delete under the cursor", "abxc" + left + left + "\x1b[3~", "abc", 2},
       {"delete at the end", "abc\x1b[3~", "abc", 3},
       {"backspace (DEL and Ctrl-H)", "abxc" + left + "\x7f" + "d\b", "abc", 2},
       {"backspace at the start", home + "\x7f" + "a", "a", 1},
-      {"Ctrl-A, Ctrl-E, Ctrl-B, Ctrl-F", "bc\x01" "a\x05" "d\x02\x02\x06" "x", "abcxd", 4},
-      {"Ctrl-U empties the line", "abc\x15" "d", "d", 1},
+      {"Ctrl-A, Ctrl-E, Ctrl-B, Ctrl-F",
+       "bc\x01"
+       "a\x05"
+       "d\x02\x02\x06"
+       "x",
+       "abcxd", 4},
+      {"Ctrl-U empties the line",
+       "abc\x15"
+       "d",
+       "d", 1},
       {"Up, Down, F1, F5, Insert: nothing", "a\x1b[A\x1b[B\x1bOP\x1b[15~\x1b[2~b", "ab", 2},
-      {"other control codes: nothing", "a\t\x07\x0b\x1a" "b", "ab", 2},
-      {"Escape, then a key", "a\x1b" "b", "ab", 2},
+      {"other control codes: nothing",
+       "a\t\x07\x0b\x1a"
+       "b",
+       "ab", 2},
+      {"Escape, then a key",
+       "a\x1b"
+       "b",
+       "ab", 2},
       {"a UTF-8 character is one", "m\xc3\xbcll" + left + left + left + "x", "mx\xc3\xbcll", 2},
-      {"a cut UTF-8 character stays as it came", "a\xc3" "b", "a\xc3" "b", 3},
+      {"a cut UTF-8 character stays as it came",
+       "a\xc3"
+       "b",
+       "a\xc3"
+       "b",
+       3},
       {"no room left", "abcdef", "abcd", 4},
   };
   for (const Case& c : cases) {

@@ -395,8 +395,8 @@ TEST_F(DosEmulatorTest, TypedTargetsAreWhereDosLooks) {
     const char* host;  // the directory below C:
     const char* dos;   // as DOS names it
   } targets[] = {
-      {"VIQ", "DIST/VIQ", "C:\\DIST\\VIQ"},     {"C:REL", "DIST/REL", "C:\\DIST\\REL"},
-      {"\\ROOTED", "ROOTED", "C:\\ROOTED"},      {"..\\UP", "UP", "C:\\UP"},
+      {"VIQ", "DIST/VIQ", "C:\\DIST\\VIQ"},       {"C:REL", "DIST/REL", "C:\\DIST\\REL"},
+      {"\\ROOTED", "ROOTED", "C:\\ROOTED"},       {"..\\UP", "UP", "C:\\UP"},
       {"C:\\M\xc3\xa1S", "M\xa0S", "C:\\M\xa0S"},
   };
   std::vector<std::string> batch;
@@ -406,17 +406,19 @@ TEST_F(DosEmulatorTest, TypedTargetsAreWhereDosLooks) {
     const std::string n = std::to_string(++tag);
     EXPECT_EQ(LoaderPath(C() / t.host / "VIQ.COM"), std::string(t.dos) + "\\VIQ.PRG") << t.typed;
     batch.push_back("DIR " + std::string(t.dos) + " > C:\\R\\DIR" + n);
-    batch.push_back("IF EXIST " + LoaderPath(C() / t.host / "VIQ.COM") + " ECHO found> C:\\R\\FOUND" + n);
+    batch.push_back("IF EXIST " + LoaderPath(C() / t.host / "VIQ.COM") +
+                    " ECHO found> C:\\R\\FOUND" + n);
   }
 
   // A second installation over lists the user changed.
   Install(C() / "DIST", "C:\\AGAIN\nC:\\ARC\n\n");
   WriteText(C() / "AGAIN" / "VIQ_VIEW.DAT", "C:\\MINE.EXE\r\nTXTC:\\MINE.EXE\r\n");
   const std::string old_arch = ReadText(C() / "AGAIN" / "VIQ_ARCH.DAT");
-  const Result again =
-      scenario::Run("install", {}, {{"VIQ_DRIVE_C", C().string()}}, C() / "DIST", "C:\\AGAIN\nC:\\ARC\n\n");
+  const Result again = scenario::Run("install", {}, {{"VIQ_DRIVE_C", C().string()}}, C() / "DIST",
+                                     "C:\\AGAIN\nC:\\ARC\n\n");
   EXPECT_EQ(again.exit_code, 0) << again.err;
-  EXPECT_NE(again.err.find("VIQ_VIEW.BAK and C:\\AGAIN\\VIQ_ARCH.BAK"), std::string::npos) << again.err;
+  EXPECT_NE(again.err.find("VIQ_VIEW.BAK and C:\\AGAIN\\VIQ_ARCH.BAK"), std::string::npos)
+      << again.err;
   batch.push_back("TYPE C:\\AGAIN\\VIQ_VIEW.BAK > C:\\R\\VIEWBAK");
   batch.push_back("TYPE C:\\AGAIN\\VIQ_ARCH.BAK > C:\\R\\ARCHBAK");
   batch.push_back("TYPE C:\\AGAIN\\VIQ_VIEW.DAT > C:\\R\\VIEWNEW");
@@ -428,8 +430,9 @@ TEST_F(DosEmulatorTest, TypedTargetsAreWhereDosLooks) {
   const Result own = scenario::Run("install", {}, {{"VIQ_DRIVE_C", C().string()}},
                                    C() / "distribution", "D:\\GAMES\n\n");
   EXPECT_EQ(own.exit_code, 1) << own.out << own.err;
-  EXPECT_NE(own.out.find("   D: is the distribution's folder here, not your DOS emulator's drive D:."),
-            std::string::npos)
+  EXPECT_NE(
+      own.out.find("   D: is the distribution's folder here, not your DOS emulator's drive D:."),
+      std::string::npos)
       << own.out;
   EXPECT_FALSE(fs::exists(C() / "distribution" / "GAMES"));
   batch.push_back("DIR D:\\ > C:\\R\\OWN");
@@ -440,7 +443,8 @@ TEST_F(DosEmulatorTest, TypedTargetsAreWhereDosLooks) {
     SCOPED_TRACE(t.typed);
     const std::string n = std::to_string(++tag);
     ExpectListed(Shown("DIR" + n), C() / t.host);
-    EXPECT_EQ(Shown("FOUND" + n), "found\r\n") << "expected DOS to find VIQ.PRG where the slot says";
+    EXPECT_EQ(Shown("FOUND" + n), "found\r\n")
+        << "expected DOS to find VIQ.PRG where the slot says";
   }
   EXPECT_EQ(Shown("VIEWBAK"), "C:\\MINE.EXE\r\nTXTC:\\MINE.EXE\r\n")
       << "expected DOS to read the user's list in its backup";

@@ -206,7 +206,8 @@ TEST_F(InstallFlowTest, TheTargetIsExpandedOnceAsDosExpandsIt) {
     fs::remove_all(C());
     WriteDistribution(C() / "DIST");
     fs::create_directories(C() / "d");
-    InstallRun run = Install(std::string(c.typed) + "\n\n\n", {"VIQ_DRIVE_D=" + (C() / "d").string()});
+    InstallRun run =
+        Install(std::string(c.typed) + "\n\n\n", {"VIQ_DRIVE_D=" + (C() / "d").string()});
     EXPECT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_NE(run.out.find(CopyLines()), std::string::npos) << "expected the seven copies";
@@ -257,10 +258,12 @@ TEST_F(InstallFlowTest, AnswersBecomeCodePage437) {
   fs::remove_all(C() / "M\xa0S");
   run = Install("c:\\\xe2\x82\xac\n\nc:\\viq\nc:\\\xc5\x93\n\n\n\n");
   EXPECT_EQ(run.exit_code, 0) << run.err;
-  EXPECT_NE(run.out.find("   Path : c:\\\xe2\x82\xac\n"
-                         "   Path may not contain \xe2\x82\xac, DOS has no such letter, <PRESS ENTER>\a\n"
-                         "\n" + kWelcome + "c:\\viq\n"),
-            std::string::npos)
+  EXPECT_NE(
+      run.out.find("   Path : c:\\\xe2\x82\xac\n"
+                   "   Path may not contain \xe2\x82\xac, DOS has no such letter, <PRESS ENTER>\a\n"
+                   "\n" +
+                   kWelcome + "c:\\viq\n"),
+      std::string::npos)
       << "got " << Shown(run.out);
   EXPECT_NE(run.out.find("     Directory : c:\\\xc5\x93\n\f\n"
                          "    \xc5\x93: DOS has no such letter, try again     PRESS ENTER\a\a\n\n"
@@ -284,8 +287,9 @@ TEST_F(InstallFlowTest, ASecondInstallationKeepsTheOldLists) {
   InstallRun run = Install("c:\\viq\n\n\n");
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_TRUE(run.out.ends_with(kEnd)) << "expected the last page as it is";
-  EXPECT_EQ(run.err, "install: the lists of the earlier installation are kept as "
-                     "C:\\VIQ\\VIQ_VIEW.BAK\n");
+  EXPECT_EQ(run.err,
+            "install: the lists of the earlier installation are kept as "
+            "C:\\VIQ\\VIQ_VIEW.BAK\n");
   EXPECT_EQ(ReadBytes(C() / "VIQ" / "VIQ_VIEW.BAK"), "C:\\MINE.EXE\r\nTXTC:\\MINE.EXE\r\n");
   // DOS keeps a file's time in two-second steps.
   const auto kept_time = fs::last_write_time(C() / "VIQ" / "VIQ_VIEW.BAK");
@@ -297,8 +301,9 @@ TEST_F(InstallFlowTest, ASecondInstallationKeepsTheOldLists) {
 
   run = Install("c:\\viq\nc:\\arc\n\n");
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(run.err, "install: the lists of the earlier installation are kept as "
-                     "C:\\VIQ\\VIQ_VIEW.BAK and C:\\VIQ\\VIQ_ARCH.BAK\n");
+  EXPECT_EQ(run.err,
+            "install: the lists of the earlier installation are kept as "
+            "C:\\VIQ\\VIQ_VIEW.BAK and C:\\VIQ\\VIQ_ARCH.BAK\n");
   EXPECT_EQ(ReadBytes(C() / "VIQ" / "VIQ_VIEW.BAK"), "NOTHING\r\n");
   EXPECT_EQ(ReadBytes(C() / "VIQ" / "VIQ_ARCH.BAK"), old_arch);
 }

@@ -160,9 +160,10 @@ TEST_F(InstallTerminalTest, AStopAfterThePathLeavesItsPageAsItIs) {
   EXPECT_EQ(pages, expected) << "expected\n"
                              << ShownPages(expected) << "got\n"
                              << ShownPages(pages);
-  EXPECT_TRUE(run.out.ends_with("\a\n   You need at least 225 Kb free disk space.\n\x1b[0m"
-                                 "install: Q: is no drive here; map it to a folder with "
-                                 "VIQ_DRIVE_Q=FOLDER (see install --help)\n"))
+  EXPECT_TRUE(
+      run.out.ends_with("\a\n   You need at least 225 Kb free disk space.\n\x1b[0m"
+                        "install: Q: is no drive here; map it to a folder with "
+                        "VIQ_DRIVE_Q=FOLDER (see install --help)\n"))
       << "expected nothing after the notice but the terminal's own colours for the shell and "
          "the reason, got "
       << Shown(run.out.substr(run.out.size() - 60));
@@ -418,15 +419,14 @@ TEST_F(InstallTerminalTest, EditingKeysLeaveTheAnswerAsTyped) {
       {"with a modifier", "c:\\viqx\x1b[1;5D\x1b[3~\r", "VIQ", "C:\\VIQ\\"},
       {"keys that are no text", "c:\\v\x1b[A\x1b[B\x1bOP\x1b[15~\tiq\x01\x05\r", "VIQ",
        "C:\\VIQ\\"},
-      {"a UTF-8 letter, moved over", "c:\\ms" + left + "\xc3\xa1" + "\r", "M\xa0S",
-       "C:\\M\xa0S\\"},
+      {"a UTF-8 letter, moved over", "c:\\ms" + left + "\xc3\xa1" + "\r", "M\xa0S", "C:\\M\xa0S\\"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove_all(C() / "VIQ");
-    const TerminalEnd end = OnControllingTerminal(
-        C(), "", {"LANG=C.UTF-8"}, "", [](int, pid_t) {},
-        {{"Path : ", c.keys}, {"Directory : ", "\r"}, {"PATH : ", "\r"}});
+    const TerminalEnd end =
+        OnControllingTerminal(C(), "", {"LANG=C.UTF-8"}, "", [](int, pid_t) {},
+                              {{"Path : ", c.keys}, {"Directory : ", "\r"}, {"PATH : ", "\r"}});
     EXPECT_EQ(end.ShellStatus(), 0) << Shown(end.out);
     const std::string com = ReadBytes(C() / c.host / "VIQ.COM");
     const std::string loader = c.target + "VIQ.PRG";
@@ -447,14 +447,17 @@ TEST_F(InstallTerminalTest, CtrlCAndCtrlDAtTheTerminalsKeys) {
     int status;
   };
   const Case cases[] = {
-      {"Ctrl-C at the archive question", {{"Path : ", "c:\\viq\r"}, {"Directory : ", "ab\x03"}}, 130},
+      {"Ctrl-C at the archive question",
+       {{"Path : ", "c:\\viq\r"}, {"Directory : ", "ab\x03"}},
+       130},
       {"Ctrl-C at the path question", {{"Path : ", "c:\\v\x03"}}, 130},
       {"Ctrl-D on an empty path line", {{"Path : ", "\x04"}}, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove_all(C() / "VIQ");
-    const TerminalEnd end = OnControllingTerminal(C(), "", {}, "", [](int, pid_t) {}, c.typed);
+    const TerminalEnd end = OnControllingTerminal(
+        C(), "", {}, "", [](int, pid_t) {}, c.typed);
     EXPECT_EQ(end.ShellStatus(), c.status) << Shown(end.out);
     EXPECT_TRUE(end.line_mode) << "expected the terminal's line mode back";
     const std::vector<std::string> steps = AttributeSteps(end.out);
