@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "tests/scenarios/install_scenario.h"
+#include "tests/support/links.h"
 
 namespace install_test {
 namespace {
@@ -253,9 +254,12 @@ TEST_F(InstallFlowTest, TheDistributionsOwnDriveIsNoTarget) {
 TEST_F(InstallFlowTest, AnswersBecomeCodePage437) {
   InstallRun run = Install("c:\\m\xc3\xa1s\n\n\n");
   EXPECT_EQ(run.exit_code, 0) << run.err;
-  ExpectInstalled(C() / "M\xa0S", "C:\\M\xa0S\\");
+  // The DOS name's byte 0xA0 is the host name's byte on POSIX, its letter á on Windows.
+  const fs::path posix = C() / "M\xa0S";
+  const fs::path host = fs::exists(posix) ? posix : C() / fs::path(u8"M\u00e1S");
+  ExpectInstalled(host, "C:\\M\xa0S\\");
 
-  fs::remove_all(C() / "M\xa0S");
+  fs::remove_all(host);
   run = Install("c:\\\xe2\x82\xac\n\nc:\\viq\nc:\\\xc5\x93\n\n\n\n");
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_NE(
@@ -353,7 +357,8 @@ TEST_F(InstallFlowTest, TheTwoStopsAfterThePathEndWithExitCodeOneAndTheirReason)
       "   You need at least 225 Kb free disk space.\n";
   const std::string no_name = " is no name DOS can hold; name another directory";
   fs::create_directories(Root() / "outside");
-  fs::create_directory_symlink(Root() / "outside", C() / "OUT");
+  // A host that makes no links (the Windows build's library) leaves the link's row out.
+  const bool linked = test_support::MakeLink(Root() / "outside", C() / "OUT").empty();
   WriteBytes(C() / "FILE", "a file");
   const Case cases[] = {
       {"q:\\viq", no_space,
@@ -377,6 +382,7 @@ TEST_F(InstallFlowTest, TheTwoStopsAfterThePathEndWithExitCodeOneAndTheirReason)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
+    if (!linked && std::string(c.typed).starts_with("c:\\out")) continue;
     const auto before = Snapshot();
     InstallRun run = Install(std::string(c.typed) + "\n\n\n");
     EXPECT_EQ(run.exit_code, 1) << run.err;

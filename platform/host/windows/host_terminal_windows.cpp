@@ -17,6 +17,7 @@ namespace {
 
 constexpr char kEndOfInput = '\x1a';      // Ctrl-Z, typed at the console to end the input
 constexpr int kEmptyReadsAtTheEnd = 100;  // in a row: the console is gone
+constexpr UINT kInterruptedExitCode = 130;  // 128 + SIGINT, as a POSIX shell reports it
 
 bool output_shows_ansi = false;
 volatile LONG give_back_needed = 0;
@@ -28,8 +29,10 @@ bool IsConsole(DWORD which) {
   return GetConsoleMode(GetStdHandle(which), &mode) != 0;
 }
 
-// Runs on a thread of its own when the user interrupts; returning FALSE hands the
-// event on to the default handler, which ends the process.
+// Runs on a thread of its own when the user interrupts. Ctrl-C and Ctrl-Break end the
+// program with 130, the code a POSIX shell reports for a program ended by Ctrl-C, so that
+// a script sees the same on every host; returning FALSE (the closing of the console)
+// hands the event on to the default handler, which ends the process.
 BOOL WINAPI GiveBackAndEnd(DWORD event) {
   if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT || event == CTRL_CLOSE_EVENT) {
     if (InterlockedCompareExchange(&give_back_needed, 0, 0) != 0) {
@@ -38,6 +41,7 @@ BOOL WINAPI GiveBackAndEnd(DWORD event) {
       WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), give_back_text, give_back_size, &written, nullptr);
     }
   }
+  if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) ExitProcess(kInterruptedExitCode);
   return FALSE;
 }
 
