@@ -3,6 +3,7 @@
 #include "install/installation_flow.h"
 #include "platform/host/host_places.h"
 #include "platform/program/command_line.h"
+#include "platform/program/drives_help.h"
 #include "platform/program/process.h"
 
 namespace {
@@ -43,7 +44,8 @@ const platform::command_line::ProgramInfo kInstall{
         "or the input ends before the first answer (nothing installed); 130 after Ctrl-C;\n"
         "N after \"Runtime error N at SSSS:OOOO.\", which a line in words follows: the\n"
         "file, what failed and what to do. However it ends, the terminal gets its own\n"
-        "colours back.\n"};
+        "colours back.\n" +
+        platform::program::DrivesHelp()};
 
 }  // namespace
 

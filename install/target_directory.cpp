@@ -1,7 +1,10 @@
 #include "install/target_directory.h"
 
+#include <optional>
+
 #include "install/installation_flow.h"
 #include "install/installer_state.h"
+#include "platform/core/text.h"
 #include "platform/dos/dos.h"
 #include "platform/program/process.h"
 
@@ -15,10 +18,7 @@ constexpr size_t kLongestPath = 35;  // the slots hold the full path and its bac
 constexpr int64_t kNeededFreeBytes = 225000;
 
 std::string Upper(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
+  return platform::text::AsciiUpper(std::move(text));
 }
 
 std::string WithBackslash(std::string path) {
@@ -35,9 +35,18 @@ std::string DriveName(const std::string& path) {
   return path.size() >= 2 ? path.substr(0, 2) : path;
 }
 
+// Where drive `number` (1 A:, 2 B:, ...) came from here, or nothing for no drive.
+std::optional<dos::DriveOrigin> OriginOf(int number) {
+  for (const dos::DriveMapping& drive : dos::DriveTable()) {
+    if (drive.letter - 'A' + 1 == number) return drive.origin;
+  }
+  return std::nullopt;
+}
+
 std::string HowToMap(const std::string& drive) {
-  return "map it to a folder with VIQ_DRIVE_" + drive.substr(0, 1) + "=FOLDER (see " +
-         platform::process::ProgramName() + " --help)";
+  return "map it to a folder with VIQ_DRIVE_" + drive.substr(0, 1) +
+         "=FOLDER or your DOS emulator's mount line (see " + platform::process::ProgramName() +
+         " --help)";
 }
 
 // The directory that holds the bare path `path` ("C:\" for a directory in the root).
@@ -88,7 +97,8 @@ std::string TargetOfAnswer(const std::string& answer) {
 std::vector<std::string> TargetRefusal(const std::string& target) {
   if (target.size() > kLongestPath + 1) return {"   Path too long, <PRESS ENTER>"};
   if (target.find("&&") != std::string::npos) return {"   Path may not contain &&, <PRESS ENTER>"};
-  if (dos::KindOfDrive(DriveNumber(target)) == dos::DriveKind::OfItsOwn) {
+  // A drive of its own: a folder no mapped drive held, given a letter here.
+  if (OriginOf(DriveNumber(target)) == dos::DriveOrigin::OwnDrive) {
     const std::string drive = DriveName(target);
     return {"   " + drive + " is the distribution's folder here, not your DOS emulator's drive " +
                 drive + ".",
@@ -101,7 +111,7 @@ std::vector<std::string> TargetRefusal(const std::string& target) {
 std::string WhyNoSpace() {
   const std::string drive = DriveName(State.TargetDir);
   const int number = DriveNumber(State.TargetDir);
-  if (dos::KindOfDrive(number) == dos::DriveKind::None) {
+  if (!OriginOf(number)) {
     return drive + " is no drive here; " + HowToMap(drive);
   }
   const int64_t free_bytes = dos::FreeSpace(number);

@@ -1,17 +1,10 @@
-// Drive letters and directories as a program explains its failures to people: what a
-// letter is here, and what stands in the way of a directory.
+// Directories as a program explains its failures to people: what stands in the way of
+// making one.
 #include "platform/dos/private/dos_state.h"
 
 namespace platform::dos {
 
 using namespace detail;
-
-DriveKind KindOfDrive(int drive) {
-  if (drive < 1 || drive > kDriveCount) return DriveKind::None;
-  const Drive& mapped = S().drives[drive - 1];
-  if (!mapped.mapped) return DriveKind::None;
-  return mapped.own ? DriveKind::OfItsOwn : DriveKind::Mapped;
-}
 
 DirectoryObstacle WhatStandsInTheWay(const std::string& path) {
   const Resolved resolved = Resolve(path);

@@ -2,15 +2,15 @@
 
 #include <charconv>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <sstream>
 #include <vector>
 
-#include "platform/backend/backend.h"
 #include "platform/core/stop.h"
+#include "platform/machine/display.h"
 #include "platform/machine/keyboard.h"
 #include "platform/machine/screenshot.h"
-#include "platform/program/platform_state.h"
 
 namespace platform::script {
 
@@ -19,7 +19,13 @@ namespace {
 constexpr int kBadScript = 2;
 constexpr int kScriptEnded = 120;
 
-constexpr ScriptState& current = platform_state.script;
+// The script of this run: the service's state, set back by Reset.
+struct ScriptState {
+  bool active = false;
+  std::deque<Event> events;
+};
+
+ScriptState current;
 
 struct KeyCode {
   uint8_t ascii, scan;
@@ -230,17 +236,25 @@ Event Take() {
   return event;
 }
 
-void Clear() {
+void Reset() {
   current = ScriptState{};
+}
+void Clear() {
+  Reset();
 }
 
 void BeforeRead() {
   while (!current.events.empty()) {
     const Event& next = current.events.front();
     if (next.kind == Event::Kind::Shot) {
-      screenshot::Write(next.file);
+      // Not written: said, and the script goes on as written.
+      const std::string why = screenshot::Write(next.file);
+      if (!why.empty()) {
+        std::cerr << "script line " << next.line << ": " << screenshot::FailureLine(next.file, why)
+                  << std::endl;
+      }
     } else if (next.kind == Event::Kind::Pause) {
-      backend::Current().Sleep(next.pause_ms);
+      display::Sleep(next.pause_ms);
     } else {
       return;
     }

@@ -1,7 +1,6 @@
 #include "platform/program/process.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -9,6 +8,7 @@
 
 #include "platform/backend/backend.h"
 #include "platform/core/stop.h"
+#include "platform/core/text.h"
 #include "platform/dos/dos.h"
 #include "platform/host/environment.h"
 #include "platform/host/host_places.h"
@@ -16,7 +16,7 @@
 #include "platform/machine/console.h"
 #include "platform/machine/screenshot.h"
 #include "platform/machine/script.h"
-#include "platform/program/platform_state.h"
+#include "platform/program/platform.h"
 
 namespace platform::process {
 
@@ -24,11 +24,37 @@ namespace {
 
 constexpr size_t kSegmentSize = 0x10000;
 constexpr uint16_t kHeapOverflow = 203;
-// The command line of this run, in the platform state.
-constexpr ProcessState& run = platform_state.process;
+// The command line of this run: the service's state, set back by Reset.
+struct ProcessState {
+  std::vector<std::string> arguments;
+  std::vector<std::string> options;
+  std::string program_name;
+};
+
+ProcessState run;
 
 std::optional<std::string> ParentImagePath() {
   return GetEnv("VIQ_PARENT_IMAGE");
+}
+
+// One line when the user mapped no drive at all (no VIQ_DRIVE_X, no mount line of a DOS
+// emulator): the drive letters are then the host's own, which a DOS emulator does not
+// show, so names the programs make and accept may mean other folders under DOS.
+std::string UnmappedDrivesNote() {
+  const std::vector<dos::DriveMapping> table = dos::DriveTable();
+  std::string host_drives;
+  for (const dos::DriveMapping& drive : table) {
+    if (drive.origin == dos::DriveOrigin::Variable || drive.origin == dos::DriveOrigin::Mount) {
+      return "";
+    }
+    if (drive.origin == dos::DriveOrigin::HostDefault && host_drives.empty()) {
+      host_drives = std::string(1, drive.letter) + ": is " + drive.host_folder;
+    }
+  }
+  return "no DOS drive is mapped, so " + host_drives +
+         " (the host's own; a DOS emulator shows other folders): set VIQ_DRIVE_C=FOLDER "
+         "to the folder your emulator mounts as C:, or keep its mount lines in its "
+         "configuration (viq-loader --drives shows what is read)";
 }
 
 void SetUp(int argc, char** argv, Kind kind) {
@@ -41,13 +67,17 @@ void SetUp(int argc, char** argv, Kind kind) {
     const std::string suffix = host::ProgramFileName("");
     std::string& name = run.program_name;
     if (!suffix.empty() && name.size() > suffix.size() &&
-        std::equal(suffix.begin(), suffix.end(), name.end() - static_cast<long>(suffix.size()),
-                   [](char a, char b) {
-                     return std::tolower(static_cast<unsigned char>(a)) ==
-                            std::tolower(static_cast<unsigned char>(b));
-                   })) {
+        text::SameIgnoringAsciiCase(std::string_view(name).substr(name.size() - suffix.size()),
+                                    suffix)) {
       name.resize(name.size() - suffix.size());
     }
+  }
+  // What the drive set-up found wrong in the user's DOS emulator configuration.
+  for (const std::string& note : dos::DriveNotes()) {
+    std::cerr << run.program_name << ": " << note << std::endl;
+  }
+  if (const std::string note = UnmappedDrivesNote(); !note.empty()) {
+    std::cerr << run.program_name << ": " << note << std::endl;
   }
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
@@ -62,12 +92,16 @@ void SetUp(int argc, char** argv, Kind kind) {
   // The script is read whole before anything runs, so that a bad line is reported first.
   if (std::optional<std::string> path = GetEnv("VIQ_SCRIPT")) {
     script::LoadFile(*path);
-  } else if (backend::IsHeadless(backend::Current())) {
+  } else if (backend::Current().IsHeadless()) {
     script::Load("", "(no script)");  // headless input comes from a script only
   }
 }
 
 }  // namespace
+
+void Reset() {
+  run = ProcessState{};
+}
 
 const std::vector<std::string>& Arguments() {
   return run.arguments;
@@ -125,10 +159,17 @@ bool WriteParentByte(uint16_t offset, uint8_t value) {
   return std::fclose(file) == 0 && stored;
 }
 
-// The screen the graphics program leaves behind (VIQ_SCREENSHOT), however it ends.
+// The screen the graphics program leaves behind (VIQ_SCREENSHOT), however it ends. One
+// that cannot be written is said after the end's own report; the exit code stays the
+// one the run's work gave (0, or the run-time error's number).
 static void WriteClosingScreenshot(Kind kind) {
   if (kind != Kind::Graphics) return;
-  if (std::optional<std::string> path = GetEnv("VIQ_SCREENSHOT")) screenshot::Write(*path);
+  const std::optional<std::string> path = GetEnv("VIQ_SCREENSHOT");
+  if (!path) return;
+  const std::string why = screenshot::Write(*path);
+  if (!why.empty()) {
+    std::cerr << run.program_name << ": " << screenshot::FailureLine(*path, why) << std::endl;
+  }
 }
 
 // The report of an end on standard error: its line, and for a run-time error the

@@ -362,7 +362,8 @@ TEST_F(InstallFlowTest, TheTwoStopsAfterThePathEndWithExitCodeOneAndTheirReason)
   WriteBytes(C() / "FILE", "a file");
   const Case cases[] = {
       {"q:\\viq", no_space,
-       "Q: is no drive here; map it to a folder with VIQ_DRIVE_Q=FOLDER (see install --help)"},
+       "Q: is no drive here; map it to a folder with VIQ_DRIVE_Q=FOLDER or your DOS emulator's "
+       "mount line (see install --help)"},
       {"c:\\no\\such", "   An error occurred while creating C:\\NO\\SUCH\a\n",
        "the parent folder C:\\NO is missing; make it first, or name a directory whose parent "
        "exists"},

@@ -163,7 +163,8 @@ TEST_F(InstallTerminalTest, AStopAfterThePathLeavesItsPageAsItIs) {
   EXPECT_TRUE(
       run.out.ends_with("\a\n   You need at least 225 Kb free disk space.\n\x1b[0m"
                         "install: Q: is no drive here; map it to a folder with "
-                        "VIQ_DRIVE_Q=FOLDER (see install --help)\n"))
+                        "VIQ_DRIVE_Q=FOLDER or your DOS emulator's mount line (see "
+                        "install --help)\n"))
       << "expected nothing after the notice but the terminal's own colours for the shell and "
          "the reason, got "
       << Shown(run.out.substr(run.out.size() - 60));

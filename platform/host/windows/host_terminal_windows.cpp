@@ -15,8 +15,8 @@ namespace platform::host {
 
 namespace {
 
-constexpr char kEndOfInput = '\x1a';      // Ctrl-Z, typed at the console to end the input
-constexpr int kEmptyReadsAtTheEnd = 100;  // in a row: the console is gone
+constexpr char kEndOfInput = '\x1a';        // Ctrl-Z, typed at the console to end the input
+constexpr int kEmptyReadsAtTheEnd = 100;    // in a row: the console is gone
 constexpr UINT kInterruptedExitCode = 130;  // 128 + SIGINT, as a POSIX shell reports it
 
 bool output_shows_ansi = false;
