@@ -393,6 +393,13 @@ TEST_F(InstallFlowTest, TheTwoStopsAfterThePathEndWithExitCodeOneAndTheirReason)
     EXPECT_TRUE(Snapshot() == before) << "expected no directory or file made or changed";
   }
   EXPECT_TRUE(fs::is_empty(Root() / "outside")) << "expected nothing made through the link";
+
+  // The host refuses the directory (as it does without the right to write in its parent).
+  InstallRun run = Install("c:\\viq\n\n\n", {"VIQ_FAULT=mkdir:1:5"});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.err,
+            "install: no permission to make a directory in C:\\; make it writable, or name "
+            "another directory\n");
 }
 
 TEST_F(InstallFlowTest, AMissingDistributionVIQComStopsAfterThePath) {
