@@ -24,7 +24,7 @@ namespace {
 namespace console = platform::console;
 namespace dos = platform::dos;
 
-constexpr size_t kLongestPath = 35;  // typed; target_directory.cpp holds the expanded path to it
+constexpr size_t kLongestPath = 35;  // the typed line (target_directory.cpp: the expanded one)
 constexpr int64_t kNeededFreeBytes = 225000;
 constexpr uint8_t kWhite = 15;
 constexpr uint8_t kBlue = 1;
