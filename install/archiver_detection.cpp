@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "install/installer_state.h"
+#include "install/list_backups.h"
 #include "install/slot_writes.h"
 #include "platform/dos/dos.h"
 #include "product/association_list.h"
@@ -24,14 +25,17 @@ void Stamp(dos::File file) {
 // A list is written whole into VIQ.TMP and then renamed over its name in one step, so
 // that a failure part of the way never leaves a list cut short (on a second installation
 // the old list stays until the new one is complete). The scratch file carries the
-// distribution's date, which the rename keeps.
-void WriteWholeList(const std::string& name, const std::vector<std::string>& lines) {
+// distribution's date, which the rename keeps. The old list is kept as its backup first;
+// where that fails, the old list stays and the new one is not written (false).
+bool WriteWholeList(const std::string& name, const std::vector<std::string>& lines) {
+  if (!KeepOldList(name)) return false;
   product::ReplaceThroughScratch(State.TargetDir + product::kScratchName, State.TargetDir + name,
                                  [&](dos::File list) {
                                    for (const std::string& line : lines)
                                      product::WriteListLine(list, line);
                                    Stamp(list);
                                  });
+  return true;
 }
 
 }  // namespace
@@ -90,8 +94,8 @@ void WriteDefaults() {
     extensions += archiver.code;
   }
   WriteWholeList("VIQ_VIEW.DAT", view);
-  WriteWholeList("VIQ_ARCH.DAT", arch);
-  if (!extensions.empty()) WriteExtensionTable(extensions);
+  // The table goes with the archiver list: an old list that stays keeps its table.
+  if (WriteWholeList("VIQ_ARCH.DAT", arch) && !extensions.empty()) WriteExtensionTable(extensions);
 }
 
 }  // namespace install

@@ -137,6 +137,13 @@ void ChangeDirectory(const std::string& path, const Where& where = Where::curren
 // does not.
 void MakeDirectory(const std::string& path, const Where& where = Where::current());
 
+// What stands in the way of making the directory `path`, as far as the names show it
+// (the host's permissions aside): nothing, no such drive, a directory on the way missing
+// (or a file), a name DOS cannot hold, an entry of that name already there, or a link on
+// the way that leads out of its drive (which DOS cannot follow).
+enum class DirectoryObstacle { None, NoDrive, ParentMissing, NotAName, Exists, LinkLeavesDrive };
+DirectoryObstacle WhatStandsInTheWay(const std::string& path);
+
 // Runs `operation`; gives 0 when it succeeded, else the DOS number of its run-time error.
 int Try(const std::function<void()>& operation);
 

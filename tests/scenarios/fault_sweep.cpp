@@ -205,8 +205,10 @@ Case Judge(const Flow& flow, const Sweep& sweep, const std::string& op, unsigned
       return wrong("expected the start hint after the reports");
     }
     c.outcome = Outcome::Reported;
-  } else if (flow.installer && op == "mkdir" && run.exit_code == 0 && run.err.empty() &&
+  } else if (flow.installer && op == "mkdir" && run.exit_code == 1 &&
+             run.err.starts_with("install: ") && run.err.find('\n') == run.err.size() - 1 &&
              run.out.find("   An error occurred while creating ") != std::string::npos) {
+    // The stop of a directory that cannot be made, with its reason in one line.
     c.outcome = Outcome::Refused;
   } else if (flow.ignorable.count(op) && run.exit_code == sweep.baseline.exit_code &&
              run.err == sweep.baseline.err &&

@@ -10,7 +10,8 @@
 //               with exit code 1, the run having gone on;
 //   ReportedThenStopped  reported so, and then the run-time error report of a later step
 //               that finds the unwritten file missing (2) or unopenable ("error1", 103);
-//   Refused     the installer's own stop for a target directory it cannot make (exit 0);
+//   Refused     the installer's own stop for a target directory it cannot make (exit 1,
+//               its reason on standard error);
 //   Ignored     the failure left no mark but a date or the loader's memory: only for the
 //               operations a flow names as ignorable;
 //   Wrong       anything else, with the reason.
