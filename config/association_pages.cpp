@@ -1,6 +1,7 @@
 #include "config/association_pages.h"
 
 #include "config/program_state.h"
+#include "config/stale_view.h"
 #include "platform/machine/graphics.h"
 #include "product/association_list.h"
 #include "ui/button.h"
@@ -34,6 +35,7 @@ void DrawButton(const PageButton& button) {
 }
 
 void OpenList() {
+  NoteAssociationListSeen();  // before the reading: a change after it is a change
   program.Visit.List = dos::Open(ProgramFile(product::kAssociationListName), dos::Access::Read);
   program.Visit.ListOpen = true;
   program.Visit.PageStarts.assign(1, 0);

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "config/association_pages.h"
+#include "platform/dos/dos.h"
 #include "product/extension_table.h"
 
 namespace config {
@@ -24,6 +26,9 @@ struct ProgramState {
   // The archiver editor's table as its list last showed it, read afresh from VIQ.PRG at
   // every drawing of the list; nothing of it is kept from one visit to the next.
   product::ExtensionTable ArchiverTable;
+  // The versions of the lists as the editors last read them (config/stale_view.h).
+  std::optional<platform::dos::FileVersion> AssociationListSeen;
+  std::optional<platform::dos::FileVersion> ArchiverListSeen;
 };
 
 extern ProgramState program;

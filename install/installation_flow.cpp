@@ -158,6 +158,7 @@ void Run() {
     const bool elsewhere = State.TargetDir != State.SourceDir;
     if (elsewhere) CheckFreeSpace();
     EnterTargetDirectory();
+    CompletePendingArchiverChange();  // before anything else is written there
     if (elsewhere) {
       console::WriteLine();
       CopyDistribution();
