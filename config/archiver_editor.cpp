@@ -83,8 +83,8 @@ void DeleteAnExtension() {
   gfx::Bar(200, 100, 580, 150);
   ui::ShowPointer();
   if (picked && !ChangeArchiverPair([&] {
-        product::DeleteArchiver(program.ProgramDir, program.MarkerPosition,
-                                program.ArchiverTable, (pointer.y - kPickY) / kRowStep);
+        product::DeleteArchiver(program.ProgramDir, program.MarkerPosition, program.ArchiverTable,
+                                (pointer.y - kPickY) / kRowStep);
       })) {
     return;
   }

@@ -52,10 +52,10 @@ bool ChangeArchiverPair(const std::function<void()>& change) {
   bool as_seen = false;
   {
     const product::ListLock lock(program.ProgramDir, list);
-    as_seen = dos::VersionOf(list) == program.ArchiverListSeen &&
-              product::ReadExtensionTable(ProgramFile(product::kProgramFileName),
-                                          program.MarkerPosition)
-                      .bytes == program.ArchiverTable.bytes;
+    as_seen =
+        dos::VersionOf(list) == program.ArchiverListSeen &&
+        product::ReadExtensionTable(ProgramFile(product::kProgramFileName), program.MarkerPosition)
+                .bytes == program.ArchiverTable.bytes;
     if (as_seen) change();
   }
   if (as_seen) return true;

@@ -5,13 +5,13 @@
 #include "install/installer_state.h"
 #include "install/slot_writes.h"
 #include "platform/dos/dos.h"
-#include "product/association_list.h"
+#include "platform/program/process.h"
 #include "product/archiver_list.h"
+#include "product/association_list.h"
 #include "product/list_lock.h"
 #include "product/list_rewrite.h"
 #include "product/patch_points.h"
 #include "product/redo_record.h"
-#include "platform/program/process.h"
 
 namespace install {
 

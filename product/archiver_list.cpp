@@ -62,9 +62,10 @@ void AddArchiver(const std::string& program_dir, uint32_t marker_position, Exten
   plan.missing_reads_empty = true;
   Telling("nothing was changed: VIQ_ARCH.DAT and the extension table of VIQ.PRG are as they were",
           [&] { RewriteList(program_dir, kArchiverListName, plan); });
-  Telling("VIQ_ARCH.DAT holds the new archiver's commands, but the extension table of VIQ.PRG "
-          "was not changed, so the file manager does not use them",
-          [&] { WriteExtensionTable(program_dir + kProgramFileName, marker_position, added); });
+  Telling(
+      "VIQ_ARCH.DAT holds the new archiver's commands, but the extension table of VIQ.PRG "
+      "was not changed, so the file manager does not use them",
+      [&] { WriteExtensionTable(program_dir + kProgramFileName, marker_position, added); });
   table = added;
 }
 
@@ -84,8 +85,7 @@ void DeleteArchiver(const std::string& program_dir, uint32_t marker_position, Ex
   // change comes first (product/redo_record.h).
   Telling("nothing was changed: VIQ_ARCH.DAT and the extension table of VIQ.PRG are as they were",
           [&] {
-            const std::vector<std::string> old =
-                ReadGroups(program_dir + kArchiverListName, 3 * n);
+            const std::vector<std::string> old = ReadGroups(program_dir + kArchiverListName, 3 * n);
             for (size_t number = 1; number <= old.size(); ++number) {
               if (number <= 3 * r || number > 3 * r + 3) change.lines.push_back(old[number - 1]);
             }
@@ -103,10 +103,11 @@ void DeleteArchiver(const std::string& program_dir, uint32_t marker_position, Ex
         "; nothing was changed: VIQ_ARCH.DAT and the extension table of VIQ.PRG are as they were";
     throw;
   }
-  Telling("VIQ_ARCH.DAT was changed but the extension table of VIQ.PRG was not; the change is "
-          "completed the next time VIQCFG or install starts (it is recorded in " +
-              dos::ExpandPath(program_dir + kRedoRecordName) + ")",
-          [&] { WriteExtensionTable(program_dir + kProgramFileName, marker_position, change.table); });
+  Telling(
+      "VIQ_ARCH.DAT was changed but the extension table of VIQ.PRG was not; the change is "
+      "completed the next time VIQCFG or install starts (it is recorded in " +
+          dos::ExpandPath(program_dir + kRedoRecordName) + ")",
+      [&] { WriteExtensionTable(program_dir + kProgramFileName, marker_position, change.table); });
   Telling("both VIQ_ARCH.DAT and the extension table of VIQ.PRG were changed; " +
               dos::ExpandPath(program_dir + kRedoRecordName) +
               " stays and is applied again, to the same effect, at the next start",

@@ -45,9 +45,10 @@ struct RewritePlan {
   bool missing_reads_empty = false;
 };
 
-// Under the installation's lock (of the list's directory), makes `scratch_name` new, lets `write_lines` write the new list into it, commits it
-// to the disk, closes it and renames it over `list_name`. A failure before the rename
-// closes and deletes the scratch file before the program stops.
+// Under the installation's lock (of the list's directory), makes `scratch_name` new, lets
+// `write_lines` write the new list into it, commits it to the disk, closes it and renames it over
+// `list_name`. A failure before the rename closes and deletes the scratch file before the program
+// stops.
 void ReplaceThroughScratch(const std::string& scratch_name, const std::string& list_name,
                            const std::function<void(platform::dos::File scratch)>& write_lines);
 

@@ -54,7 +54,8 @@ std::optional<PairChange> ParseTable(const std::string& line) {
   if (!line.starts_with(prefix)) return std::nullopt;
   const size_t blank = line.find(' ', prefix.size());
   if (blank == std::string::npos) return std::nullopt;
-  const std::optional<unsigned> position = Decimal(line.substr(prefix.size(), blank - prefix.size()));
+  const std::optional<unsigned> position =
+      Decimal(line.substr(prefix.size(), blank - prefix.size()));
   const std::string hex = line.substr(blank + 1);
   if (!position || hex.size() != 2 * kExtensionTableSize) return std::nullopt;
   PairChange change;
