@@ -78,9 +78,10 @@ std::string AssociationLine(const KnownArchiver& archiver, const std::string& fo
 }
 
 void WriteDefaults() {
-  // One writer at a time: a VIQCFG working on this installation meanwhile waits, or stops
-  // with words, rather than having its change mixed with these lists.
-  const product::ListLock lock(State.TargetDir, State.TargetDir + "VIQ_VIEW.DAT");
+  // One writer at a time (held already for the whole installation; a caller of its own
+  // takes it here): a VIQCFG working on this installation meanwhile waits, or stops with
+  // words, rather than having its change mixed with these lists.
+  const product::ListLock lock(State.TargetDir, State.TargetDir);
   std::vector<std::string> view = {State.DefaultViewer};
   if (State.ArchiveDir.empty()) {
     WriteWholeList("VIQ_VIEW.DAT", view);
