@@ -588,18 +588,17 @@ TEST_F(ArchiverEditorTest, PointerIsShownExactlyWhileTheEditorWaitsForTheMouse) 
 // --- Failing file operations ---
 
 // Whatever write fails, VIQ_ARCH.DAT is never lost and the pair stays in step: a delete
-// leaves the list and the table both as they were, or (its table failing after its list)
-// the new list with the redo record that completes the table; an add writes the list
-// first, so a failing table leaves the new group unread behind the old table's entries.
+// leaves the list and the table both as they were (its table failing after its list puts
+// the old list back), and says so; an add writes the list first, so a failing table leaves
+// the new group unread behind the old table's entries.
 TEST_F(ArchiverEditorTest, FailingWriteKeepsTheArchiverPairInStep) {
   const std::string old = Dos(Groups(1, 3));
   const std::string after_delete = Dos(Group(1)) + Dos(Group(3));
   const fs::path record = root_ / "VIQ" / "VIQ_ARCH.RDO";
-  int unchanged = 0, recorded = 0;
+  int failures = 0, put_back = 0;
   for (int k = 1; k <= 40; ++k) {
     SCOPED_TRACE("delete, write " + std::to_string(k) + " fails");
     MakeArchivers("ARJZIPLZH", old);
-    fs::remove(record);
     const int code = Visit(DeleteAt(110, 100), "write:" + std::to_string(k));
     ASSERT_TRUE(ListExists()) << "expected VIQ_ARCH.DAT to be there";
     if (code == 0) {
@@ -608,24 +607,18 @@ TEST_F(ArchiverEditorTest, FailingWriteKeepsTheArchiverPairInStep) {
       EXPECT_FALSE(fs::exists(record));
       break;
     }
+    ++failures;
     EXPECT_EQ(code, 101) << stderr_;
     EXPECT_EQ(stderr_.rfind("Runtime error 101 at ", 0), 0u)
         << "expected the run-time error report, got \"" << stderr_ << "\"";
-    EXPECT_EQ(TableNow(), Table("ARJZIPLZH")) << "expected the table written last";
-    if (fs::exists(record)) {
-      ++recorded;
-      EXPECT_EQ(List(), after_delete);
-      EXPECT_NE(stderr_.find("the change is completed the next time VIQCFG or install starts"),
-                std::string::npos)
-          << stderr_;
-    } else {
-      ++unchanged;
-      EXPECT_EQ(List(), old) << "expected VIQ_ARCH.DAT as it was";
-      EXPECT_NE(stderr_.find("nothing was changed"), std::string::npos) << stderr_;
-    }
+    EXPECT_EQ(TableNow(), Table("ARJZIPLZH")) << "expected the table as it was";
+    EXPECT_EQ(List(), old) << "expected VIQ_ARCH.DAT as it was";
+    EXPECT_FALSE(fs::exists(record));
+    EXPECT_NE(stderr_.find("nothing was changed"), std::string::npos) << stderr_;
+    if (stderr_.find("VIQ_ARCH.DAT was put back as it was") != std::string::npos) ++put_back;
   }
-  EXPECT_GT(unchanged, 0) << "expected some fault to hit the record or the list";
-  EXPECT_EQ(recorded, 1) << "expected the table's one write to leave the record";
+  EXPECT_GT(failures, 1) << "expected faults to hit the record and the list";
+  EXPECT_EQ(put_back, 1) << "expected the table's one write to have the old list put back";
 
   // The rename of VIQ.TMP over the list is the one step that replaces it.
   MakeArchivers("ARJZIPLZH", old);

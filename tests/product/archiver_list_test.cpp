@@ -291,41 +291,45 @@ TEST_F(ArchiverList, EveryFailureLeavesTheOldPairingOrTheNew) {
   for (const Change& change : changes) {
     const std::vector<std::string> before = Pairing(old_table, old_list);
     const std::vector<std::string> after = Pairing(change.new_table, change.new_list);
-    for (const char* op : ops) {
-      for (unsigned k = 1;; ++k) {
-        SCOPED_TRACE(std::string(change.name) + ", " + op + ":" + std::to_string(k));
-        PutTable(old_table);
-        Put("VIQ_ARCH.DAT", old_list);
-        std::filesystem::remove(HostPath("VIQ_ARCH.RDO"));
-        std::filesystem::remove(HostPath("VIQ.TMP"));
-        product::ExtensionTable table = Table();
-        InjectFault(std::string(op) + ":" + std::to_string(k));
-        const int stopped = StopNumber([&] { change.run(table); });
-        ClearFault();
-        if (stopped == 0) {
-          EXPECT_EQ(Pairing(TableBytes(), Get("VIQ_ARCH.DAT")), after);
+    // Each fault alone, and with the second rename failing too: a deletion's putting back
+    // of the old list, so that the record must mend what the failure left.
+    for (const std::string also : {"", ",rename:2"})
+      for (const char* op : ops) {
+        for (unsigned k = 1;; ++k) {
+          const std::string fault = op + (":" + std::to_string(k)) + also;
+          SCOPED_TRACE(std::string(change.name) + ", " + fault);
+          PutTable(old_table);
+          Put("VIQ_ARCH.DAT", old_list);
+          std::filesystem::remove(HostPath("VIQ_ARCH.RDO"));
+          std::filesystem::remove(HostPath("VIQ.TMP"));
+          product::ExtensionTable table = Table();
+          InjectFault(fault);
+          const int stopped = StopNumber([&] { change.run(table); });
+          ClearFault();
+          if (stopped == 0) {
+            EXPECT_EQ(Pairing(TableBytes(), Get("VIQ_ARCH.DAT")), after);
+            EXPECT_FALSE(Exists("VIQ_ARCH.RDO"));
+            break;
+          }
+          ++cases;
+          const std::vector<std::string> left = Pairing(TableBytes(), Get("VIQ_ARCH.DAT"));
+          const bool pending = Exists("VIQ_ARCH.RDO");
+          // Between a deletion's list and its table no pairing can hold: there the record
+          // stands, and the next start completes it.
+          EXPECT_TRUE(left == before || left == after || pending) << "a mix: " << Joined(left);
+          if (left != before && left != after) ++mixed;
+          const product::RedoOutcome redo = product::CompletePendingChange(kProgramDir, kMarker);
+          EXPECT_EQ(redo == product::RedoOutcome::None, !pending);
+          const std::vector<std::string> redone = Pairing(TableBytes(), Get("VIQ_ARCH.DAT"));
+          if (redo == product::RedoOutcome::Completed) {
+            ++completed;
+            EXPECT_EQ(redone, after) << "expected the recorded change completed";
+          } else {
+            EXPECT_EQ(redone, left) << "expected nothing changed without a record";
+          }
           EXPECT_FALSE(Exists("VIQ_ARCH.RDO"));
-          break;
         }
-        ++cases;
-        const std::vector<std::string> left = Pairing(TableBytes(), Get("VIQ_ARCH.DAT"));
-        const bool pending = Exists("VIQ_ARCH.RDO");
-        // Between a deletion's list and its table no pairing can hold: there the record
-        // stands, and the next start completes it.
-        EXPECT_TRUE(left == before || left == after || pending) << "a mix: " << Joined(left);
-        if (left != before && left != after) ++mixed;
-        const product::RedoOutcome redo = product::CompletePendingChange(kProgramDir, kMarker);
-        EXPECT_EQ(redo == product::RedoOutcome::None, !pending);
-        const std::vector<std::string> redone = Pairing(TableBytes(), Get("VIQ_ARCH.DAT"));
-        if (redo == product::RedoOutcome::Completed) {
-          ++completed;
-          EXPECT_EQ(redone, after) << "expected the recorded change completed";
-        } else {
-          EXPECT_EQ(redone, left) << "expected nothing changed without a record";
-        }
-        EXPECT_FALSE(Exists("VIQ_ARCH.RDO"));
       }
-    }
   }
   EXPECT_GT(completed, 0) << "expected some failure to leave a record to complete";
   std::cout << "archiver pair: " << cases << " failing cases, " << completed
@@ -333,41 +337,48 @@ TEST_F(ArchiverList, EveryFailureLeavesTheOldPairingOrTheNew) {
             << " of them left between the list and the table)\n";
 }
 
-// The words of a failure say what was and was not changed: the table's write failing after
-// the list's replacement in a deletion leaves the record, and says the next start completes it.
+// The words of a failure say what was and was not changed: a deletion whose table cannot be
+// written puts the old list back ("nothing was changed"); where putting it back fails too,
+// the record stays and the words say the next start completes the change.
 TEST_F(ArchiverList, FailureWordsNameWhatChanged) {
-  PutTable("ARJZIPLZH" + Tildes(51));
-  Put("VIQ_ARCH.DAT", GroupsOf({"arj", "zip", "lzh"}));
-  product::ExtensionTable table = Table();
-  // Opens: the old list, VIQ.PRG for the table.
-  InjectFault("open:2");
-  std::string words;
-  try {
-    product::DeleteArchiver(kProgramDir, kMarker, table, 0);
-  } catch (const platform::Stop& stop) {
-    words = stop.explanation;
+  const struct {
+    const char* fault;
+    const char* words;
+    bool record;
+    std::string list;  // VIQ_ARCH.DAT afterwards
+  } cases[] = {
+      {"open:1", "nothing was changed", false, GroupsOf({"arj", "zip", "lzh"})},
+      // Opens: the old list, VIQ.PRG for the table.
+      {"open:2", "nothing was changed: VIQ_ARCH.DAT was put back as it was", false,
+       GroupsOf({"arj", "zip", "lzh"})},
+      // Renames: the new list, then the old list put back.
+      {"open:2,rename:2",
+       "VIQ_ARCH.DAT was changed but the extension table of VIQ.PRG was not; the change is "
+       "completed the next time VIQCFG or install starts (it is recorded in "
+       "C:\\VIQ\\VIQ_ARCH.RDO)",
+       true, GroupsOf({"zip", "lzh"})},
+      // Deletes: the record after the change.
+      {"delete:1", "both VIQ_ARCH.DAT and the extension table of VIQ.PRG were changed", true,
+       GroupsOf({"zip", "lzh"})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fault);
+    PutTable("ARJZIPLZH" + Tildes(51));
+    Put("VIQ_ARCH.DAT", GroupsOf({"arj", "zip", "lzh"}));
+    std::filesystem::remove(HostPath("VIQ_ARCH.RDO"));
+    product::ExtensionTable table = Table();
+    InjectFault(c.fault);
+    std::string words;
+    try {
+      product::DeleteArchiver(kProgramDir, kMarker, table, 0);
+    } catch (const platform::Stop& stop) {
+      words = stop.explanation;
+    }
+    ClearFault();
+    EXPECT_NE(words.find(c.words), std::string::npos) << words;
+    EXPECT_EQ(Exists("VIQ_ARCH.RDO"), c.record);
+    EXPECT_EQ(Get("VIQ_ARCH.DAT"), c.list);
   }
-  ClearFault();
-  EXPECT_NE(words.find("VIQ_ARCH.DAT was changed but the extension table of VIQ.PRG was not"),
-            std::string::npos)
-      << words;
-  EXPECT_NE(words.find("C:\\VIQ\\VIQ_ARCH.RDO"), std::string::npos) << words;
-  EXPECT_TRUE(Exists("VIQ_ARCH.RDO"));
-
-  PutTable("ARJZIPLZH" + Tildes(51));
-  Put("VIQ_ARCH.DAT", GroupsOf({"arj", "zip", "lzh"}));
-  std::filesystem::remove(HostPath("VIQ_ARCH.RDO"));
-  table = Table();
-  InjectFault("open:1");  // the old list, before anything is written
-  words.clear();
-  try {
-    product::DeleteArchiver(kProgramDir, kMarker, table, 0);
-  } catch (const platform::Stop& stop) {
-    words = stop.explanation;
-  }
-  ClearFault();
-  EXPECT_NE(words.find("nothing was changed"), std::string::npos) << words;
-  EXPECT_FALSE(Exists("VIQ_ARCH.RDO"));
 }
 
 }  // namespace

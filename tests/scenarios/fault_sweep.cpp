@@ -351,7 +351,7 @@ Sweep RunSweep(const Flow& flow) {
                       PairState& pair) {
     const fs::path drive = work.path() / ("run" + std::to_string(serial++));
     CopyTree(model, drive);
-    result = flow.run(drive, fault);
+    result = flow.run(drive, fault.empty() ? fault : fault + flow.also_fault);
     files = Take(flow, drive);
     if (flow.pairing) {
       pair.pairing = flow.pairing(drive);

@@ -82,6 +82,9 @@ struct Flow {
   std::function<std::string(const fs::path& drive)> pairing;
   std::function<scenario::Result(const fs::path& drive)> next_start;
   std::string record = "VIQ/VIQ_ARCH.RDO";
+  // Faults added to every case's own (",rename:2"): a second failure on the way out of the
+  // first, such as the putting back of an old list.
+  std::string also_fault;
 };
 
 enum class Outcome { NotReached, Stopped, Reported, ReportedThenStopped, Refused, Ignored, Wrong };

@@ -359,6 +359,15 @@ FlowCase DeleteArchiver() {
           {{"VIQ/VIQ.PRG", kSearchStart, "~~", "ZIP~~~"}}};
 }
 
+// The same, with the putting back of the old list failing as well (its rename, the second):
+// a table that cannot be written then leaves the record, which the next start completes.
+FlowCase DeleteArchiverPuttingBackFails() {
+  FlowCase c = DeleteArchiver();
+  c.flow.name = "delete an archiver, putting the list back failing";
+  c.flow.also_fault = ",rename:2";
+  return c;
+}
+
 FlowCase WholeInstallation() {
   return {InstallFlow(),
           {{"VIQ/VIQ_ARCH.DAT", Dos(kInstalledArchivers)}},
@@ -382,17 +391,17 @@ TEST_P(FaultSweep, EveryFailingFileOperationStopsReportsOrIsIgnoredAsNamed) {
   SweepAndJudge(GetParam().make());
 }
 
-INSTANTIATE_TEST_SUITE_P(Flows, FaultSweep,
-                         ::testing::Values(FlowEntry{"QuitAndSaveWithDelay", QuitAndSaveWithDelay},
-                                           FlowEntry{"AddAssociation", AddAssociation},
-                                           FlowEntry{"DeleteAssociation", DeleteAssociation},
-                                           FlowEntry{"ChangeDefaultViewer", ChangeDefaultViewer},
-                                           FlowEntry{"DeleteDefaultViewer", DeleteDefaultViewer},
-                                           FlowEntry{"AddArchiver", AddArchiver},
-                                           FlowEntry{"DeleteArchiver", DeleteArchiver},
-                                           FlowEntry{"WholeInstallation", WholeInstallation}),
-                         [](const ::testing::TestParamInfo<FlowEntry>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Flows, FaultSweep,
+    ::testing::Values(FlowEntry{"QuitAndSaveWithDelay", QuitAndSaveWithDelay},
+                      FlowEntry{"AddAssociation", AddAssociation},
+                      FlowEntry{"DeleteAssociation", DeleteAssociation},
+                      FlowEntry{"ChangeDefaultViewer", ChangeDefaultViewer},
+                      FlowEntry{"DeleteDefaultViewer", DeleteDefaultViewer},
+                      FlowEntry{"AddArchiver", AddArchiver},
+                      FlowEntry{"DeleteArchiver", DeleteArchiver},
+                      FlowEntry{"DeleteArchiverPuttingBackFails", DeleteArchiverPuttingBackFails},
+                      FlowEntry{"WholeInstallation", WholeInstallation}),
+    [](const ::testing::TestParamInfo<FlowEntry>& info) { return std::string(info.param.name); });
 
 }  // namespace
