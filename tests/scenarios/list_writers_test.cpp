@@ -211,6 +211,87 @@ TEST_F(ListWriters, RacingRewritesEndInWholeListsThatMatchWhatEachRunReported) {
   std::cout << "\n";
 }
 
+// What the file manager reads of the archiver pair in `dir`: each entry of the table in
+// VIQ.PRG with the two commands of its own group of VIQ_ARCH.DAT.
+std::string ArchiverPairing(const fs::path& dir) {
+  const std::string prg = scenario::ReadText(dir / "VIQ.PRG");
+  const size_t at = prg.find("~~", 124000);
+  if (at == std::string::npos || at + 62 > prg.size()) return "(no table)";
+  const std::string table = prg.substr(at + 2, 60);
+  const std::string list = scenario::ReadText(dir / "VIQ_ARCH.DAT");
+  std::vector<std::string> lines;
+  for (size_t from = 0; from < list.size();) {
+    const size_t end = list.find("\r\n", from);
+    lines.push_back(list.substr(from, end - from));
+    from = end == std::string::npos ? list.size() : end + 2;
+  }
+  std::string pairing;
+  for (size_t i = 0; i < 20 && table[3 * i] != '~'; ++i) {
+    auto line = [&](size_t n) { return n < lines.size() ? lines[n] : std::string(); };
+    pairing += table.substr(3 * i, 3) + "=" + line(3 * i) + "|" + line(3 * i + 1) + ";";
+  }
+  return pairing;
+}
+
+// Deletions of an archiver killed at seeded moments across the run: whatever moment the
+// kill meets, the file manager reads the old pairing or the new one, or the redo record
+// stands, and the next start of VIQCFG completes it (saying so) to the new pairing.
+TEST_F(ListWriters, KilledArchiverDeletionsAreOldOrNewAfterTheNextStart) {
+  const std::vector<std::string> groups = {
+      "c:\\arc\\arj.exe x ARCH DEST", "c:\\arc\\arj.exe a ARCH FILE", "",
+      "c:\\arc\\zip.exe x ARCH DEST", "c:\\arc\\zip.exe a ARCH FILE", "",
+      "c:\\arc\\lzh.exe x ARCH DEST", "c:\\arc\\lzh.exe a ARCH FILE", ""};
+  const std::string deletion =
+      "click 65 255\nclick 440 287\nclick 110 92\nclick 440 357\n"
+      "click 375 435\n";
+  auto prepare = [&] {
+    fs::remove_all(Dir());
+    scenario::MakeDistribution(Dir(), {"--table", "ARJZIPLZH"});
+    scenario::WriteText(Dir() / "VIQ_ARCH.DAT", Dos(groups));
+  };
+  prepare();
+  const std::string before = ArchiverPairing(Dir());
+  const auto started = std::chrono::steady_clock::now();
+  const Result whole = Config("whole", deletion);
+  const auto span = std::chrono::duration_cast<std::chrono::microseconds>(
+      std::chrono::steady_clock::now() - started);
+  ASSERT_EQ(whole.exit_code, 0) << scenario::Describe(whole);
+  const std::string after = ArchiverPairing(Dir());
+  ASSERT_NE(before, after);
+
+  constexpr int kKills = 60;
+  std::mt19937 random(24);
+  std::map<std::string, int> found;
+  for (int kill = 0; kill < kKills; ++kill) {
+    prepare();
+    const auto wait = std::chrono::microseconds(random() % (span.count() + 1));
+    SCOPED_TRACE("kill " + std::to_string(kill) + " after " + std::to_string(wait.count()) + " us");
+    platform::child_process::Child run(
+        scenario::CommandOf("VIQCFG", {"C:\\VIQ\\"}, Env("killed", deletion), C()));
+    std::this_thread::sleep_for(wait);
+    run.Kill();
+    run.Finish();
+    const std::string left = ArchiverPairing(Dir());
+    const bool record = fs::exists(Dir() / "VIQ_ARCH.RDO");
+    EXPECT_TRUE(left == before || left == after || record) << "a mix: " << left;
+    const Result next = Config("next", "click 375 435\n");
+    EXPECT_EQ(next.exit_code, 0) << scenario::Describe(next);
+    EXPECT_EQ(next.err.find("completed the change") != std::string::npos, record) << next.err;
+    const std::string redone = ArchiverPairing(Dir());
+    EXPECT_FALSE(fs::exists(Dir() / "VIQ_ARCH.RDO"));
+    if (record) {
+      EXPECT_EQ(redone, after) << "expected the record completed";
+      ++found[left == before || left == after ? "a record, completed" : "a mix, completed"];
+    } else {
+      EXPECT_EQ(redone, left);
+      ++found[left == before ? "old pairing" : "new pairing"];
+    }
+  }
+  std::cout << "[ kills    ] " << kKills << " kills over " << span.count() << " us:";
+  for (const auto& [what, count] : found) std::cout << " " << what << " " << count << ";";
+  std::cout << "\n";
+}
+
 // A link named VIQ.TMP that points at VIQ.PRG (left by anyone) is removed and the scratch
 // file made new: adding an association writes the list, and VIQ.PRG keeps every byte.
 TEST_F(ListWriters, AScratchLinkToTheProgramFileIsNeverWrittenThrough) {
