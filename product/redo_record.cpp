@@ -1,6 +1,5 @@
 #include "product/redo_record.h"
 
-#include <cstdio>
 #include <optional>
 
 #include "platform/core/stop.h"

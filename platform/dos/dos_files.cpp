@@ -517,8 +517,11 @@ bool TakeLock(const std::string& name, unsigned wait_ms, Lock& lock, const Where
     waited += kStepMs;
   }
   State& state = S();
-  state.locks.push_back(held);
-  lock.id = static_cast<int>(state.locks.size());
+  size_t slot = 0;  // a slot given up before is taken again
+  while (slot < state.locks.size() && state.locks[slot].id != -1) ++slot;
+  if (slot == state.locks.size()) state.locks.emplace_back();
+  state.locks[slot] = held;
+  lock.id = static_cast<int>(slot) + 1;
   return true;
 }
 
