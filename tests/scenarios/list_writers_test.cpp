@@ -292,6 +292,45 @@ TEST_F(ListWriters, KilledArchiverDeletionsAreOldOrNewAfterTheNextStart) {
   std::cout << "\n";
 }
 
+// A redo record left by an earlier run, written here in its documented form: install
+// completes it before it copies anything (VIQ_ARCH.DAT, which this installation without an
+// archive directory leaves alone, shows it), says so, and removes the record; a record for
+// another VIQ.PRG (its marker position elsewhere) is removed without being applied.
+TEST_F(ListWriters, InstallCompletesAPendingRecordBeforeAnythingElse) {
+  const std::string prg = scenario::ReadText(Dir() / "VIQ.PRG");
+  const size_t marker = prg.find("~~", 124000) + 2;
+  const std::string list = Dos({"c:\\arc\\arj.exe x ARCH DEST", "a", "", "zip x", "zip a", ""});
+  const std::string table = "ZIP" + std::string(57, '~');
+  std::string hex;
+  for (unsigned char c : table) {
+    const char digits[] = "0123456789ABCDEF";
+    hex += digits[c >> 4];
+    hex += digits[c & 15];
+  }
+  scenario::MakeDistribution(C() / "DIST");
+  for (const size_t position : {marker, marker + 1}) {
+    SCOPED_TRACE("record for position " + std::to_string(position));
+    scenario::WriteText(Dir() / "VIQ_ARCH.DAT", list);
+    scenario::WriteText(Dir() / "VIQ_ARCH.RDO",
+                        Dos({"VIQ_ARCH.RDO 1", "TABLE " + std::to_string(position) + " " + hex,
+                             "LINES 3", "zip x", "zip a", "", "END"}));
+    const Result install = scenario::Run("install", {}, {{"VIQ_DRIVE_C", scenario::Utf8(C())}},
+                                         C() / "DIST", "c:\\viq\n\n\n");
+    EXPECT_EQ(install.exit_code, 0) << scenario::Describe(install);
+    EXPECT_FALSE(fs::exists(Dir() / "VIQ_ARCH.RDO"));
+    if (position == marker) {
+      EXPECT_NE(install.err.find("install: completed the change of the archivers"),
+                std::string::npos)
+          << install.err;
+      EXPECT_EQ(scenario::ReadText(Dir() / "VIQ_ARCH.DAT"), Dos({"zip x", "zip a", ""}));
+    } else {
+      EXPECT_NE(install.err.find("install: removed C:\\VIQ\\VIQ_ARCH.RDO"), std::string::npos)
+          << install.err;
+      EXPECT_EQ(scenario::ReadText(Dir() / "VIQ_ARCH.DAT"), list);
+    }
+  }
+}
+
 // A link named VIQ.TMP that points at VIQ.PRG (left by anyone) is removed and the scratch
 // file made new: adding an association writes the list, and VIQ.PRG keeps every byte.
 TEST_F(ListWriters, AScratchLinkToTheProgramFileIsNeverWrittenThrough) {
