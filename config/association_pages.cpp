@@ -41,6 +41,37 @@ void OpenList() {
   program.Visit.PageStarts.assign(1, 0);
 }
 
+// After a page is drawn: where the next page begins, whether lines follow, and the list
+// closed again. It stays closed while the user looks at the page, so that another
+// program's rewrite can replace it (a host that keeps open files from being replaced,
+// Windows, would refuse that rename).
+void PageDrawn() {
+  program.Visit.More = !dos::EndOfFile(program.Visit.List);
+  program.Visit.NextPageAt = dos::FilePos(program.Visit.List);
+  CloseAssociationList();
+}
+
+// Opens the list again for another page at `position`; false when it is no longer the list
+// the pages were read from: then the editor shows the list again from its first page and
+// says so.
+bool ReopenAt(uint32_t position) {
+  const std::string name = ProgramFile(product::kAssociationListName);
+  if (dos::VersionOf(name) != program.AssociationListSeen) {
+    DrawAssociationEditor();
+    TellListChanged();
+    return false;
+  }
+  program.Visit.List = dos::Open(name, dos::Access::Read);
+  program.Visit.ListOpen = true;
+  dos::Seek(program.Visit.List, position);
+  return true;
+}
+
+// Whether the open list has a line after the last one read.
+bool MoreInFile() {
+  return !dos::EndOfFile(program.Visit.List);
+}
+
 // The page that `PageStart` shows, counted from 0.
 size_t PageIndex() {
   return (program.Visit.PageStart - 1) / kLinesPerPage;
@@ -57,7 +88,7 @@ void DrawDefaultViewer() {
 // Rows from height `y` on while they fit and the list has lines; each counts as shown.
 void DrawRows(int y) {
   gfx::SetColour(1);
-  while (y < kRowsEnd && MoreAssociationLines()) {
+  while (y < kRowsEnd && MoreInFile()) {
     const std::string line = dos::ReadLine(program.Visit.List);
     gfx::OutTextXY(40, y, product::DisplayedExtension(line));
     gfx::OutTextXY(80, y, product::DisplayedProgram(line));
@@ -93,7 +124,7 @@ void CloseAssociationList() {
 }
 
 bool MoreAssociationLines() {
-  return !dos::EndOfFile(program.Visit.List);
+  return program.Visit.More;
 }
 
 void DrawAssociationEditor() {
@@ -109,6 +140,7 @@ void DrawAssociationEditor() {
 
   OpenList();
   DrawFirstPage();
+  PageDrawn();
   if (MoreAssociationLines()) DrawButton(kPgDn);
   ui::ShowPointer();
 
@@ -124,13 +156,15 @@ void DrawAssociationEditor() {
 
 void NextAssociationPage() {
   ui::PressButton(kPgDn.x1, kPgDn.y1, kPgDn.x2, kPgDn.y2, kPgDn.label, 11, 0);
+  if (!ReopenAt(program.Visit.NextPageAt)) return;
   ui::HidePointer();
   program.Visit.PageStart += kLinesPerPage;
   std::vector<uint32_t>& starts = program.Visit.PageStarts;
-  if (starts.size() == PageIndex()) starts.push_back(dos::FilePos(program.Visit.List));
+  if (starts.size() == PageIndex()) starts.push_back(program.Visit.NextPageAt);
   ClearPageArea();
   program.Visit.RowsShown = 0;
   DrawRows(kPageTopY);
+  PageDrawn();
   if (MoreAssociationLines()) DrawButton(kPgDn);
   DrawButton(kPgUp);
   ui::ShowPointer();
@@ -138,16 +172,18 @@ void NextAssociationPage() {
 
 void PreviousAssociationPage() {
   ui::PressButton(kPgUp.x1, kPgUp.y1, kPgUp.x2, kPgUp.y2, kPgUp.label, 11, 0);
+  const size_t start = program.Visit.PageStart - kLinesPerPage;
+  if (!ReopenAt(program.Visit.PageStarts[(start - 1) / kLinesPerPage])) return;
   ui::HidePointer();
   ClearPageArea();
-  program.Visit.PageStart -= kLinesPerPage;
-  dos::Seek(program.Visit.List, program.Visit.PageStarts[PageIndex()]);
+  program.Visit.PageStart = start;
   if (program.Visit.PageStart == 1) {
     DrawFirstPage();
   } else {
     program.Visit.RowsShown = 0;
     DrawRows(kPageTopY);
   }
+  PageDrawn();
   if (MoreAssociationLines()) DrawButton(kPgDn);
   if (program.Visit.PageStart > 1) DrawButton(kPgUp);
   ui::ShowPointer();

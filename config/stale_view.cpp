@@ -13,15 +13,11 @@ namespace config {
 
 namespace dos = platform::dos;
 
-namespace {
-
 void TellListChanged() {
   ui::ErrorBox(150, 180, 490, 262,
                "The list was changed by another#program: it is shown again as it#is now. "
                "Nothing was changed.");
 }
-
-}  // namespace
 
 void NoteAssociationListSeen() {
   program.AssociationListSeen = dos::VersionOf(ProgramFile(product::kAssociationListName));

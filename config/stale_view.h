@@ -14,6 +14,9 @@
 
 namespace config {
 
+// The message box: another program changed the list, it is shown again, nothing changed.
+void TellListChanged();
+
 // Notes the version of VIQ_VIEW.DAT, before the association editor reads it.
 void NoteAssociationListSeen();
 // Runs `change` when VIQ_VIEW.DAT is as the association editor read it; else draws the

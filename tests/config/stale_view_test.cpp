@@ -212,6 +212,23 @@ TEST_F(StaleView, ArchiverEditorChangesNothingOnAPairChangedMeanwhile) {
   }
 }
 
+// Paging a list that another program has changed meanwhile: the page positions belong to
+// the old list, so PgDn shows the new list from its first page, and says so.
+TEST_F(StaleView, PagingAChangedListStartsAgainFromItsFirstPage) {
+  std::vector<std::string> ours = {"C:\\VIEW.EXE"}, theirs = {"C:\\OTHER.EXE"};
+  for (int k = 1; k <= 40; ++k) {
+    ours.push_back("A" + std::to_string(10 + k) + "c:\\ours.exe");
+    theirs.push_back("T" + std::to_string(10 + k) + "c:\\theirs.exe");
+  }
+  WriteHostFile(Viq("VIQ_VIEW.DAT"), Dos(ours));
+  const int code = RunAroundAnotherProgram(
+      kAssociationEditor, [&] { Replace("VIQ_VIEW.DAT", Dos(theirs)); }, "click 575 110\n");
+  EXPECT_EQ(code, 120);
+  EXPECT_TRUE(Told()) << "expected the message box";
+  EXPECT_EQ(ScreenText(40, 101, 3), "T11") << "expected the new list's first page";
+  EXPECT_EQ(Text(Viq("VIQ_VIEW.DAT")), Dos(theirs));
+}
+
 // Without another program the same runs make their change: the pause itself is harmless.
 TEST_F(StaleView, WithoutAnotherProgramTheChangeIsMade) {
   const int code = RunAroundAnotherProgram(
