@@ -1,9 +1,11 @@
 #include "config/association_pages.h"
 
+#include "config/association_buttons.h"
 #include "config/program_state.h"
 #include "config/stale_view.h"
 #include "platform/machine/graphics.h"
 #include "product/association_list.h"
+#include "product/list_lock.h"
 #include "ui/button.h"
 #include "ui/message_box.h"
 #include "ui/panel.h"
@@ -22,17 +24,7 @@ constexpr int kFirstRowY = 101;  // first page: the row after `DefaultViewer`
 constexpr int kPageTopY = 88;    // further pages: their first row; first page: line 1
 constexpr size_t kLinesPerPage = 28;
 
-// The editor's buttons, as the click loop tests them.
-struct PageButton {
-  int x1, y1, x2, y2;
-  const char* label;
-};
-constexpr PageButton kPgDn = {550, 100, 600, 125, "PgDn"};
-constexpr PageButton kPgUp = {550, 75, 600, 100, "PgUp"};
-
-void DrawButton(const PageButton& button) {
-  ui::Button(button.x1, button.y1, button.x2, button.y2, button.label, 11, 0);
-}
+namespace button = association_buttons;
 
 void OpenList() {
   NoteAssociationListSeen();  // before the reading: a change after it is a change
@@ -52,15 +44,10 @@ void PageDrawn() {
 }
 
 // Opens the list again for another page at `position`; false when it is no longer the list
-// the pages were read from: then the editor shows the list again from its first page and
-// says so.
+// the pages were read from (the caller then shows it again from its first page).
 bool ReopenAt(uint32_t position) {
   const std::string name = ProgramFile(product::kAssociationListName);
-  if (dos::VersionOf(name) != program.AssociationListSeen) {
-    DrawAssociationEditor();
-    TellListChanged();
-    return false;
-  }
+  if (dos::VersionOf(name) != program.AssociationListSeen) return false;
   program.Visit.List = dos::Open(name, dos::Access::Read);
   program.Visit.ListOpen = true;
   dos::Seek(program.Visit.List, position);
@@ -132,16 +119,21 @@ void DrawAssociationEditor() {
   ui::HidePointer();
   gfx::SetTextJustify(gfx::Horizontal::Left, gfx::Vertical::Top);
   ui::Panel(20, 20, 620, 460, 3);
-  ui::Button(35, 30, 235, 50, "Add an Association", 11, 0);
-  ui::Button(245, 30, 445, 50, "Delete Association", 11, 0);
-  ui::Button(490, 30, 605, 50, "Back to Main", 11, 0);
+  button::kAdd.Draw();
+  button::kDelete.Draw();
+  button::kBack.Draw();
   gfx::SetColour(15);
   gfx::OutTextXY(35, 60, "Current Associations :");
 
-  OpenList();
-  DrawFirstPage();
-  PageDrawn();
-  if (MoreAssociationLines()) DrawButton(kPgDn);
+  {
+    // A page is read under the installation's lock: a rewrite by another program waits
+    // for it (a host that keeps open files from being replaced would refuse the rename).
+    const product::ListLock lock(program.ProgramDir, ProgramFile(product::kAssociationListName));
+    OpenList();
+    DrawFirstPage();
+    PageDrawn();
+  }
+  if (MoreAssociationLines()) button::kPgDn.Draw();
   ui::ShowPointer();
 
   if (program.Visit.NoticePending) {
@@ -155,37 +147,60 @@ void DrawAssociationEditor() {
 }
 
 void NextAssociationPage() {
-  ui::PressButton(kPgDn.x1, kPgDn.y1, kPgDn.x2, kPgDn.y2, kPgDn.label, 11, 0);
-  if (!ReopenAt(program.Visit.NextPageAt)) return;
-  ui::HidePointer();
-  program.Visit.PageStart += kLinesPerPage;
-  std::vector<uint32_t>& starts = program.Visit.PageStarts;
-  if (starts.size() == PageIndex()) starts.push_back(program.Visit.NextPageAt);
-  ClearPageArea();
-  program.Visit.RowsShown = 0;
-  DrawRows(kPageTopY);
-  PageDrawn();
-  if (MoreAssociationLines()) DrawButton(kPgDn);
-  DrawButton(kPgUp);
+  button::kPgDn.Press();
+  bool as_seen = false;
+  {
+    const product::ListLock lock(program.ProgramDir, ProgramFile(product::kAssociationListName));
+    as_seen = ReopenAt(program.Visit.NextPageAt);
+    if (as_seen) {
+      ui::HidePointer();
+      program.Visit.PageStart += kLinesPerPage;
+      std::vector<uint32_t>& starts = program.Visit.PageStarts;
+      if (starts.size() == PageIndex()) starts.push_back(program.Visit.NextPageAt);
+      ClearPageArea();
+      program.Visit.RowsShown = 0;
+      DrawRows(kPageTopY);
+      PageDrawn();
+    }
+  }
+  if (!as_seen) {
+    // The lock is given up before the user is asked to read the message.
+    DrawAssociationEditor();
+    TellListChanged();
+    return;
+  }
+  if (MoreAssociationLines()) button::kPgDn.Draw();
+  button::kPgUp.Draw();
   ui::ShowPointer();
 }
 
 void PreviousAssociationPage() {
-  ui::PressButton(kPgUp.x1, kPgUp.y1, kPgUp.x2, kPgUp.y2, kPgUp.label, 11, 0);
-  const size_t start = program.Visit.PageStart - kLinesPerPage;
-  if (!ReopenAt(program.Visit.PageStarts[(start - 1) / kLinesPerPage])) return;
-  ui::HidePointer();
-  ClearPageArea();
-  program.Visit.PageStart = start;
-  if (program.Visit.PageStart == 1) {
-    DrawFirstPage();
-  } else {
-    program.Visit.RowsShown = 0;
-    DrawRows(kPageTopY);
+  button::kPgUp.Press();
+  bool as_seen = false;
+  {
+    const product::ListLock lock(program.ProgramDir, ProgramFile(product::kAssociationListName));
+    const size_t start = program.Visit.PageStart - kLinesPerPage;
+    as_seen = ReopenAt(program.Visit.PageStarts[(start - 1) / kLinesPerPage]);
+    if (as_seen) {
+      ui::HidePointer();
+      ClearPageArea();
+      program.Visit.PageStart = start;
+      if (program.Visit.PageStart == 1) {
+        DrawFirstPage();
+      } else {
+        program.Visit.RowsShown = 0;
+        DrawRows(kPageTopY);
+      }
+      PageDrawn();
+    }
   }
-  PageDrawn();
-  if (MoreAssociationLines()) DrawButton(kPgDn);
-  if (program.Visit.PageStart > 1) DrawButton(kPgUp);
+  if (!as_seen) {
+    DrawAssociationEditor();
+    TellListChanged();
+    return;
+  }
+  if (MoreAssociationLines()) button::kPgDn.Draw();
+  if (program.Visit.PageStart > 1) button::kPgUp.Draw();
   ui::ShowPointer();
 }
 

@@ -9,6 +9,7 @@
 #include "install/installer_state.h"
 #include "install/slot_writes.h"
 #include "platform/core/stop.h"
+#include "platform/core/text.h"
 #include "platform/dos/dos.h"
 #include "platform/machine/console.h"
 #include "product/list_lock.h"
@@ -153,10 +154,7 @@ void Run() {
   if (!line.empty()) {
     ReadDistributionStamp();
     State.SourceDir = Cut255(WithBackslash(State.SourceDir));
-    State.TargetDir = WithBackslash(line);
-    for (char& c : State.TargetDir) {
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
+    State.TargetDir = platform::text::AsciiUpper(WithBackslash(line));
     const bool elsewhere = State.TargetDir != State.SourceDir;
     if (elsewhere) CheckFreeSpace();
     EnterTargetDirectory();

@@ -235,7 +235,8 @@ std::string ArchiverPairing(const fs::path& dir) {
 
 // Deletions of an archiver killed at seeded moments across the run: whatever moment the
 // kill meets, the file manager reads the old pairing or the new one, or the redo record
-// stands, and the next start of VIQCFG completes it (saying so) to the new pairing.
+// stands, and the next start of VIQCFG completes it (saying so) to the new pairing, or
+// removes it when the kill cut it short (nothing else had begun).
 TEST_F(ListWriters, KilledArchiverDeletionsAreOldOrNewAfterTheNextStart) {
   const std::vector<std::string> groups = {
       "c:\\arc\\arj.exe x ARCH DEST", "c:\\arc\\arj.exe a ARCH FILE", "",
@@ -276,12 +277,19 @@ TEST_F(ListWriters, KilledArchiverDeletionsAreOldOrNewAfterTheNextStart) {
     EXPECT_TRUE(left == before || left == after || record) << "a mix: " << left;
     const Result next = Config("next", "click 375 435\n");
     EXPECT_EQ(next.exit_code, 0) << scenario::Describe(next);
-    EXPECT_EQ(next.err.find("completed the change") != std::string::npos, record) << next.err;
+    const bool completed = next.err.find("completed the change") != std::string::npos;
+    // A record cut short by the kill was written before either file changed.
+    const bool removed = next.err.find("removed C:\\VIQ\\VIQ_ARCH.RDO") != std::string::npos;
+    EXPECT_EQ(completed || removed, record) << next.err;
     const std::string redone = ArchiverPairing(Dir());
     EXPECT_FALSE(fs::exists(Dir() / "VIQ_ARCH.RDO"));
-    if (record) {
+    if (completed) {
       EXPECT_EQ(redone, after) << "expected the record completed";
       ++found[left == before || left == after ? "a record, completed" : "a mix, completed"];
+    } else if (removed) {
+      EXPECT_EQ(left, before) << "expected nothing begun beside a record cut short";
+      EXPECT_EQ(redone, before);
+      ++found["a record cut short, removed"];
     } else {
       EXPECT_EQ(redone, left);
       ++found[left == before ? "old pairing" : "new pairing"];
