@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "config/association_pages.h"
 #include "platform/dos/dos.h"
@@ -29,6 +30,9 @@ struct ProgramState {
   // The versions of the lists as the editors last read them (config/stale_view.h).
   std::optional<platform::dos::FileVersion> AssociationListSeen;
   std::optional<platform::dos::FileVersion> ArchiverListSeen;
+  // Started with no directory: the drives looked at for an installation ("C:"), for the
+  // words when none was found.
+  std::vector<std::string> SearchedDrives;
 };
 
 extern ProgramState program;

@@ -188,8 +188,9 @@ File CreateNew(const std::string& name, const Where& where) {
   CountCall(Op::Create, where);
   Resolved resolved = Resolve(name);
   // A link under the name goes, whatever it points to (inside the drive, outside it, or
-  // nowhere): the new file takes its place and nothing is written through it.
-  if (resolved.own_link) {
+  // nowhere): the new file takes its place and nothing is written through it. A name that
+  // two host entries spell is refused as it stands, neither of them removed.
+  if (resolved.own_link && resolved.refusal.empty()) {
     Check(host::RemoveFile(resolved.own_host), Op::Create, where);
     resolved = Resolve(name);
   }

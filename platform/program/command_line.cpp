@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iostream>
 
-#include "platform/program/version.h"
+#include "platform/core/version.h"
 
 namespace platform::command_line {
 

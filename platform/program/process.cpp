@@ -16,7 +16,7 @@
 #include "platform/machine/console.h"
 #include "platform/machine/screenshot.h"
 #include "platform/machine/script.h"
-#include "platform/program/platform_state.h"
+#include "platform/program/platform.h"
 
 namespace platform::process {
 
@@ -24,11 +24,37 @@ namespace {
 
 constexpr size_t kSegmentSize = 0x10000;
 constexpr uint16_t kHeapOverflow = 203;
-// The command line of this run, in the platform state.
-constexpr ProcessState& run = platform_state.process;
+// The command line of this run: the service's state, set back by Reset.
+struct ProcessState {
+  std::vector<std::string> arguments;
+  std::vector<std::string> options;
+  std::string program_name;
+};
+
+ProcessState run;
 
 std::optional<std::string> ParentImagePath() {
   return GetEnv("VIQ_PARENT_IMAGE");
+}
+
+// One line when the user mapped no drive at all (no VIQ_DRIVE_X, no mount line of a DOS
+// emulator): the drive letters are then the host's own, which a DOS emulator does not
+// show, so names the programs make and accept may mean other folders under DOS.
+std::string UnmappedDrivesNote() {
+  const std::vector<dos::DriveMapping> table = dos::DriveTable();
+  std::string host_drives;
+  for (const dos::DriveMapping& drive : table) {
+    if (drive.origin == dos::DriveOrigin::Variable || drive.origin == dos::DriveOrigin::Mount) {
+      return "";
+    }
+    if (drive.origin == dos::DriveOrigin::HostDefault && host_drives.empty()) {
+      host_drives = std::string(1, drive.letter) + ": is " + drive.host_folder;
+    }
+  }
+  return "no DOS drive is mapped, so " + host_drives +
+         " (the host's own; a DOS emulator shows other folders): set VIQ_DRIVE_C=FOLDER "
+         "to the folder your emulator mounts as C:, or keep its mount lines in its "
+         "configuration (viq-loader --drives shows what is read)";
 }
 
 void SetUp(int argc, char** argv, Kind kind) {
@@ -46,6 +72,13 @@ void SetUp(int argc, char** argv, Kind kind) {
       name.resize(name.size() - suffix.size());
     }
   }
+  // What the drive set-up found wrong in the user's DOS emulator configuration.
+  for (const std::string& note : dos::DriveNotes()) {
+    std::cerr << run.program_name << ": " << note << std::endl;
+  }
+  if (const std::string note = UnmappedDrivesNote(); !note.empty()) {
+    std::cerr << run.program_name << ": " << note << std::endl;
+  }
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
     (argument.starts_with('-') && argument != "-" ? run.options : run.arguments)
@@ -59,12 +92,16 @@ void SetUp(int argc, char** argv, Kind kind) {
   // The script is read whole before anything runs, so that a bad line is reported first.
   if (std::optional<std::string> path = GetEnv("VIQ_SCRIPT")) {
     script::LoadFile(*path);
-  } else if (backend::IsHeadless(backend::Current())) {
+  } else if (backend::Current().IsHeadless()) {
     script::Load("", "(no script)");  // headless input comes from a script only
   }
 }
 
 }  // namespace
+
+void Reset() {
+  run = ProcessState{};
+}
 
 const std::vector<std::string>& Arguments() {
   return run.arguments;

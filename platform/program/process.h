@@ -47,4 +47,7 @@ enum class Kind { Graphics, Console };
 // the terminal back as it found it however it ends, also by Ctrl-C, SIGTERM or SIGHUP.
 int RunProgram(int argc, char** argv, Kind kind, const std::function<void()>& body);
 
+// No command line, no program name. Part of platform::Reset (platform/program/platform.h).
+void Reset();
+
 }  // namespace platform::process

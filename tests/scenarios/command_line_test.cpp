@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/program/version.h"
+#include "platform/core/version.h"
 #include "scenario.h"
 
 namespace {
