@@ -1,6 +1,7 @@
 #include "install/installation_flow.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "platform/dos/dos.h"
 #include "platform/machine/console.h"
 #include "platform/program/process.h"
+#include "product/list_lock.h"
 #include "product/patch_points.h"
 
 namespace install {
@@ -185,6 +187,12 @@ void Run() {
     const bool elsewhere = State.TargetDir != State.SourceDir;
     if (elsewhere) CheckFreeSpace();
     EnterTargetDirectory();
+    // One writer at a time, from here to the end of the run: a VIQCFG changing a list of
+    // this installation meanwhile makes install stop before it has written anything, and a
+    // VIQCFG started during the installation stops before it changes a list.
+    std::optional<product::ListLock> lock;
+    lock.emplace(State.TargetDir, State.TargetDir);
+    CompletePendingArchiverChange();  // before anything else is written there
     if (elsewhere) {
       console::WriteLine();
       CopyDistribution();

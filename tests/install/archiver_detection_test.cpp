@@ -143,11 +143,16 @@ TEST_F(ArchiverDetectionTest, ExtensionTableFailures) {
   WriteBytes(C() / "ARC" / "arj.exe", "program");
   install::State.ArchiveDir = "C:\\ARC\\";
   install::State.DefaultViewer = "NOTHING";
-  Fault("write:6");  // 1 viewer line, 3 archiver lines, 1 association line, then the table
+  // 1 viewer line, 1 association line, 7 lines of the redo record, 3 archiver lines, then
+  // the table.
+  Fault("write:13");
   std::string output = Console("", [] { install::WriteDefaults(); });
   EXPECT_EQ(output, "   Error writing VIQ.PRG\a\n") << "got " << Shown(output);
   EXPECT_EQ(install::State.Failures.size(), 1u);
   EXPECT_TRUE(ReadBytes(C() / "VIQ" / "VIQ.PRG") == PrgBytes()) << "the table was written";
+  EXPECT_TRUE(fs::exists(C() / "VIQ" / "VIQ_ARCH.RDO"))
+      << "expected the redo record kept for the next start";
+  fs::remove(C() / "VIQ" / "VIQ_ARCH.RDO");
 
   // The lists of the first run are not there: no backup is made before the table.
   fs::remove(C() / "VIQ" / "VIQ_VIEW.DAT");

@@ -111,8 +111,9 @@ TEST_F(ContainmentTest, ClimbingAboveTheRootStaysAtTheDriveRoot) {
   }
 }
 
-// Links planted in ProgramDir that lead out of the drive are never followed: neither a
-// list file that is a link to a host file nor a VIQ.TMP that is one.
+// Links planted in ProgramDir that lead out of the drive are never followed: a list file
+// that is a link to a host file is refused, and a VIQ.TMP that is one is removed and made
+// new, the host file untouched.
 TEST_F(ContainmentTest, LinksInProgramDirAreNotFollowedOut) {
   scenario::MakeDistribution(Drive() / "VIQ");
   const fs::path dir = Drive() / "VIQ";
@@ -125,11 +126,12 @@ TEST_F(ContainmentTest, LinksInProgramDirAreNotFollowedOut) {
   scenario::WriteText(dir / "VIQ_VIEW.DAT", list);
   VIQ_LINK_OR_SKIP(Outside() / "victim.txt", dir / "VIQ.TMP");
   const TimedResult scratch_link = Config("C:\\VIQ\\", delete_line_2);
-  EXPECT_EQ(scratch_link.exit_code, 5) << "expected no access, got " << Describe(scratch_link);
-  EXPECT_EQ(scenario::ReadText(dir / "VIQ_VIEW.DAT"), list) << "expected the list kept whole";
+  EXPECT_EQ(scratch_link.exit_code, 0) << Describe(scratch_link);
+  EXPECT_EQ(scenario::ReadText(dir / "VIQ_VIEW.DAT"), "C:\\VIEW.EXE\r\nZIPc:\\z.exe\r\n")
+      << "expected line 2 deleted";
+  EXPECT_FALSE(fs::is_symlink(dir / "VIQ.TMP"));
   ExpectOutsideUntouched();
 
-  fs::remove(dir / "VIQ.TMP");
   fs::remove(dir / "VIQ_VIEW.DAT");
   VIQ_LINK_OR_SKIP(Outside() / "victim.txt", dir / "VIQ_VIEW.DAT");
   const TimedResult list_link = Config("C:\\VIQ\\", delete_line_2);

@@ -190,7 +190,8 @@ class DosEmulatorTest : public ::testing::Test {
   }
 
   // DOS lists the nine files of an installation, with the sizes of the host files and
-  // the distribution's date; the seven copies have the distribution's own sizes.
+  // the distribution's date; the seven copies have the distribution's own sizes. Beside
+  // them it may list the empty lock file VIQ.LCK.
   void ExpectListed(const std::string& listing, const fs::path& host_dir,
                     const std::string& date = kDistributionDate) const {
     std::map<std::string, Listed> expected;
@@ -204,7 +205,13 @@ class DosEmulatorTest : public ::testing::Test {
         EXPECT_EQ(expected[name].size, fs::file_size(C() / "DIST" / name)) << name;
       }
     }
-    const std::map<std::string, Listed> listed = FilesListed(listing);
+    std::map<std::string, Listed> listed = FilesListed(listing);
+    // The lock file of the list writers: DOS sees an empty file of a valid name beside them.
+    const auto lock = listed.find("VIQ.LCK");
+    if (lock != listed.end()) {
+      EXPECT_EQ(lock->second.size, 0u) << "expected the lock file empty";
+      listed.erase(lock);
+    }
     EXPECT_EQ(listed.size(), 9u) << "expected the nine files listed, got:\n" << listing;
     for (const auto& [name, file] : expected) {
       const auto it = listed.find(name);
