@@ -1,0 +1,72 @@
+// The console's standard streams in the browser: the page's terminal component. Output
+// goes to it as bytes at each flush; input is the bytes typed into it, awaited one at a
+// time. A page without a terminal is no terminal: output then goes to the browser's
+// console, and the input is at its end. Closing the tab ends the program; there is no
+// interrupt to take.
+#include <emscripten.h>
+
+#include <string>
+
+#include "platform/host/host_terminal.h"
+
+// clang-format off
+EM_JS(int, viq_terminal_present, (), {
+  return typeof Module.terminalWrite === 'function' ? 1 : 0;
+});
+
+EM_JS(void, viq_terminal_write, (const char* bytes, int count), {
+  const copy = HEAPU8.slice(bytes, bytes + count);
+  if (typeof Module.terminalWrite === 'function') {
+    Module.terminalWrite(copy);
+  } else {
+    console.log(new TextDecoder().decode(copy));
+  }
+});
+
+EM_ASYNC_JS(int, viq_terminal_read, (), {
+  if (typeof Module.terminalRead !== 'function') return -1;
+  return await Module.terminalRead();
+});
+// clang-format on
+
+namespace platform::host {
+
+namespace {
+
+std::string pending;
+
+}  // namespace
+
+void SetUpConsoleStreams() {}
+
+bool OutputIsTerminal() {
+  return viq_terminal_present() == 1;
+}
+
+bool InputIsTerminal() {
+  return viq_terminal_present() == 1;
+}
+
+void WriteOutput(std::string_view text) {
+  pending.append(text);
+}
+
+void FlushOutput() {
+  if (pending.empty()) return;
+  viq_terminal_write(pending.data(), static_cast<int>(pending.size()));
+  pending.clear();
+}
+
+bool ReadInputByte(char& byte) {
+  FlushOutput();
+  const int got = viq_terminal_read();
+  if (got < 0) return false;
+  byte = static_cast<char>(got);
+  return true;
+}
+
+void TakeInterrupts(std::string_view) {}
+
+void SetGiveBackNeeded(bool) {}
+
+}  // namespace platform::host
