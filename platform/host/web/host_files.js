@@ -5,8 +5,12 @@
 // folder at its close and at every commit, through a writable stream whose close puts
 // the new content in place in one step (the old content stays until then).
 var viqHost = {
-  // Set by the page before a program starts.
+  // Set by the page before a program starts: the folder that is "/", or instead
+  // `mounts`, folders by name, each "/NAME" (the installer's distribution and drive); and
+  // the host's current directory.
   root: null,
+  mounts: null,
+  cwd: '/',
   files: new Map(),
   nextFile: 3,
   // The numbers of platform::host::Error.
@@ -39,7 +43,14 @@ var viqHost = {
   // The directory handle of `names`, or throws (NotFoundError, TypeMismatchError).
   async directory(names) {
     let directory = viqHost.root;
-    for (const name of names) directory = await directory.getDirectoryHandle(name);
+    let rest = names;
+    if (viqHost.mounts) {
+      if (names.length === 0) return null;  // the mounts' root holds no files
+      directory = viqHost.mounts[names[0]];
+      if (!directory) throw new DOMException('no such folder', 'NotFoundError');
+      rest = names.slice(1);
+    }
+    for (const name of rest) directory = await directory.getDirectoryHandle(name);
     return directory;
   },
 
@@ -48,8 +59,12 @@ var viqHost = {
   async find(path) {
     const names = viqHost.names(path);
     if (names.length === 0) return {kind: 'directory', handle: viqHost.root, parent: null, name: ''};
-    const parent = await viqHost.directory(names.slice(0, -1));
     const name = names[names.length - 1];
+    if (viqHost.mounts && names.length === 1) {
+      const handle = viqHost.mounts[name];
+      return handle ? {kind: 'directory', handle: handle, parent: null, name: name} : null;
+    }
+    const parent = await viqHost.directory(names.slice(0, -1));
     // The listing, so that a name reaches only the entry of exactly that spelling.
     for await (const handle of parent.values()) {
       if (handle.name === name) return {kind: handle.kind, handle: handle, parent: parent, name: name};
@@ -74,6 +89,10 @@ var viqHost = {
       const found = await viqHost.find(path);
       if (!found || found.kind !== 'directory') return null;
       const names = ['.', '..'];
+      if (viqHost.mounts && found.parent === null) {
+        names.push.apply(names, Object.keys(viqHost.mounts));
+        return names;
+      }
       for await (const name of found.handle.keys()) names.push(name);
       return names;
     } catch (problem) {
@@ -211,3 +230,6 @@ var viqHost = {
     opened.bytes = grown;
   },
 };
+
+// The page reaches this module's host files (the folder it hands the program).
+Module['viqHost'] = viqHost;

@@ -1,9 +1,24 @@
 // Host paths in the browser: the folder the page was given is the root "/", '/' between
 // names, case counts (the browser's names are Unicode text: a DOS name's letters above
-// 127 reach it as UTF-8 of code page 437, as on Windows). No name is a link.
+// 127 reach it as UTF-8 of code page 437, as on Windows). No name is a link. The current
+// directory is the one the page names.
+#include <emscripten.h>
+
+#include <cstdlib>
+
 #include "platform/core/text.h"
 #include "platform/host/host_files.h"
 #include "platform/host/host_paths.h"
+
+// clang-format off
+EM_JS(char*, viq_current_directory, (), {
+  const text = viqHost.cwd || '/';
+  const size = lengthBytesUTF8(text) + 1;
+  const bytes = _malloc(size);
+  stringToUTF8(text, bytes, size);
+  return bytes;
+});
+// clang-format on
 
 namespace platform::host {
 
@@ -65,7 +80,8 @@ bool CanHold(const std::string& host_name) {
 
 std::optional<std::string> RealPath(const std::string& path) {
   std::vector<std::string> names;
-  for (const std::string& name : ComponentsBelow(path.empty() || path[0] != '/' ? "/" + path : path, "/")) {
+  const std::string absolute = !path.empty() && path[0] == '/' ? path : Join(CurrentDirectory(), path);
+  for (const std::string& name : ComponentsBelow(absolute, "/")) {
     if (name == ".") continue;
     if (name == "..") {
       if (!names.empty()) names.pop_back();
@@ -79,8 +95,12 @@ std::optional<std::string> RealPath(const std::string& path) {
   return real;
 }
 
+// The page's choice (viqHost.cwd), "/" unless it says otherwise.
 std::string CurrentDirectory() {
-  return "/";
+  char* text = viq_current_directory();
+  std::string current = text != nullptr ? text : "/";
+  std::free(text);
+  return current.empty() || current[0] != '/' ? "/" : current;
 }
 
 std::vector<std::pair<int, std::string>> DefaultDrives() {

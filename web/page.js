@@ -1,0 +1,272 @@
+// The page: it opens a folder (the directory picker, or the page's private storage),
+// finds the installation in it and runs the configuration program on the canvas, or runs
+// the installer in the terminal component. Each run is a fresh instance of the program;
+// what the program writes goes to the folder itself, nothing leaves the machine.
+'use strict';
+
+const viqPage = (() => {
+  const element = (id) => document.getElementById(id);
+  const factories = {};
+  // firstFrameMs: from the start of the run that drew it to its first frame on the canvas.
+  const state = {running: null, runStartedMs: null, firstFrameMs: null, lastExit: null, lastOutput: ''};
+
+  function say(text) {
+    element('status').textContent = text;
+    console.log(text);
+  }
+
+  function problem(text) {
+    element('messages').textContent += text + '\n';
+    console.error(text);
+  }
+
+  // The program's factory, from its script (each program's script names its factory
+  // Module: it is read as a function's body, so the two never meet).
+  async function factory(name) {
+    if (!factories[name]) {
+      const response = await fetch(name + '.js');
+      if (!response.ok) throw new Error('cannot load ' + name + '.js: ' + response.status);
+      const text = await response.text();
+      factories[name] = new Function(text + '\nreturn Module;')();
+    }
+    return factories[name];
+  }
+
+  // The canvas at the largest whole multiple of 640 x 480 that fits the window.
+  function fitCanvas() {
+    const canvas = element('screen');
+    const top = canvas.getBoundingClientRect().top + window.scrollY;
+    const scale = Math.max(1, Math.floor(Math.min((window.innerWidth - 16) / 640,
+                                                  (window.innerHeight - top - 8) / 480)));
+    canvas.style.width = 640 * scale + 'px';
+    canvas.style.height = 480 * scale + 'px';
+  }
+
+  // A fresh canvas for each run, so that no earlier run's listeners stay on it.
+  function freshCanvas() {
+    const old = element('screen');
+    const canvas = old.cloneNode(false);
+    old.replaceWith(canvas);
+    canvas.hidden = false;
+    fitCanvas();
+    return canvas;
+  }
+
+  // The entry of `folder` named `name` whatever its case, of `kind`, or null.
+  async function entryOf(folder, name, kind) {
+    for await (const handle of folder.values()) {
+      if (handle.kind === kind && handle.name.toUpperCase() === name) return handle;
+    }
+    return null;
+  }
+
+  // Where the installation is in the folder: the folder itself, or a VIQ folder in it.
+  async function findInstallation(folder) {
+    if (await entryOf(folder, 'VIQ.COM', 'file')) return 'C:\\';
+    const below = await entryOf(folder, 'VIQ', 'directory');
+    if (below && (await entryOf(below, 'VIQ.COM', 'file'))) return 'C:\\VIQ\\';
+    return null;
+  }
+
+  // Runs program `name` with `args`; resolves with its exit code.
+  async function run(name, args, setUp) {
+    if (state.running) throw new Error(state.running + ' is still running');
+    state.running = name;
+    state.lastOutput = '';
+    state.runStartedMs = performance.now();
+    state.firstFrameMs = null;
+    const make = await factory(name);
+    return new Promise((resolve) => {
+      let done = false;
+      const finish = (code) => {
+        if (done) return;
+        done = true;
+        state.running = null;
+        state.lastExit = code;
+        resolve(code);
+      };
+      const options = {
+        locateFile: (file) => file,
+        print: (text) => {
+          state.lastOutput += text + '\n';
+          console.log(text);
+        },
+        printErr: (text) => {
+          state.lastOutput += text + '\n';
+          problem(text);
+        },
+        quit: (code, toThrow) => {
+          finish(code);
+          throw toThrow;
+        },
+        onAbort: (what) => {
+          problem(name + ' stopped: ' + what);
+          finish(-1);
+        },
+      };
+      setUp(options);
+      make(options).then((module) => {
+        if (options.mounts) {
+          module.viqHost.mounts = options.mounts;
+        } else {
+          module.viqHost.root = options.root;
+        }
+        module.viqHost.cwd = options.cwd || '/';
+        for (const [key, value] of Object.entries(options.environment || {})) {
+          module.ENV[key] = value;
+        }
+        try {
+          module.callMain(args);
+        } catch (thrown) {
+          if (!done) {
+            problem(name + ' stopped: ' + thrown);
+            finish(-1);
+          }
+        }
+      }, (failure) => {
+        problem('cannot start ' + name + ': ' + failure);
+        finish(-1);
+      });
+    });
+  }
+
+  // The configuration program on `folder` (a FileSystemDirectoryHandle).
+  async function openFolder(folder) {
+    element('messages').textContent = '';
+    element('terminal').hidden = true;
+    const where = await findInstallation(folder);
+    if (!where) {
+      element('screen').hidden = true;
+      say('No installation in the folder "' + folder.name + '": neither VIQ.COM in it nor a ' +
+          'folder VIQ with VIQ.COM below it. Pick the folder your DOS emulator mounts as C: ' +
+          'or the VIQ folder itself.');
+      return null;
+    }
+    say('VIQCFG on ' + where + ' (the folder "' + folder.name + '")');
+    const code = await run('VIQCFG', [where], (options) => {
+      options.canvas = freshCanvas();
+      options.canvas.focus();
+      options.root = folder;
+      options.onFrame = () => {
+        if (state.firstFrameMs === null) state.firstFrameMs = performance.now() - state.runStartedMs;
+      };
+    });
+    say('VIQCFG ended (exit code ' + code + '). Open a folder to start it again.');
+    return code;
+  }
+
+  // A line discipline for the terminal component, as a terminal's own: typed text is
+  // echoed and edited, a whole line goes to the program at Enter, Ctrl-D ends the input.
+  function lineTerminal(terminal) {
+    const lines = [];
+    let line = '';
+    let waiting = null;
+    let ended = false;
+    const encoder = new TextEncoder();
+    const hand = () => {
+      if (!waiting) return;
+      if (lines.length > 0) {
+        const next = lines[0];
+        const byte = next.shift();
+        if (next.length === 0) lines.shift();
+        const wake = waiting;
+        waiting = null;
+        wake(byte);
+      } else if (ended) {
+        const wake = waiting;
+        waiting = null;
+        wake(-1);
+      }
+    };
+    terminal.onData((data) => {
+      for (const character of data) {
+        if (character === '\r') {
+          terminal.write('\r\n');
+          lines.push(Array.from(encoder.encode(line + '\n')));
+          line = '';
+        } else if (character === '\x7f' || character === '\b') {
+          if (line.length > 0) {
+            line = line.slice(0, -1);
+            terminal.write('\b \b');
+          }
+        } else if (character === '\x04') {
+          ended = true;
+        } else if (character >= ' ') {
+          line += character;
+          terminal.write(character);
+        }
+      }
+      hand();
+    });
+    return {
+      read: () => new Promise((resolve) => {
+        waiting = resolve;
+        hand();
+      }),
+    };
+  }
+
+  let terminal = null;
+
+  // The installer, with `distribution` as its current directory and `drive` as C:.
+  async function install(distribution, drive) {
+    element('messages').textContent = '';
+    element('screen').hidden = true;
+    const box = element('terminal');
+    box.hidden = false;
+    if (terminal) terminal.dispose();
+    terminal = new Terminal({cols: 80, rows: 30, convertEol: false});
+    terminal.open(box);
+    terminal.focus();
+    const input = lineTerminal(terminal);
+    say('install from "' + distribution.name + '" onto the drive C: "' + drive.name + '"');
+    const code = await run('install', [], (options) => {
+      options.mounts = {dist: distribution, c: drive};
+      options.cwd = '/dist';
+      options.environment = {VIQ_DRIVE_C: '/c'};
+      options.terminalWrite = (bytes) => terminal.write(bytes);
+      options.terminalRead = () => input.read();
+    });
+    say('install ended (exit code ' + code + ').');
+    return code;
+  }
+
+  async function pick(what) {
+    say('Pick ' + what + '.');
+    return window.showDirectoryPicker({mode: 'readwrite'});
+  }
+
+  function wire() {
+    const picker = typeof window.showDirectoryPicker === 'function';
+    const guard = (work) => async () => {
+      try {
+        await work();
+      } catch (failure) {
+        if (failure && failure.name === 'AbortError') {
+          say('No folder picked.');
+        } else {
+          problem(String(failure));
+          say('Something went wrong; the page is still usable.');
+        }
+      }
+    };
+    element('open-folder').addEventListener('click', guard(async () => {
+      await openFolder(await pick('the folder of the installation (or the drive holding VIQ)'));
+    }));
+    element('install').addEventListener('click', guard(async () => {
+      const distribution = await pick('the folder of the distribution files');
+      const drive = await pick('the folder your DOS emulator mounts as C:');
+      await install(distribution, drive);
+    }));
+    element('try-it').hidden = true;  // the stand-in distribution is not made in the page yet
+    element('open-folder').disabled = !picker;
+    element('install').disabled = !picker;
+    window.addEventListener('resize', fitCanvas);
+    say(picker ? 'Open the folder of an installation, or install from a distribution folder.'
+               : 'This browser cannot open a folder of your disk (it has no directory picker); ' +
+                 'Chromium-based browsers can.');
+  }
+
+  wire();
+  return {openFolder, install, findInstallation, state};
+})();

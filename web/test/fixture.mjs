@@ -1,0 +1,50 @@
+// The test's installation, made by the native programs: the stand-in distribution
+// (viq-mkdist), installed by install onto a drive folder, and what the native headless
+// VIQCFG shows of it.
+import {execFileSync, spawnSync} from 'node:child_process';
+import {mkdtempSync, readdirSync, readFileSync, statSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join, resolve} from 'node:path';
+
+export const nativeBin = resolve(process.env.VIQ_NATIVE_BIN || new URL('../../build/bin', import.meta.url).pathname);
+
+// The installer's answers: the directory, then the defaults of every later question.
+export const installAnswers = 'C:\\VIQ\n\n\n\n\n\n';
+
+export function makeInstallation() {
+  const work = mkdtempSync(join(tmpdir(), 'viq-web-test-'));
+  const dist = join(work, 'dist');
+  const drive = join(work, 'c');
+  execFileSync(join(nativeBin, 'viq-mkdist'), [dist]);
+  execFileSync('mkdir', ['-p', drive]);
+  execFileSync(join(nativeBin, 'install'), [], {
+    cwd: dist, input: installAnswers, env: {...process.env, VIQ_DRIVE_C: drive, NO_COLOR: '1'},
+  });
+  return {work, dist, drive};
+}
+
+// The screen of the native headless VIQCFG after `script` (input script lines), as PNG bytes.
+export function nativeScreen(drive, script, work) {
+  const scriptFile = join(work, `script-${Date.now()}.txt`);
+  execFileSync('sh', ['-c', 'cat > "$0"', scriptFile], {input: script});
+  const shot = join(work, `shot-${Date.now()}.png`);
+  const run = spawnSync(join(nativeBin, 'VIQCFG'), ['C:\\VIQ\\'], {
+    env: {...process.env, VIQ_DRIVE_C: drive, VIQ_VIDEO: 'headless', VIQ_SCRIPT: scriptFile,
+          VIQ_SCREENSHOT: shot},
+  });
+  return {png: readFileSync(shot), code: run.status, stderr: String(run.stderr)};
+}
+
+// Every file below `folder`: {path: 'VIQ/VIQ.COM', bytes: base64}.
+export function filesBelow(folder, prefix = '') {
+  const files = [];
+  for (const name of readdirSync(folder).sort()) {
+    const path = join(folder, name);
+    if (statSync(path).isDirectory()) {
+      files.push(...filesBelow(path, prefix + name + '/'));
+    } else {
+      files.push({path: prefix + name, bytes: readFileSync(path).toString('base64')});
+    }
+  }
+  return files;
+}
