@@ -69,20 +69,32 @@ const viqPage = (() => {
   }
 
   // Runs program `name` with `args`; resolves with its exit code.
+  let current = null;  // {module, ended}: the run going on
+
+  // Ends the run going on, if any, as closing its window or its input would.
+  async function stop() {
+    if (!current) return;
+    const {module, ended} = current;
+    if (module && module.closeCanvas) module.closeCanvas();
+    if (module && module.endInput) module.endInput();
+    await ended;
+  }
+
   async function run(name, args, setUp) {
-    if (state.running) throw new Error(state.running + ' is still running');
+    await stop();
     state.running = name;
     state.lastOutput = '';
     state.runStartedMs = performance.now();
     state.firstFrameMs = null;
     const make = await factory(name);
-    return new Promise((resolve) => {
+    const ended = new Promise((resolve) => {
       let done = false;
       const finish = (code) => {
         if (done) return;
         done = true;
         state.running = null;
         state.lastExit = code;
+        current = null;
         resolve(code);
       };
       const options = {
@@ -95,10 +107,9 @@ const viqPage = (() => {
           state.lastOutput += text + '\n';
           problem(text);
         },
-        quit: (code, toThrow) => {
-          finish(code);
-          throw toThrow;
-        },
+        // Called when the program has ended (exit, or the end of main), not when it only
+        // waits for the page.
+        onExit: (code) => finish(code),
         onAbort: (what) => {
           problem(name + ' stopped: ' + what);
           finish(-1);
@@ -106,6 +117,7 @@ const viqPage = (() => {
       };
       setUp(options);
       make(options).then((module) => {
+        current.module = module;
         if (options.mounts) {
           module.viqHost.mounts = options.mounts;
         } else {
@@ -115,23 +127,38 @@ const viqPage = (() => {
         for (const [key, value] of Object.entries(options.environment || {})) {
           module.ENV[key] = value;
         }
-        try {
-          module.callMain(args);
-        } catch (thrown) {
-          if (!done) {
+        // main called so that its promise gives main's return value, also after the
+        // program has waited for the page; exit() comes back as its ExitStatus.
+        const strings = [name].concat(args).map((text) => module.allocateUTF8(text));
+        const argv = module._malloc(4 * (strings.length + 1));
+        strings.forEach((pointer, i) => { module.HEAP32[(argv >> 2) + i] = pointer; });
+        module.HEAP32[(argv >> 2) + strings.length] = 0;
+        const ended = (thrown) => {
+          if (thrown && typeof thrown.status === 'number') {
+            finish(thrown.status);
+          } else {
             problem(name + ' stopped: ' + thrown);
             finish(-1);
           }
+        };
+        try {
+          module.ccall('main', 'number', ['number', 'number'], [strings.length, argv], {async: true})
+              .then(finish, ended);
+        } catch (thrown) {
+          ended(thrown);
         }
       }, (failure) => {
         problem('cannot start ' + name + ': ' + failure);
         finish(-1);
       });
     });
+    current = {module: null, ended};
+    return ended;
   }
 
   // The configuration program on `folder` (a FileSystemDirectoryHandle).
   async function openFolder(folder) {
+    state.firstFrameMs = null;
     element('messages').textContent = '';
     element('terminal').hidden = true;
     const where = await findInstallation(folder);
@@ -151,7 +178,7 @@ const viqPage = (() => {
         if (state.firstFrameMs === null) state.firstFrameMs = performance.now() - state.runStartedMs;
       };
     });
-    say('VIQCFG ended (exit code ' + code + '). Open a folder to start it again.');
+    if (!state.running) say('VIQCFG ended (exit code ' + code + '). Open a folder to start it again.');
     return code;
   }
 
@@ -199,6 +226,10 @@ const viqPage = (() => {
       hand();
     });
     return {
+      end: () => {
+        ended = true;
+        hand();
+      },
       read: () => new Promise((resolve) => {
         waiting = resolve;
         hand();
@@ -226,8 +257,9 @@ const viqPage = (() => {
       options.environment = {VIQ_DRIVE_C: '/c'};
       options.terminalWrite = (bytes) => terminal.write(bytes);
       options.terminalRead = () => input.read();
+      options.endInput = () => input.end();
     });
-    say('install ended (exit code ' + code + ').');
+    if (!state.running) say('install ended (exit code ' + code + ').');
     return code;
   }
 
@@ -268,5 +300,5 @@ const viqPage = (() => {
   }
 
   wire();
-  return {openFolder, install, findInstallation, state};
+  return {openFolder, install, findInstallation, stop, state};
 })();

@@ -127,3 +127,32 @@ export async function until(check, ms = 10000, step = 100) {
   }
   return check();
 }
+
+// A digest of the canvas's pixels, to see that it changed.
+export async function canvasHash(page) {
+  return page.evaluate(() => {
+    const data = document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 480).data;
+    let hash = 0;
+    for (let i = 0; i < data.length; ++i) hash = (hash * 31 + data[i]) | 0;
+    return hash;
+  });
+}
+
+// A left click with real mouse events at (x, y) of the 640 x 480 picture, whatever the
+// canvas's scale: the button is held until the canvas shows a change (the pressed
+// button), at most two seconds; true when it did.
+export async function clickHeld(page, x, y) {
+  const box = await page.$eval('#screen', (canvas) => {
+    const r = canvas.getBoundingClientRect();
+    return {left: r.left, top: r.top, scale: r.width / 640};
+  });
+  const at = {x: box.left + (x + 0.5) * box.scale, y: box.top + (y + 0.5) * box.scale};
+  await page.mouse.move(at.x, at.y);
+  await new Promise((done) => setTimeout(done, 50));
+  const before = await canvasHash(page);
+  await page.mouse.down();
+  const seen = await until(async () => (await canvasHash(page)) !== before, 2000, 20);
+  await page.mouse.up();
+  await new Promise((done) => setTimeout(done, 100));
+  return seen;
+}

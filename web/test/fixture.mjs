@@ -2,7 +2,7 @@
 // (viq-mkdist), installed by install onto a drive folder, and what the native headless
 // VIQCFG shows of it.
 import {execFileSync, spawnSync} from 'node:child_process';
-import {mkdtempSync, readdirSync, readFileSync, statSync} from 'node:fs';
+import {cpSync, mkdtempSync, readdirSync, readFileSync, statSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join, resolve} from 'node:path';
 
@@ -47,4 +47,17 @@ export function filesBelow(folder, prefix = '') {
     }
   }
   return files;
+}
+
+// The native headless VIQCFG through `script` on a copy of the installation's drive;
+// the copy is left in `drive`.
+export function nativeSession(installation, script) {
+  const drive = mkdtempSync(join(installation.work, 'session-'));
+  cpSync(installation.drive, drive, {recursive: true});
+  const scriptFile = join(installation.work, `session-${Date.now()}.txt`);
+  execFileSync('sh', ['-c', 'cat > "$0"', scriptFile], {input: script});
+  const run = spawnSync(join(nativeBin, 'VIQCFG'), ['C:\\VIQ\\'], {
+    env: {...process.env, VIQ_DRIVE_C: drive, VIQ_VIDEO: 'headless', VIQ_SCRIPT: scriptFile},
+  });
+  return {drive, code: run.status, stderr: String(run.stderr)};
 }

@@ -3,8 +3,8 @@
 // without an installation is said in words and leaves the page usable.
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
-import {canvasDifference, openSite, putFolder, until} from './browser.mjs';
-import {filesBelow, makeInstallation, nativeScreen} from './fixture.mjs';
+import {canvasDifference, canvasHash, clickHeld, openSite, putFolder, readFolder, until} from './browser.mjs';
+import {filesBelow, makeInstallation, nativeScreen, nativeSession} from './fixture.mjs';
 
 let site, installation;
 
@@ -33,4 +33,35 @@ test('the main menu on the canvas is the native headless screen', async () => {
   console.log(`first frame ${firstFrameMs.toFixed(0)} ms after VIQCFG was started`);
   await site.page.screenshot({path: `${installation.work}/page.png`});
   console.log(`page screenshot: ${installation.work}/page.png`);
+});
+
+// The date format's dialog (its row, then European), then Quit and Save.
+const dateSession = [[65, 175], [230, 220], [175, 435]];
+
+test('clicks held on the canvas through a dialog and Quit and Save write what the native program writes', async () => {
+  const native = nativeSession(installation, dateSession.map(([x, y]) => `click ${x} ${y}\n`).join(''));
+  assert.equal(native.code, 0, native.stderr);
+  await putFolder(site.page, 'session', filesBelow(installation.drive));
+  const ended = site.page.evaluate(() => viqPage.openFolder(window.viqTestFolders.session));
+  await until(() => site.page.evaluate(() => viqPage.state.firstFrameMs !== null));
+  await new Promise((done) => setTimeout(done, 300));
+  for (const [x, y] of dateSession) {
+    const pressedSeen = await clickHeld(site.page, x, y);
+    assert.ok(pressedSeen, `the press at (${x}, ${y}) never showed on the canvas`);
+  }
+  assert.equal(await ended, 0, site.log.join('\n'));
+  assert.deepEqual(await readFolder(site.page, 'session'), filesBelow(native.drive));
+});
+
+test('a folder without an installation is said in words, and the page stays usable', async () => {
+  await putFolder(site.page, 'empty', [{path: 'README.TXT', bytes: Buffer.from('not here').toString('base64')}]);
+  const code = await site.page.evaluate(() => viqPage.openFolder(window.viqTestFolders.empty));
+  assert.equal(code, null);
+  const status = await site.page.$eval('#status', (element) => element.textContent);
+  assert.match(status, /No installation in the folder "empty"/);
+  // The same page then opens an installation.
+  await putFolder(site.page, 'again', filesBelow(installation.drive));
+  site.page.evaluate(() => { viqPage.openFolder(window.viqTestFolders.again); });
+  assert.ok(await until(() => site.page.evaluate(() => viqPage.state.running === 'VIQCFG' &&
+                                                        viqPage.state.firstFrameMs !== null)));
 });

@@ -204,8 +204,9 @@ class Canvas final : public Backend {
           const char cell = kArrow[dy][dx];
           if (cell == ' ') continue;
           const uint8_t value = cell == 'X' ? 0 : 255;
-          uint8_t* pixel =
-              &rgba_[(static_cast<size_t>(picture.pointer_y + dy) * kWidth + picture.pointer_x + dx) * 4];
+          uint8_t* pixel = &rgba_[(static_cast<size_t>(picture.pointer_y + dy) * kWidth +
+                                   picture.pointer_x + dx) *
+                                  4];
           pixel[0] = pixel[1] = pixel[2] = value;
         }
       }

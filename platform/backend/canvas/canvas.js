@@ -121,3 +121,9 @@ var viqCanvas = {
     viqCanvas.oscillator = null;
   },
 };
+
+// The page ends a run by closing its picture, as a closed window ends it.
+Module['closeCanvas'] = () => {
+  viqCanvas.closed = true;
+  viqCanvas.push({type: 0});
+};

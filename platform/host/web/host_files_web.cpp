@@ -181,8 +181,9 @@ void SyncDirectory(const std::string&) {}
 
 Error Open(const std::string& path, Access access, Opening opening, File& file) {
   const int access_number = access == Access::Read ? 0 : access == Access::Write ? 1 : 2;
-  const int opening_number =
-      opening == Opening::Existing ? 0 : opening == Opening::Truncate ? 1 : 2;
+  const int opening_number = opening == Opening::Existing   ? 0
+                             : opening == Opening::Truncate ? 1
+                                                            : 2;
   const int id = viq_open(path.c_str(), access_number, opening_number);
   if (id < 0) return ErrorOf(-id);
   file.id = id;
@@ -194,7 +195,8 @@ Error Close(File file) {
 }
 
 Error Read(File file, void* bytes, size_t count, size_t& got) {
-  const int result = viq_read_at(Id(file), static_cast<char*>(bytes), static_cast<int>(count), 0, 1);
+  const int result =
+      viq_read_at(Id(file), static_cast<char*>(bytes), static_cast<int>(count), 0, 1);
   if (result < 0) return ErrorOf(-result);
   got = static_cast<size_t>(result);
   return Error::None;

@@ -80,7 +80,8 @@ bool CanHold(const std::string& host_name) {
 
 std::optional<std::string> RealPath(const std::string& path) {
   std::vector<std::string> names;
-  const std::string absolute = !path.empty() && path[0] == '/' ? path : Join(CurrentDirectory(), path);
+  const std::string absolute =
+      !path.empty() && path[0] == '/' ? path : Join(CurrentDirectory(), path);
   for (const std::string& name : ComponentsBelow(absolute, "/")) {
     if (name == ".") continue;
     if (name == "..") {
