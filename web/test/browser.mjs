@@ -156,3 +156,12 @@ export async function clickHeld(page, x, y) {
   await new Promise((done) => setTimeout(done, 100));
   return seen;
 }
+
+// The CPU time (seconds) Chromium's renderer processes have used, by Chromium's own
+// per-process figures.
+export async function rendererCpuSeconds(browser) {
+  const session = await browser.target().createCDPSession();
+  const {processInfo} = await session.send('SystemInfo.getProcessInfo');
+  await session.detach();
+  return processInfo.filter((p) => p.type === 'renderer').reduce((sum, p) => sum + p.cpuTime, 0);
+}

@@ -3,7 +3,7 @@
 // without an installation is said in words and leaves the page usable.
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
-import {canvasDifference, canvasHash, clickHeld, openSite, putFolder, readFolder, until} from './browser.mjs';
+import {canvasDifference, clickHeld, rendererCpuSeconds, openSite, putFolder, readFolder, until} from './browser.mjs';
 import {filesBelow, makeInstallation, nativeScreen, nativeSession} from './fixture.mjs';
 
 let site, installation;
@@ -31,6 +31,12 @@ test('the main menu on the canvas is the native headless screen', async () => {
                   site.log.join('\n'));
   const firstFrameMs = await site.page.evaluate(() => viqPage.state.firstFrameMs);
   console.log(`first frame ${firstFrameMs.toFixed(0)} ms after VIQCFG was started`);
+  // Idle in the main menu: what the page costs (reported; budgets live in benchmarks).
+  const idleSeconds = 5;
+  const cpuBefore = await rendererCpuSeconds(site.browser);
+  await new Promise((done) => setTimeout(done, idleSeconds * 1000));
+  const cpuAfter = await rendererCpuSeconds(site.browser);
+  console.log(`idle main menu: ${((100 * (cpuAfter - cpuBefore)) / idleSeconds).toFixed(2)} % of a core`);
   await site.page.screenshot({path: `${installation.work}/page.png`});
   console.log(`page screenshot: ${installation.work}/page.png`);
 });
