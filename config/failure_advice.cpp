@@ -24,8 +24,19 @@ bool EndsInSeparator(const std::string& dir) {
 std::string DirectoryAdvice(const std::string& help) {
   const std::string& dir = program.ProgramDir;
   if (dir.empty()) {
-    return "no directory was given, so VIQCFG looked in the current one; start it with the "
-           "file manager's directory, e.g. " +
+    std::string drives;
+    for (const std::string& drive : program.SearchedDrives) {
+      drives += (drives.empty()                           ? ""
+                 : drive == program.SearchedDrives.back() ? " and "
+                                                          : ", ") +
+                drive;
+    }
+    const std::string looked = drives.empty()
+                                   ? "VIQCFG looked in the current one"
+                                   : "VIQCFG looked in the current one and on " + drives +
+                                         " (each root and the folders below it)";
+    return "no directory was given, so " + looked +
+           "; start it with the file manager's directory, e.g. " +
            platform::process::ProgramName() + " C:\\VIQ\\; " + help;
   }
   if (!EndsInSeparator(dir)) {
@@ -61,12 +72,9 @@ std::string FailureAdvice(const platform::Stop& stop) {
       }
       if (stop.call.directory) return "a directory stands where the file manager keeps a file";
       if (stop.call.read_only) {
-        return "VIQCFG writes the settings and the lists into the file manager's files; make it "
-               "writable with ATTRIB -R " +
-               file +
-               " under DOS or chmod u+w on the host, and "
-               "start " +
-               command + " again";
+        return "VIQCFG writes the settings and the lists into the file manager's files; make " +
+               file + " writable (" + platform::dos::MakeWritableWords(stop.call.name) +
+               ") and start " + command + " again";
       }
       return "VIQCFG must be allowed to write in " + program.ProgramDir + "; " + help;
     case 100:

@@ -5,6 +5,7 @@
 #include "platform/host/host_places.h"
 #include "platform/host/program_console.h"
 #include "platform/program/command_line.h"
+#include "platform/program/drives_help.h"
 #include "platform/program/process.h"
 
 namespace {
@@ -39,7 +40,8 @@ const platform::command_line::ProgramInfo kVIQCFG{
         "not found, 3 path not found, 5 access denied, 100 read error, 101 write error or\n"
         "disk full, 103 file not open, 203 out of memory), which a line in words follows:\n"
         "the file, what failed and what to do; 1 for a damaged VIQ.PRG; 2 for a wrong\n"
-        "command line or script; 120 when a script ends while input is awaited.\n",
+        "command line or script; 120 when a script ends while input is awaited.\n" +
+        platform::program::DrivesHelp(),
     .flags = {"--desktop"}};
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "install/installation_flow.h"
 #include "platform/host/host_places.h"
 #include "platform/program/command_line.h"
+#include "platform/program/drives_help.h"
 #include "platform/program/process.h"
 
 namespace {
@@ -33,7 +34,8 @@ const platform::command_line::ProgramInfo kInstall{
         "Exit codes: 0 after a normal run; 1 when a file could not be copied or written\n"
         "(each is named) or VIQ.PRG is damaged; N after \"Runtime error N at SSSS:OOOO.\",\n"
         "which a line in words follows: the file, what failed and what to do. However it\n"
-        "ends (also by Ctrl-C), the terminal gets its own colours back.\n"};
+        "ends (also by Ctrl-C), the terminal gets its own colours back.\n" +
+        platform::program::DrivesHelp()};
 
 }  // namespace
 

@@ -6,7 +6,7 @@ packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmar
           libpng-dev zlib1g-dev libsdl2-dev console-setup-linux hershey-fonts-data
           xvfb xdotool x11-apps imagemagick tmux clang libclang-rt-14-dev
           dpkg-dev file lintian desktop-file-utils man-db
-          nlohmann-json3-dev clang-format)
+          nlohmann-json3-dev clang-format python3 binutils)
 packages+=(dosbox)  # the DOS emulator that the interop test runs headless
 missing=()
 for package in "${packages[@]}"; do

@@ -4,6 +4,7 @@
 // installation will do.
 //
 //   viq-loader DIR
+//   viq-loader [--json] --drives
 //   viq-loader [--json] DIR settings
 //   viq-loader [--json] DIR open NAME
 //   viq-loader [--json] DIR extract ARCHIVE DEST
@@ -21,6 +22,7 @@
 //
 // VIQCFG is the one beside this tool, or $VIQCFG when that is set. Usage errors exit 2,
 // other failures 1.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +42,8 @@
 #include "platform/host/environment.h"
 #include "platform/host/host_places.h"
 #include "platform/program/command_line.h"
+#include "platform/program/drives_help.h"
+#include "tools/drive_report.h"
 #include "tools/file_manager_reader.h"
 #include "tools/loader_report.h"
 
@@ -123,8 +127,8 @@ int Run(const fs::path& program, const std::vector<std::string>& arguments,
 const platform::command_line::ProgramInfo kLoader{
     .name = "viq-loader",
     .usage =
-        "viq-loader [--json] DIR [settings | open NAME | extract ARCHIVE DEST | "
-        "create ARCHIVE NAME...]",
+        "viq-loader [--json] {--drives | DIR [settings | open NAME | extract ARCHIVE DEST | "
+        "create ARCHIVE NAME...]}",
     .help =
         "Stands in for the file manager on its installation in the host directory DIR.\n"
         "\n"
@@ -146,6 +150,7 @@ const platform::command_line::ProgramInfo kLoader{
         "Names are taken in capitals, as DOS holds them.\n"
         "\n"
         "Options:\n"
+        "  --drives    each DOS drive, its host folder and where the mapping came from\n"
         "  --json      the same facts as one JSON object (UTF-8)\n"
         "  --help      this text\n"
         "  --version   the version\n"
@@ -157,8 +162,9 @@ const platform::command_line::ProgramInfo kLoader{
         "\n"
         "Exit codes: VIQCFG's with DIR alone; with a command 0 when answered, 1 for a\n"
         "missing or damaged file or a name that is not an archive; 2 for a wrong command\n"
-        "line.\n",
-    .flags = {"--json"}};
+        "line.\n" +
+        platform::program::DrivesHelp(),
+    .flags = {"--json", "--drives"}};
 
 [[noreturn]] void Usage(const std::string& problem) {
   std::cerr << "viq-loader: " << problem << "\n"
@@ -288,6 +294,18 @@ int Load(const fs::path& directory) {
   return exit_code;
 }
 
+// The drive table as the programs see it now, and what its set-up found wrong.
+int Drives(bool json) {
+  platform::dos::Reset();
+  const std::vector<platform::dos::DriveMapping> table = platform::dos::DriveTable();
+  if (json) {
+    std::cout << file_manager::DrivesJson(table, platform::dos::DriveNotes()) << "\n";
+  } else {
+    std::cout << file_manager::DrivesText(table, platform::dos::DriveNotes());
+  }
+  return 0;
+}
+
 }  // namespace
 
 int Main(int argc, char** argv) {
@@ -301,6 +319,10 @@ int Main(int argc, char** argv) {
     } else {
       words.push_back(argument);
     }
+  }
+  if (std::find(words.begin(), words.end(), "--drives") != words.end()) {
+    if (words.size() != 1) Usage("--drives takes no directory or command");
+    return Drives(json);
   }
   if (words.empty()) Usage("no directory given");
   std::error_code error;

@@ -37,6 +37,26 @@ std::optional<std::string> ParentImagePath() {
   return GetEnv("VIQ_PARENT_IMAGE");
 }
 
+// One line when the user mapped no drive at all (no VIQ_DRIVE_X, no mount line of a DOS
+// emulator): the drive letters are then the host's own, which a DOS emulator does not
+// show, so names the programs make and accept may mean other folders under DOS.
+std::string UnmappedDrivesNote() {
+  const std::vector<dos::DriveMapping> table = dos::DriveTable();
+  std::string host_drives;
+  for (const dos::DriveMapping& drive : table) {
+    if (drive.origin == dos::DriveOrigin::Variable || drive.origin == dos::DriveOrigin::Mount) {
+      return "";
+    }
+    if (drive.origin == dos::DriveOrigin::HostDefault && host_drives.empty()) {
+      host_drives = std::string(1, drive.letter) + ": is " + drive.host_folder;
+    }
+  }
+  return "no DOS drive is mapped, so " + host_drives +
+         " (the host's own; a DOS emulator shows other folders): set VIQ_DRIVE_C=FOLDER "
+         "to the folder your emulator mounts as C:, or keep its mount lines in its "
+         "configuration (viq-loader --drives shows what is read)";
+}
+
 void SetUp(int argc, char** argv, Kind kind) {
   platform::Reset();
   if (argc > 0 && argv[0] != nullptr) {
@@ -51,6 +71,13 @@ void SetUp(int argc, char** argv, Kind kind) {
                                     suffix)) {
       name.resize(name.size() - suffix.size());
     }
+  }
+  // What the drive set-up found wrong in the user's DOS emulator configuration.
+  for (const std::string& note : dos::DriveNotes()) {
+    std::cerr << run.program_name << ": " << note << std::endl;
+  }
+  if (const std::string note = UnmappedDrivesNote(); !note.empty()) {
+    std::cerr << run.program_name << ": " << note << std::endl;
   }
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];

@@ -23,6 +23,7 @@ TEST(RunProgram, HostOutOfMemoryIsRunTimeError203AndTheScreenshotIsStillWritten)
   test_support::ScopedEnvironment env;
   env.Set("VIQ_VIDEO", "headless");
   env.Set("VIQ_SCREENSHOT", shot.string());
+  env.Set("VIQ_DRIVE_C", ::testing::TempDir());  // a mapped drive: no word about mapping
   char name[] = "VIQCFG";
   char* argv[] = {name, nullptr};
   ::testing::internal::CaptureStderr();
