@@ -104,6 +104,12 @@ std::string CurrentDirectory() {
   return current.empty() || current[0] != '/' ? "/" : current;
 }
 
+// The browser reports no file of the page's folder read-only; one the user's own system
+// keeps read-only is made writable there.
+std::string MakeWritableWords(const std::string& path) {
+  return "make " + path + " writable in your own system's file manager, then open the folder again";
+}
+
 std::vector<std::pair<int, std::string>> DefaultDrives() {
   return {{2, "/"}};  // the page's folder is drive C:
 }
