@@ -25,7 +25,7 @@ const platform::command_line::ProgramInfo kVIQCFG{
         "  --version   the version\n"
         "\n"
         "Environment:\n"
-        "  VIQ_DRIVE_A .. VIQ_DRIVE_Z  host directory of a DOS drive (default: C: is /)\n"
+        "  VIQ_DRIVE_A .. VIQ_DRIVE_Z  host directory of a DOS drive (see Drives below)\n"
         "  VIQ_VIDEO        sdl (a window, the default) or headless\n"
         "  VIQ_SCALE        window scale factor (default: the largest that fits)\n"
         "  VIQ_SCRIPT       input script: mouse and keys come from it\n"

@@ -26,7 +26,7 @@ const platform::command_line::ProgramInfo kInstall{
         "  --version   the version\n"
         "\n"
         "Environment:\n"
-        "  VIQ_DRIVE_A .. VIQ_DRIVE_Z  host directory of a DOS drive (default: C: is /)\n"
+        "  VIQ_DRIVE_A .. VIQ_DRIVE_Z  host directory of a DOS drive (see Drives below)\n"
         "  COMSPEC     the command interpreter, for the 4DOSLIST viewer answer\n"
         "  NO_COLOR    no colours on a terminal\n"
         "  VIQ_FAULT   fault injection: OP:K[:N],... (for tests)\n"
@@ -41,7 +41,9 @@ const platform::command_line::ProgramInfo kInstall{
 
 int main(int argc, char** argv) {
   argv = platform::host::ProgramArguments(argc, argv);
-  if (auto end = platform::command_line::AnswerStandardOptions(argc, argv, kInstall)) return *end;
+  if (auto end = platform::command_line::AnswerStandardOptions(argc, argv, kInstall)) {
+    return platform::process::Finish(*end);
+  }
   platform::SetAdvisor(install::FailureAdvice);
   return platform::process::RunProgram(argc, argv, platform::process::Kind::Console, install::Main);
 }

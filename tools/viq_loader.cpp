@@ -43,6 +43,7 @@
 #include "platform/host/host_places.h"
 #include "platform/program/command_line.h"
 #include "platform/program/drives_help.h"
+#include "platform/program/process.h"
 #include "tools/drive_report.h"
 #include "tools/file_manager_reader.h"
 #include "tools/loader_report.h"
@@ -56,7 +57,7 @@ constexpr size_t kComStart = 0x100;
 
 [[noreturn]] void Fail(const std::string& problem) {
   std::cerr << "viq-loader: " << problem << "\n";
-  std::exit(1);
+  std::exit(platform::process::Finish(1));
 }
 
 // DIR's VIQ.COM, looked up without regard to case as DOS would.
@@ -156,7 +157,7 @@ const platform::command_line::ProgramInfo kLoader{
         "  --version   the version\n"
         "\n"
         "Environment:\n"
-        "  VIQ_DRIVE_A .. VIQ_DRIVE_Z  host directory of a DOS drive (default: C: is /);\n"
+        "  VIQ_DRIVE_A .. VIQ_DRIVE_Z  host directory of a DOS drive (see Drives below);\n"
         "              a DIR that no drive reaches is read as a drive of its own\n"
         "  VIQCFG      the VIQCFG to run (default: the one beside viq-loader)\n"
         "\n"
@@ -169,7 +170,7 @@ const platform::command_line::ProgramInfo kLoader{
 [[noreturn]] void Usage(const std::string& problem) {
   std::cerr << "viq-loader: " << problem << "\n"
             << platform::command_line::UsageLine(kLoader) << "\n";
-  std::exit(2);
+  std::exit(platform::process::Finish(2));
 }
 
 // The DOS name of DIR for reading its files: where a mapped drive reaches it, that name;
@@ -339,13 +340,15 @@ int Main(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   argv = platform::host::ProgramArguments(argc, argv);
+  int exit_code = 0;
   try {
-    return Main(argc, argv);
+    exit_code = Main(argc, argv);
   } catch (const platform::Halt& halt) {  // the DOS service refused the drive mapping
     if (!halt.line.empty()) std::cerr << halt.line << "\n";
-    return halt.exit_code;
+    exit_code = halt.exit_code;
   } catch (const platform::Stop& stop) {
     std::cerr << stop.line << "\n";
-    return stop.error_number;
+    exit_code = stop.error_number;
   }
+  return platform::process::Finish(exit_code);
 }

@@ -21,6 +21,7 @@
 
 #include "platform/host/host_places.h"
 #include "platform/program/command_line.h"
+#include "platform/program/process.h"
 #include "tools/stand_in_distribution.h"
 
 namespace {
@@ -37,12 +38,12 @@ struct Options {
   std::cerr << "viq-mkdist: " << problem << "\n"
             << "usage: viq-mkdist DIR [--display-flags N] [--behaviour-flags N] "
                "[--table TEXT] [--delay N] [--verbose]\n";
-  std::exit(2);
+  std::exit(platform::process::Finish(2));
 }
 
 [[noreturn]] void Fail(const std::string& problem) {
   std::cerr << "viq-mkdist: " << problem << "\n";
-  std::exit(1);
+  std::exit(platform::process::Finish(1));
 }
 
 uint8_t ByteOption(const std::string& name, const std::string& text) {
@@ -82,7 +83,7 @@ const platform::command_line::ProgramInfo kMkdist{
 
 Options ParseArguments(int argc, char** argv) {
   if (auto end = platform::command_line::AnswerStandardOptions(argc, argv, kMkdist))
-    std::exit(*end);
+    std::exit(platform::process::Finish(*end));
   Options options;
   bool have_directory = false;
   for (int i = 1; i < argc; ++i) {

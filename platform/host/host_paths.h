@@ -48,5 +48,8 @@ std::string CurrentDirectory();
 // The drives a DOS program sees when the user maps none: drive index (0 A:, 2 C:) and
 // host root, canonical.
 std::vector<std::pair<int, std::string>> DefaultDrives();
+// Those drives in words, for a program's --help: "C: is / (the whole host)" on POSIX
+// hosts, Windows' own drive letters on Windows.
+std::string DefaultDrivesInWords();
 
 }  // namespace platform::host

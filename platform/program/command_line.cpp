@@ -13,6 +13,12 @@ bool Takes(const std::vector<std::string>& options, const std::string& argument)
   return std::find(options.begin(), options.end(), argument) != options.end();
 }
 
+// How a user asks for the help: "--help" and "-h", and "/?" and "-?" as programs on
+// Windows are asked (no DOS directory is named "/?", and '?' is no letter of a DOS name).
+bool AsksForHelp(const std::string& argument) {
+  return argument == "--help" || argument == "-h" || argument == "/?" || argument == "-?";
+}
+
 }  // namespace
 
 std::string UsageLine(const ProgramInfo& info) {
@@ -22,7 +28,7 @@ std::string UsageLine(const ProgramInfo& info) {
 std::optional<int> AnswerStandardOptions(int argc, char** argv, const ProgramInfo& info) {
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
-    if (argument == "--help" || argument == "-h") {
+    if (AsksForHelp(argument)) {
       std::cout << UsageLine(info) << "\n\n" << info.help;
       if (!info.help.empty() && info.help.back() != '\n') std::cout << '\n';
       std::cout.flush();

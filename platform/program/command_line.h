@@ -18,7 +18,8 @@ struct ProgramInfo {
   std::vector<std::string> valued_options = {};  // options followed by a value it takes
 };
 
-// `--help`: the usage line and `help` on standard output, exit code 0.
+// `--help` (also "-h", "/?" and "-?"): the usage line and `help` on standard output, exit
+// code 0.
 // `--version`: "NAME VERSION" on standard output, exit code 0.
 // An argument beginning with '-' (other than "-" itself) that is not one of the
 // program's options: "NAME: unknown option ARG" and the usage line on standard error,

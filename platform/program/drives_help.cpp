@@ -1,6 +1,7 @@
 #include "platform/program/drives_help.h"
 
 #include "platform/host/dos_emulator_places.h"
+#include "platform/host/host_paths.h"
 
 namespace platform::program {
 
@@ -14,10 +15,10 @@ std::string DrivesHelp() {
   for (const std::string& place : host::DosEmulatorConfigurationPlaces()) {
     text += "  " + place + "\n";
   }
-  text +=
-      "A mount line that cannot be followed is named and skipped. Without any mapping\n"
-      "the drives are the host's own. `viq-loader --drives` shows the drives and where\n"
-      "each came from.\n";
+  text += "A mount line that cannot be followed is named and skipped. Without any mapping,\n" +
+          host::DefaultDrivesInWords() +
+          ".\n"
+          "`viq-loader --drives` shows the drives and where each came from.\n";
   return text;
 }
 

@@ -214,6 +214,11 @@ int RunProgram(int argc, char** argv, Kind kind, const std::function<void()>& bo
   std::fflush(stdout);
   if (kind == Kind::Console) console::RestoreTerminal();
   WriteClosingScreenshot(kind);
+  return Finish(exit_code);
+}
+
+int Finish(int exit_code) {
+  if (exit_code != 0) host::WaitForKeyWhereConsoleClosesWithProgram();
   return exit_code;
 }
 

@@ -45,7 +45,14 @@ enum class Kind { Graphics, Console };
 // programs) however the program ends, and returns the exit code. A run-time error's report is
 // followed by its line for people ("NAME: " and the stop's explanation). The console program gets
 // the terminal back as it found it however it ends, also by Ctrl-C, SIGTERM or SIGHUP.
+// Ends with Finish(the exit code).
 int RunProgram(int argc, char** argv, Kind kind, const std::function<void()>& body);
+
+// The program's last step, however its exit code leaves it (returned from `main` or given
+// to std::exit): after a failure (`exit_code` not 0), where the host closes the console
+// with the program (a console program started from the Windows desktop), waits for a key,
+// so that the failure's report can be read. Gives `exit_code`.
+int Finish(int exit_code);
 
 // No command line, no program name. Part of platform::Reset (platform/program/platform.h).
 void Reset();

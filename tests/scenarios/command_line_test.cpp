@@ -1,14 +1,15 @@
-// The habits of a command-line program on every program of the system: --help and -h
-// answer with the usage, what the program does and the environment it reads, --version
-// with the name and the version, both with exit code 0 and before anything else runs (no
-// window, no file read); any other argument beginning with '-' is refused with the usage
-// and exit code 2.
+// The habits of a command-line program on every program of the system: --help, -h, and
+// /? and -? as Windows programs are asked, answer with the usage, what the program does and the
+// environment it reads, --version with the name and the version, both with exit code 0 and before
+// anything else runs (no window, no file read); any other argument beginning with '-' is refused
+// with the usage and exit code 2.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/core/version.h"
+#include "platform/host/host_paths.h"
 #include "scenario.h"
 
 namespace {
@@ -18,20 +19,29 @@ namespace fs = std::filesystem;
 struct Program {
   const char* name;
   const char* environment;  // a variable its --help names, or "" for a program that reads none
+  bool maps_drives;         // whether it reads VIQ_DRIVE_A .. VIQ_DRIVE_Z
 };
 
 const Program kPrograms[] = {
-    {"VIQCFG", "VIQ_VIDEO"},
-    {"install", "NO_COLOR"},
-    {"viq-mkdist", ""},
-    {"viq-loader", "VIQ_DRIVE_A"},
+    {"VIQCFG", "VIQ_VIDEO", true},
+    {"install", "NO_COLOR", true},
+    {"viq-mkdist", "", false},
+    {"viq-loader", "VIQ_DRIVE_A", true},
 };
+
+// What C: is on this host when no VIQ_DRIVE_C is set, as --help is to say it.
+std::string DefaultC() {
+  for (const auto& [drive, root] : platform::host::DefaultDrives()) {
+    if (drive == 2) return "C: is " + root;
+  }
+  return "C: is (none)";
+}
 
 TEST(CommandLine, HelpAndVersionAnswerAndEndWithZero) {
   scenario::TempDir dir;
   for (const Program& program : kPrograms) {
-    for (const std::vector<std::string>& arguments :
-         std::vector<std::vector<std::string>>{{"--help"}, {"-h"}, {"C:\\VIQ\\", "--help"}}) {
+    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+             {"--help"}, {"-h"}, {"/?"}, {"-?"}, {"C:\\VIQ\\", "--help"}, {"C:\\VIQ\\", "/?"}}) {
       SCOPED_TRACE(std::string(program.name) + " " + arguments.back());
       // No display and no drive mapping: --help must not reach either.
       const scenario::Result run = scenario::Run(program.name, arguments, {}, dir.path());
@@ -40,6 +50,10 @@ TEST(CommandLine, HelpAndVersionAnswerAndEndWithZero) {
           << "expected the usage first, got \"" << run.out << "\"";
       EXPECT_NE(run.out.find(program.environment), std::string::npos)
           << "expected " << program.environment << " named, got \"" << run.out << "\"";
+      if (program.maps_drives) {
+        EXPECT_NE(run.out.find(DefaultC()), std::string::npos)
+            << "expected \"" << DefaultC() << "\" said, got \"" << run.out << "\"";
+      }
       EXPECT_EQ(run.err, "");
     }
     const scenario::Result version = scenario::Run(program.name, {"--version"}, {}, dir.path());

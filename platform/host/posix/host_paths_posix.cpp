@@ -75,4 +75,8 @@ std::vector<std::pair<int, std::string>> DefaultDrives() {
   return {{2, "/"}};  // the whole host is drive C:
 }
 
+std::string DefaultDrivesInWords() {
+  return "C: is / (the whole host)";
+}
+
 }  // namespace platform::host
