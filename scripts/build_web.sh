@@ -57,11 +57,12 @@ if [ ! -f "$out/build.ninja" ]; then
     -DVIQ_BUILD_TESTS=OFF -DCMAKE_FIND_ROOT_PATH="$json" -DCMAKE_PREFIX_PATH="$json" >"$out/configure.log" 2>&1 ||
     { cat "$out/configure.log" >&2; exit 1; }
 fi
+# A failed build leaves no site behind, so that nothing serves or tests an older one.
+rm -rf "$site"
 say "building VIQCFG and install"
 ninja -C "$out" -j "${VIQ_JOBS:-8}" VIQCFG viq_install_program >"$out/build.log" 2>&1 ||
   { tail -n 40 "$out/build.log" >&2; exit 1; }
 
-rm -rf "$site"
 mkdir -p "$site"
 cp "$root/web/index.html" "$root/web/page.js" "$root/web/page.css" "$site/"
 cp "$root/web/node_modules/@xterm/xterm/lib/xterm.js" "$root/web/node_modules/@xterm/xterm/css/xterm.css" "$site/"

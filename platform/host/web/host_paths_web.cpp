@@ -114,4 +114,8 @@ std::vector<std::pair<int, std::string>> DefaultDrives() {
   return {{2, "/"}};  // the page's folder is drive C:
 }
 
+std::string DefaultDrivesInWords() {
+  return "C: is the folder the page opened";
+}
+
 }  // namespace platform::host
