@@ -89,9 +89,12 @@ const viqPage = (() => {
     const make = await factory(name);
     const ended = new Promise((resolve) => {
       let done = false;
+      let instance = null;
       const finish = (code) => {
         if (done) return;
         done = true;
+        // The program's last output, which it leaves in its buffer.
+        if (instance && instance._viq_terminal_flush) instance._viq_terminal_flush();
         state.running = null;
         state.lastExit = code;
         current = null;
@@ -116,17 +119,17 @@ const viqPage = (() => {
         },
       };
       setUp(options);
+      // The environment is read when the program's C library starts: before main.
+      options.preRun = [(module) => Object.assign(module.ENV, options.environment || {})];
       make(options).then((module) => {
         current.module = module;
+        instance = module;
         if (options.mounts) {
           module.viqHost.mounts = options.mounts;
         } else {
           module.viqHost.root = options.root;
         }
         module.viqHost.cwd = options.cwd || '/';
-        for (const [key, value] of Object.entries(options.environment || {})) {
-          module.ENV[key] = value;
-        }
         // main called so that its promise gives main's return value, also after the
         // program has waited for the page; exit() comes back as its ExitStatus.
         const strings = [name].concat(args).map((text) => module.allocateUTF8(text));
@@ -174,6 +177,7 @@ const viqPage = (() => {
       options.canvas = freshCanvas();
       options.canvas.focus();
       options.root = folder;
+      options.environment = {VIQ_DRIVE_C: '/'};
       options.onFrame = () => {
         if (state.firstFrameMs === null) state.firstFrameMs = performance.now() - state.runStartedMs;
       };
@@ -246,7 +250,8 @@ const viqPage = (() => {
     const box = element('terminal');
     box.hidden = false;
     if (terminal) terminal.dispose();
-    terminal = new Terminal({cols: 80, rows: 30, convertEol: false});
+    // A terminal's output processing: a line end goes to the start of the next line.
+    terminal = new Terminal({cols: 80, rows: 30, convertEol: true});
     terminal.open(box);
     terminal.focus();
     const input = lineTerminal(terminal);
@@ -300,5 +305,14 @@ const viqPage = (() => {
   }
 
   wire();
-  return {openFolder, install, findInstallation, stop, state};
+  // The terminal component's screen and scroll-back as text, a line each.
+  function terminalText() {
+    if (!terminal) return '';
+    const buffer = terminal.buffer.active;
+    const lines = [];
+    for (let i = 0; i < buffer.length; ++i) lines.push(buffer.getLine(i).translateToString(true));
+    return lines.join('\n');
+  }
+
+  return {openFolder, install, findInstallation, stop, terminalText, state};
 })();

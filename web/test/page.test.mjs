@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
 import {canvasDifference, clickHeld, rendererCpuSeconds, openSite, putFolder, readFolder, until} from './browser.mjs';
-import {filesBelow, makeInstallation, nativeScreen, nativeSession} from './fixture.mjs';
+import {filesBelow, installAnswers, makeInstallation, nativeScreen, nativeSession} from './fixture.mjs';
 
 let site, installation;
 
@@ -70,4 +70,26 @@ test('a folder without an installation is said in words, and the page stays usab
   site.page.evaluate(() => { viqPage.openFolder(window.viqTestFolders.again); });
   assert.ok(await until(() => site.page.evaluate(() => viqPage.state.running === 'VIQCFG' &&
                                                         viqPage.state.firstFrameMs !== null)));
+});
+
+test('install in the terminal component makes the installation the Linux install makes', async () => {
+  await putFolder(site.page, 'dist', filesBelow(installation.dist));
+  await putFolder(site.page, 'c', []);
+  const ended = site.page.evaluate(() => viqPage.install(window.viqTestFolders.dist, window.viqTestFolders.c));
+  await until(() => site.page.evaluate(() => viqPage.state.running === 'install'));
+  // Each answer typed when its question is up: the installer's prompts end with ": ".
+  const lines = installAnswers.split('\n').slice(0, -1);
+  for (const [index, line] of lines.entries()) {
+    await until(async () => ((await site.page.evaluate(() => viqPage.terminalText())).match(/: *$/gm) || []).length > index || index === 0, 3000);
+    await new Promise((done) => setTimeout(done, 200));
+    await site.page.keyboard.type(line);
+    await site.page.keyboard.press('Enter');
+  }
+  const code = await ended;
+  const shown = await site.page.evaluate(() => viqPage.terminalText());
+  assert.equal(code, 0, shown + '\n' + site.log.join('\n'));
+  const made = await readFolder(site.page, 'c');
+  assert.deepEqual(made.map((file) => file.path), filesBelow(installation.drive).map((file) => file.path), shown);
+  assert.deepEqual(made, filesBelow(installation.drive));
+  assert.match(shown, /Type VIQ <ENTER> at the prompt to start VIQ/);
 });

@@ -89,7 +89,7 @@ var viqHost = {
       const found = await viqHost.find(path);
       if (!found || found.kind !== 'directory') return null;
       const names = ['.', '..'];
-      if (viqHost.mounts && found.parent === null) {
+      if (viqHost.mounts && viqHost.names(path).length === 0) {
         names.push.apply(names, Object.keys(viqHost.mounts));
         return names;
       }

@@ -53,6 +53,16 @@ EM_ASYNC_JS(int, viq_commit, (int id), {
   return await viqHost.commit(id);
 });
 
+EM_ASYNC_JS(double, viq_free_space, (), {
+  if (!navigator.storage || !navigator.storage.estimate) return -1;
+  try {
+    const estimate = await navigator.storage.estimate();
+    return Math.max(0, estimate.quota - estimate.usage);
+  } catch (problem) {
+    return -1;
+  }
+});
+
 EM_JS(int, viq_read_at, (int id, char* bytes, int count, double offset, int move), {
   const opened = viqHost.files.get(id);
   if (!opened) return -viqHost.error.BadHandle;
@@ -159,9 +169,12 @@ std::optional<std::string> EntryName(const std::string& dir, const std::string& 
   return name;
 }
 
-// The browser tells no free space of a folder the user picked.
+// The room the browser gives the page (its storage estimate: quota less usage), which
+// Chromium takes from the free space of the disk; nothing where it tells none.
 std::optional<int64_t> FreeSpace(const std::string&) {
-  return std::nullopt;
+  const double bytes = viq_free_space();
+  if (bytes < 0) return std::nullopt;
+  return static_cast<int64_t>(bytes);
 }
 
 Error RemoveFile(const std::string& path) {

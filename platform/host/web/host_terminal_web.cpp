@@ -2,7 +2,7 @@
 // goes to it as bytes at each flush; input is the bytes typed into it, awaited one at a
 // time. A page without a terminal is no terminal: output then goes to the browser's
 // console, and the input is at its end. Closing the tab ends the program; there is no
-// interrupt to take.
+// interrupt to take. The page flushes what is left when the program has ended.
 #include <emscripten.h>
 
 #include <string>
@@ -66,6 +66,12 @@ bool ReadInputByte(char& byte) {
 }
 
 void TakeInterrupts(std::string_view) {}
+
+// What the program wrote last, handed on by the page once the program has ended (a
+// program in the page ends without the C library's end, which would flush it).
+extern "C" EMSCRIPTEN_KEEPALIVE void viq_terminal_flush() {
+  FlushOutput();
+}
 
 void SetGiveBackNeeded(bool) {}
 
