@@ -140,8 +140,8 @@ export async function canvasHash(page) {
 
 // A left click with real mouse events at (x, y) of the 640 x 480 picture, whatever the
 // canvas's scale: the button is held until the canvas shows a change (the pressed
-// button), at most two seconds; true when it did.
-export async function clickHeld(page, x, y) {
+// button), at most `holdMs`; true when it did.
+export async function clickHeld(page, x, y, holdMs = 2000) {
   const box = await page.$eval('#screen', (canvas) => {
     const r = canvas.getBoundingClientRect();
     return {left: r.left, top: r.top, scale: r.width / 640};
@@ -151,7 +151,7 @@ export async function clickHeld(page, x, y) {
   await new Promise((done) => setTimeout(done, 50));
   const before = await canvasHash(page);
   await page.mouse.down();
-  const seen = await until(async () => (await canvasHash(page)) !== before, 2000, 20);
+  const seen = await until(async () => (await canvasHash(page)) !== before, holdMs, 20);
   await page.mouse.up();
   await new Promise((done) => setTimeout(done, 100));
   return seen;

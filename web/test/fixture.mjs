@@ -2,7 +2,7 @@
 // (viq-mkdist), installed by install onto a drive folder, and what the native headless
 // VIQCFG shows of it.
 import {execFileSync, spawnSync} from 'node:child_process';
-import {cpSync, mkdtempSync, readdirSync, readFileSync, statSync} from 'node:fs';
+import {cpSync, mkdtempSync, readdirSync, readFileSync, statSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join, resolve} from 'node:path';
 
@@ -49,11 +49,12 @@ export function filesBelow(folder, prefix = '') {
   return files;
 }
 
-// The native headless VIQCFG through `script` on a copy of the installation's drive;
-// the copy is left in `drive`.
-export function nativeSession(installation, script) {
+// The native headless VIQCFG through `script` on a copy of the installation's drive
+// with the `extra` files ({path, bytes} in base64) in it; the copy is left in `drive`.
+export function nativeSession(installation, script, extra = []) {
   const drive = mkdtempSync(join(installation.work, 'session-'));
   cpSync(installation.drive, drive, {recursive: true});
+  for (const file of extra) writeFileSync(join(drive, file.path), Buffer.from(file.bytes, 'base64'));
   const scriptFile = join(installation.work, `session-${Date.now()}.txt`);
   execFileSync('sh', ['-c', 'cat > "$0"', scriptFile], {input: script});
   const run = spawnSync(join(nativeBin, 'VIQCFG'), ['C:\\VIQ\\'], {

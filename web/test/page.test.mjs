@@ -59,6 +59,55 @@ test('clicks held on the canvas through a dialog and Quit and Save write what th
   assert.deepEqual(await readFolder(site.page, 'session'), filesBelow(native.drive));
 });
 
+// A session as the native input script has it, and the same with the page's real
+// mouse and keys: [x, y, pressShows] clicks, 'text' typed, {key} pressed.
+function scriptOf(session) {
+  return session.map((step) => (Array.isArray(step) ? `click ${step[0]} ${step[1]}\n`
+                                : typeof step === 'string' ? `type ${step}\n`
+                                : `key ${step.key.toLowerCase()}\n`)).join('');
+}
+
+async function playInPage(session) {
+  for (const step of session) {
+    if (Array.isArray(step)) {
+      const [x, y, pressShows] = step;
+      const seen = await clickHeld(site.page, x, y, pressShows ? 2000 : 150);
+      if (pressShows) assert.ok(seen, `the press at (${x}, ${y}) never showed on the canvas`);
+    } else if (typeof step === 'string') {
+      await site.page.keyboard.type(step, {delay: 20});
+    } else {
+      await site.page.keyboard.press(step.key);
+    }
+    await new Promise((done) => setTimeout(done, 250));
+  }
+}
+
+// The association editor (its row, the notice closed), a new association typed into its
+// two line editors, back to the menu, Quit and Save.
+const associationSession = [[65, 95, true], [320, 300, false], [100, 40, true], 'pcx',
+                            {key: 'Enter'}, 'c:\\display.exe /p', {key: 'Enter'},
+                            [540, 40, true], [175, 435, true]];
+
+// The program the association names, on the drive (the editor takes only a program
+// that is there).
+const viewer = {path: 'DISPLAY.EXE', bytes: Buffer.from('stand-in viewer\r\n').toString('base64')};
+
+test('an association added with typed keys leaves the native program\'s VIQ_VIEW.DAT', async () => {
+  const native = nativeSession(installation, scriptOf(associationSession), [viewer]);
+  assert.equal(native.code, 0, native.stderr);
+  await putFolder(site.page, 'typed', filesBelow(installation.drive).concat([viewer]));
+  const ended = site.page.evaluate(() => viqPage.openFolder(window.viqTestFolders.typed));
+  await until(() => site.page.evaluate(() => viqPage.state.firstFrameMs !== null));
+  await new Promise((done) => setTimeout(done, 300));
+  await playInPage(associationSession);
+  assert.equal(await ended, 0, site.log.join('\n'));
+  const made = await readFolder(site.page, 'typed');
+  const view = (files) => files.find((file) => file.path === 'VIQ/VIQ_VIEW.DAT');
+  assert.equal(Buffer.from(view(made).bytes, 'base64').toString('latin1'),
+               Buffer.from(view(filesBelow(native.drive)).bytes, 'base64').toString('latin1'));
+  assert.deepEqual(made, filesBelow(native.drive));
+});
+
 test('a folder without an installation is said in words, and the page stays usable', async () => {
   await putFolder(site.page, 'empty', [{path: 'README.TXT', bytes: Buffer.from('not here').toString('base64')}]);
   const code = await site.page.evaluate(() => viqPage.openFolder(window.viqTestFolders.empty));
