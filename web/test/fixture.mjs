@@ -2,7 +2,7 @@
 // (viq-mkdist), installed by install onto a drive folder, and what the native headless
 // VIQCFG shows of it.
 import {execFileSync, spawnSync} from 'node:child_process';
-import {cpSync, mkdtempSync, readdirSync, readFileSync, statSync, writeFileSync} from 'node:fs';
+import {cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join, resolve} from 'node:path';
 
@@ -61,4 +61,20 @@ export function nativeSession(installation, script, extra = []) {
     env: {...process.env, VIQ_DRIVE_C: drive, VIQ_VIDEO: 'headless', VIQ_SCRIPT: scriptFile},
   });
   return {drive, code: run.status, stderr: String(run.stderr)};
+}
+
+// The native headless VIQCFG on `drive` with no input: its exit code and standard error.
+export function nativeScreenless(drive) {
+  const run = spawnSync(join(nativeBin, 'VIQCFG'), ['C:\\VIQ\\'], {
+    env: {...process.env, VIQ_DRIVE_C: drive, VIQ_VIDEO: 'headless', VIQ_SCRIPT: '/dev/null'},
+  });
+  return {code: run.status, stderr: String(run.stderr)};
+}
+
+// A copy of the installation's drive without the files `removed`.
+export function copyOfDrive(installation, removed) {
+  const drive = mkdtempSync(join(installation.work, 'copy-'));
+  cpSync(installation.drive, drive, {recursive: true});
+  for (const path of removed) rmSync(join(drive, path));
+  return drive;
 }

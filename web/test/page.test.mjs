@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
 import {canvasDifference, clickHeld, rendererCpuSeconds, openSite, putFolder, readFolder, until} from './browser.mjs';
-import {filesBelow, installAnswers, makeInstallation, nativeScreen, nativeSession} from './fixture.mjs';
+import {copyOfDrive, filesBelow, installAnswers, makeInstallation, nativeScreen, nativeScreenless, nativeSession} from './fixture.mjs';
 
 let site, installation;
 
@@ -119,6 +119,19 @@ test('a folder without an installation is said in words, and the page stays usab
   site.page.evaluate(() => { viqPage.openFolder(window.viqTestFolders.again); });
   assert.ok(await until(() => site.page.evaluate(() => viqPage.state.running === 'VIQCFG' &&
                                                         viqPage.state.firstFrameMs !== null)));
+});
+
+test('a run-time error is shown on the page in the native program\'s words, and the page stays usable', async () => {
+  const broken = filesBelow(installation.drive).filter((file) => file.path !== 'VIQ/VIQ.PRG');
+  await putFolder(site.page, 'broken', broken);
+  const again = nativeScreenless(copyOfDrive(installation, ['VIQ/VIQ.PRG']));
+  const code = await site.page.evaluate(() => viqPage.openFolder(window.viqTestFolders.broken));
+  assert.equal(code, again.code);
+  const shown = await site.page.$eval('#messages', (element) => element.textContent);
+  assert.equal(shown, again.stderr);
+  assert.match(shown, /^Runtime error 2 at [0-9A-F]{4}:[0-9A-F]{4}\.\n/);
+  const status = await site.page.$eval('#status', (element) => element.textContent);
+  assert.match(status, /VIQCFG ended \(exit code 2\)/);
 });
 
 test('install in the terminal component makes the installation the Linux install makes', async () => {
