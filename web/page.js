@@ -280,7 +280,7 @@ const viqPage = (() => {
         await work();
       } catch (failure) {
         if (failure && failure.name === 'AbortError') {
-          say('No folder picked.');
+          say('No folder picked (' + failure.message + ').');
         } else {
           problem(String(failure));
           say('Something went wrong; the page is still usable.');

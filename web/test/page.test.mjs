@@ -37,8 +37,10 @@ test('the main menu on the canvas is the native headless screen', async () => {
   await new Promise((done) => setTimeout(done, idleSeconds * 1000));
   const cpuAfter = await rendererCpuSeconds(site.browser);
   console.log(`idle main menu: ${((100 * (cpuAfter - cpuBefore)) / idleSeconds).toFixed(2)} % of a core`);
-  await site.page.screenshot({path: `${installation.work}/page.png`});
-  console.log(`page screenshot: ${installation.work}/page.png`);
+  // The page as a person sees it, for the README (docs/web-page.png is a copy).
+  const shot = new URL('../../build-web/page.png', import.meta.url).pathname;
+  await site.page.screenshot({path: shot});
+  console.log(`page screenshot: ${shot}`);
 });
 
 // The date format's dialog (its row, then European), then Quit and Save.
