@@ -1,6 +1,6 @@
 #!/bin/bash
 # Builds the browser site: build-web/site/ holds index.html, the page's script and style,
-# the terminal component, and VIQCFG and install as .js and .wasm; any static server can
+# the terminal component, and VIQCFG, install and viq-mkdist as .js and .wasm; any static server can
 # serve it. Installs what is missing first: Debian's emscripten and chromium (for the
 # test), the page's npm packages (web/package-lock.json, npm ci).
 #   scripts/build_web.sh            the site
@@ -59,8 +59,8 @@ if [ ! -f "$out/build.ninja" ]; then
 fi
 # A failed build leaves no site behind, so that nothing serves or tests an older one.
 rm -rf "$site"
-say "building VIQCFG and install"
-ninja -C "$out" -j "${VIQ_JOBS:-8}" VIQCFG viq_install_program >"$out/build.log" 2>&1 ||
+say "building VIQCFG, install and viq-mkdist"
+ninja -C "$out" -j "${VIQ_JOBS:-8}" VIQCFG viq_install_program viq-mkdist >"$out/build.log" 2>&1 ||
   { tail -n 40 "$out/build.log" >&2; exit 1; }
 
 mkdir -p "$site"
@@ -70,6 +70,8 @@ cp "$out/bin/VIQCFG.js" "$out/bin/VIQCFG.wasm" "$site/"
 # The installer's script names its .wasm after the program file it was linked as.
 cp "$out/bin/viq-install.js" "$site/install.js"
 cp "$out/bin/viq-install.wasm" "$site/"
+# The stand-in distribution's maker, for the page's try-it mode.
+cp "$out/bin/viq-mkdist.js" "$out/bin/viq-mkdist.wasm" "$site/"
 
 bytes=$(du -cb "$site"/* | tail -n 1 | cut -f 1)
 compressed=$(for file in "$site"/*; do gzip -9c "$file" | wc -c; done | awk '{ s += $1 } END { print s }')

@@ -95,6 +95,7 @@ const viqPage = (() => {
         done = true;
         // The program's last output, which it leaves in its buffer.
         if (instance && instance._viq_terminal_flush) instance._viq_terminal_flush();
+        if (instance && options.onEnd) options.onEnd(instance);
         state.running = null;
         state.lastExit = code;
         current = null;
@@ -120,7 +121,14 @@ const viqPage = (() => {
       };
       setUp(options);
       // The environment is read when the program's C library starts: before main.
-      options.preRun = [(module) => Object.assign(module.ENV, options.environment || {})];
+      options.preRun = [(module) => {
+        Object.assign(module.ENV, options.environment || {});
+        // Files the page hands the program in its own memory file system.
+        for (const [path, bytes] of Object.entries(options.memoryFiles || {})) {
+          module.FS.mkdirTree(path.slice(0, path.lastIndexOf('/')) || '/');
+          module.FS.writeFile(path, bytes);
+        }
+      }];
       make(options).then((module) => {
         current.module = module;
         instance = module;
@@ -230,21 +238,30 @@ const viqPage = (() => {
       hand();
     });
     return {
+      // Answers typed for the user, one at each read that finds no line waiting.
+      answers: [],
       end: () => {
         ended = true;
         hand();
       },
-      read: () => new Promise((resolve) => {
-        waiting = resolve;
-        hand();
-      }),
+      read() {
+        if (lines.length === 0 && line === '' && this.answers.length > 0) {
+          const answer = this.answers.shift();
+          terminal.write(answer + '\r\n');
+          lines.push(Array.from(encoder.encode(answer + '\n')));
+        }
+        return new Promise((resolve) => {
+          waiting = resolve;
+          hand();
+        });
+      },
     };
   }
 
   let terminal = null;
 
   // The installer, with `distribution` as its current directory and `drive` as C:.
-  async function install(distribution, drive) {
+  async function install(distribution, drive, answers = []) {
     element('messages').textContent = '';
     element('screen').hidden = true;
     const box = element('terminal');
@@ -255,6 +272,7 @@ const viqPage = (() => {
     terminal.open(box);
     terminal.focus();
     const input = lineTerminal(terminal);
+    input.answers = answers.slice();
     say('install from "' + distribution.name + '" onto the drive C: "' + drive.name + '"');
     const code = await run('install', [], (options) => {
       options.mounts = {dist: distribution, c: drive};
@@ -266,6 +284,40 @@ const viqPage = (() => {
     });
     if (!state.running) say('install ended (exit code ' + code + ').');
     return code;
+  }
+
+  // The try-it mode: the stand-in distribution made in the page's private storage,
+  // installed onto a drive folder there (the installer's answers typed for the user), and
+  // VIQCFG opened on it. Needs no directory picker.
+  async function tryIt() {
+    const storage = await navigator.storage.getDirectory();
+    await storage.removeEntry('try-it', {recursive: true}).catch(() => {});
+    const base = await storage.getDirectoryHandle('try-it', {create: true});
+    const distribution = await base.getDirectoryHandle('DIST', {create: true});
+    const drive = await base.getDirectoryHandle('C', {create: true});
+    say('Making the stand-in distribution in the page\'s private storage…');
+    // The stand-in's VIQCFG.PRG is a copy of the configuration program's own file.
+    const viqcfg = new Uint8Array(await (await fetch('VIQCFG.wasm')).arrayBuffer());
+    const made = [];
+    const code = await run('viq-mkdist', ['/made'], (options) => {
+      options.programFile = '/bin/viq-mkdist';
+      options.memoryFiles = {'/bin/VIQCFG': viqcfg};
+      options.onEnd = (module) => {
+        for (const name of module.FS.readdir('/made')) {
+          if (name !== '.' && name !== '..') made.push([name, module.FS.readFile('/made/' + name)]);
+        }
+      };
+    });
+    if (code !== 0) throw new Error('viq-mkdist ended with exit code ' + code);
+    for (const [name, bytes] of made) {
+      const stream = await (await distribution.getFileHandle(name, {create: true})).createWritable();
+      await stream.write(bytes);
+      await stream.close();
+    }
+    const installed = await install(distribution, drive, ['C:\\VIQ', '', '', '', '', '']);
+    if (installed !== 0) return installed;
+    await new Promise((done) => setTimeout(done, 1500));  // the installer's last page, seen
+    return openFolder(drive);
   }
 
   async function pick(what) {
@@ -295,13 +347,15 @@ const viqPage = (() => {
       const drive = await pick('the folder your DOS emulator mounts as C:');
       await install(distribution, drive);
     }));
-    element('try-it').hidden = true;  // the stand-in distribution is not made in the page yet
+    element('try-it').addEventListener('click', guard(tryIt));
     element('open-folder').disabled = !picker;
     element('install').disabled = !picker;
     window.addEventListener('resize', fitCanvas);
-    say(picker ? 'Open the folder of an installation, or install from a distribution folder.'
+    say(picker ? 'Open the folder of an installation, install from a distribution folder, or try ' +
+                 'the programs on a stand-in kept in the page\'s private storage.'
                : 'This browser cannot open a folder of your disk (it has no directory picker); ' +
-                 'Chromium-based browsers can.');
+                 'Chromium-based browsers can. "Try it" works here too: it makes a stand-in ' +
+                 'installation in the page\'s private storage.');
   }
 
   wire();
@@ -314,5 +368,5 @@ const viqPage = (() => {
     return lines.join('\n');
   }
 
-  return {openFolder, install, findInstallation, stop, terminalText, state};
+  return {openFolder, install, tryIt, findInstallation, stop, terminalText, state};
 })();

@@ -2,6 +2,7 @@
 // out as a user's drive shows the native program's main menu pixel for pixel; a folder
 // without an installation is said in words and leaves the page usable.
 import assert from 'node:assert/strict';
+import {readFileSync} from 'node:fs';
 import {after, before, test} from 'node:test';
 import {canvasDifference, clickHeld, rendererCpuSeconds, openSite, putFolder, readFolder, until} from './browser.mjs';
 import {copyOfDrive, filesBelow, installAnswers, makeInstallation, nativeScreen, nativeScreenless, nativeSession} from './fixture.mjs';
@@ -156,4 +157,41 @@ test('install in the terminal component makes the installation the Linux install
   assert.deepEqual(made.map((file) => file.path), filesBelow(installation.drive).map((file) => file.path), shown);
   assert.deepEqual(made, filesBelow(installation.drive));
   assert.match(shown, /Type VIQ <ENTER> at the prompt to start VIQ/);
+});
+
+test('try it: the stand-in made, installed and opened in the page\'s private storage, without a folder', async () => {
+  const ended = site.page.evaluate(() => viqPage.tryIt());
+  assert.ok(await until(() => site.page.evaluate(() => viqPage.state.running === 'VIQCFG' &&
+                                                        viqPage.state.firstFrameMs !== null), 30000),
+            site.log.join('\n'));
+  let difference = null;
+  const expected = nativeScreen(installation.drive, '', installation.work).png.toString('base64');
+  const same = await until(async () => {
+    difference = await canvasDifference(site.page, expected, {x: 320, y: 240});
+    return difference.differing === 0;
+  });
+  assert.ok(same, `${difference.differing} pixels differ, first ${JSON.stringify(difference.first)}`);
+  // The installation is the Linux install's, but for VIQCFG.PRG: a copy of the page's own
+  // configuration program.
+  const made = await site.page.evaluate(async () => {
+    const storage = await navigator.storage.getDirectory();
+    const viq = await (await (await storage.getDirectoryHandle('try-it')).getDirectoryHandle('C')).getDirectoryHandle('VIQ');
+    const files = {};
+    for await (const handle of viq.values()) {
+      const bytes = new Uint8Array(await (await handle.getFile()).arrayBuffer());
+      let text = '';
+      for (const byte of bytes) text += String.fromCharCode(byte);
+      files[handle.name] = btoa(text);
+    }
+    return files;
+  });
+  const native = Object.fromEntries(filesBelow(installation.drive).map((file) => [file.path.slice(4), file.bytes]));
+  assert.deepEqual(Object.keys(made).sort(), Object.keys(native).sort());
+  for (const name of Object.keys(native).filter((name) => name !== 'VIQCFG.PRG')) {
+    assert.equal(made[name], native[name], name);
+  }
+  const wasm = readFileSync(new URL('../../build-web/site/VIQCFG.wasm', import.meta.url));
+  assert.equal(made['VIQCFG.PRG'], wasm.toString('base64'));
+  await site.page.evaluate(() => viqPage.stop());
+  assert.equal(await ended, 0);
 });
