@@ -66,13 +66,16 @@ var viqCanvas = {
       }
     });
     canvas.addEventListener('keydown', (event) => {
-      if (event.altKey || event.metaKey) return;
+      // AltGr (reported as Ctrl and Alt on some systems) types its text, as in the window;
+      // Alt with a letter and the system's own key type nothing.
+      const altGraph = event.getModifierState && event.getModifierState('AltGraph');
+      if ((event.altKey && !altGraph) || event.metaKey) return;
       const key = viqCanvas.keys[event.key];
       if (key !== undefined) {
         event.preventDefault();
-        viqCanvas.push({type: 2, key: key, shift: event.shiftKey, ctrl: event.ctrlKey,
+        viqCanvas.push({type: 2, key: key, shift: event.shiftKey, ctrl: event.ctrlKey && !altGraph,
                         repeat: event.repeat});
-      } else if (event.key.length >= 1 && Array.from(event.key).length === 1 && !event.ctrlKey) {
+      } else if (Array.from(event.key).length === 1 && (!event.ctrlKey || altGraph)) {
         event.preventDefault();
         viqCanvas.push({type: 3, text: event.key});
       }
