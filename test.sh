@@ -4,13 +4,13 @@
 # Wine.
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/ensure_packages.sh
+scripts/ensure_packages.sh run test
 # Which folder may include which (scripts/include_rules.txt, docs/include-rules.md).
 scripts/check_includes.py
 scripts/check_format.sh
 jobs=$(nproc)
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIQ_BUILD_TESTS=ON >/dev/null
 ninja -C build
 # The programs' libraries call no C library or host function but those of the allow-list.
 scripts/check_symbols.py build
@@ -19,7 +19,8 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 # The Debian package: made, checked by lintian, installed, used, removed without a trace.
 scripts/package_test.sh build
 
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVIQ_SANITIZE=ON >/dev/null
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVIQ_SANITIZE=ON -DVIQ_BUILD_TESTS=ON \
+  >/dev/null
 ninja -C build-sanitize
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-sanitize --output-on-failure -j "$jobs"

@@ -31,10 +31,10 @@ std::string DirectoryAdvice(const std::string& help) {
                                                           : ", ") +
                 drive;
     }
-    const std::string looked = drives.empty()
-                                   ? "VIQCFG looked in the current one"
-                                   : "VIQCFG looked in the current one and on " + drives +
-                                         " (each root and the folders below it)";
+    const std::string looked =
+        drives.empty() ? platform::process::ProgramName() + " looked in the current one"
+                       : platform::process::ProgramName() + " looked in the current one and on " +
+                             drives + " (each root and the folders below it)";
     return "no directory was given, so " + looked +
            "; start it with the file manager's directory, e.g. " +
            platform::process::ProgramName() + " C:\\VIQ\\; " + help;
@@ -72,11 +72,11 @@ std::string FailureAdvice(const platform::Stop& stop) {
       }
       if (stop.call.directory) return "a directory stands where the file manager keeps a file";
       if (stop.call.read_only) {
-        return "VIQCFG writes the settings and the lists into the file manager's files; make " +
+        return command + " writes the settings and the lists into the file manager's files; make " +
                file + " writable (" + platform::dos::MakeWritableWords(stop.call.name) +
                ") and start " + command + " again";
       }
-      return "VIQCFG must be allowed to write in " + program.ProgramDir + "; " + help;
+      return command + " must be allowed to write in " + program.ProgramDir + "; " + help;
     case 100:
       return file == "VIQ.COM" || file == "VIQ.PRG"
                  ? DirectoryAdvice(help)
@@ -87,7 +87,7 @@ std::string FailureAdvice(const platform::Stop& stop) {
       }
       return "free some space on drive " + drive + " and try again";
     case 103:
-      return "VIQCFG used a file that was not open; please report this";
+      return command + " used a file that was not open; please report this";
     case 203:
       return "close other programs to free memory and start " + command + " again";
     default:

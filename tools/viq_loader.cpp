@@ -43,6 +43,7 @@
 #include "platform/host/host_places.h"
 #include "platform/program/command_line.h"
 #include "platform/program/drives_help.h"
+#include "platform/program/environment_settings.h"
 #include "platform/program/process.h"
 #include "tools/drive_report.h"
 #include "tools/file_manager_reader.h"
@@ -55,8 +56,11 @@ namespace fs = std::filesystem;
 constexpr size_t kSegmentSize = 65536;
 constexpr size_t kComStart = 0x100;
 
+// The name this run was started by, for every line it writes (set by Main).
+std::string started_name = "viq-loader";
+
 [[noreturn]] void Fail(const std::string& problem) {
-  std::cerr << "viq-loader: " << problem << "\n";
+  std::cerr << started_name << ": " << problem << "\n";
   std::exit(platform::process::Finish(1));
 }
 
@@ -119,7 +123,7 @@ int Run(const fs::path& program, const std::vector<std::string>& arguments,
     Fail(error.what());
   }
   if (outcome.signal != 0) {
-    std::cerr << "viq-loader: " << program.string() << " ended by signal " << outcome.signal
+    std::cerr << started_name << ": " << program.string() << " ended by signal " << outcome.signal
               << "\n";
   }
   return outcome.exit_code < 0 ? 1 : outcome.exit_code;
@@ -128,8 +132,8 @@ int Run(const fs::path& program, const std::vector<std::string>& arguments,
 const platform::command_line::ProgramInfo kLoader{
     .name = "viq-loader",
     .usage =
-        "viq-loader [--json] {--drives | DIR [settings | open NAME | extract ARCHIVE DEST | "
-        "create ARCHIVE NAME...]}",
+        "[--json] {--drives | DIR [settings | open NAME | extract ARCHIVE DEST | create ARCHIVE "
+        "NAME...]}",
     .help =
         "Stands in for the file manager on its installation in the host directory DIR.\n"
         "\n"
@@ -163,21 +167,24 @@ const platform::command_line::ProgramInfo kLoader{
         "\n"
         "Exit codes: VIQCFG's with DIR alone; with a command 0 when answered, 1 for a\n"
         "missing or damaged file or a name that is not an archive; 2 for a wrong command\n"
-        "line.\n" +
+        "line or a VIQ_DRIVE_X that is no directory.\n" +
         platform::program::DrivesHelp(),
     .flags = {"--json", "--drives"}};
 
 [[noreturn]] void Usage(const std::string& problem) {
-  std::cerr << "viq-loader: " << problem << "\n"
-            << platform::command_line::UsageLine(kLoader) << "\n";
+  std::cerr << started_name << ": " << problem << "\n"
+            << platform::command_line::UsageLine(kLoader, started_name) << "\n"
+            << platform::command_line::MoreHelpLine(started_name) << "\n";
   std::exit(platform::process::Finish(2));
 }
 
-// The DOS name of DIR for reading its files: where a mapped drive reaches it, that name;
-// else DIR becomes a drive of its own, the first free letter from D: on.
+// The DOS name of DIR for reading its files: where a mapped drive reaches it, that name
+// in capitals as DOS shows it (C:\TMP\NC1\, as VIQCFG shows it too); else DIR becomes a
+// drive of its own, the first free letter from D: on.
 std::string ReadingDosName(const fs::path& directory) {
   platform::dos::Reset();
   if (std::optional<std::string> name = platform::dos::MapHostToDos(directory.string())) {
+    *name = platform::text::AsciiUpper(*name);
     std::error_code error;
     const std::optional<std::string> back = platform::dos::MapDosToHost(*name);
     if (back && fs::equivalent(*back, directory, error)) {
@@ -202,7 +209,7 @@ int Report(const Answer& answer, bool json, std::string (*text)(const Answer&),
            nlohmann::ordered_json (*object)(const Answer&)) {
   if (!answer.refusal.empty()) {
     if (json) std::cout << file_manager::RefusalJson(answer.refusal).dump(2) << "\n";
-    std::cerr << "viq-loader: " << file_manager::Utf8(answer.refusal) << "\n";
+    std::cerr << started_name << ": " << file_manager::Utf8(answer.refusal) << "\n";
     return 1;
   }
   if (json) {
@@ -247,6 +254,7 @@ int Load(const fs::path& directory) {
     Fail(directory.string() + " lies on no DOS drive; map one with VIQ_DRIVE_X=HOSTDIR");
   }
   if (program_dir->back() != '\\') *program_dir += '\\';
+  *program_dir = platform::text::AsciiUpper(*program_dir);  // as DOS shows it, and VIQCFG
 
   const std::optional<fs::path> com = FindCom(directory);
   if (!com) Fail("no VIQ.COM in " + directory.string());
@@ -310,7 +318,15 @@ int Drives(bool json) {
 }  // namespace
 
 int Main(int argc, char** argv) {
+  started_name = platform::command_line::StartedName(argc, argv, kLoader.name);
   if (auto end = platform::command_line::AnswerStandardOptions(argc, argv, kLoader)) return *end;
+  if (const std::string refusal =
+          platform::environment_settings::Refusal(platform::environment_settings::kDosTool);
+      !refusal.empty()) {
+    std::cerr << started_name << ": " << refusal << "\n"
+              << platform::command_line::MoreHelpLine(started_name) << "\n";
+    return 2;
+  }
   bool json = false;
   std::vector<std::string> words;
   for (int i = 1; i < argc; ++i) {

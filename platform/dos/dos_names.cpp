@@ -273,6 +273,7 @@ Resolved Walk(const DosName& name, bool make_missing) {
       missing = true;
       result.exists = false;
       host = Join(host, host::HostSpelling(text::AsciiUpper(part.name)));
+      if (last) result.own_host = host;
       if (!last && !make_missing) {
         result.error = 3;
         return result;
@@ -281,6 +282,10 @@ Resolved Walk(const DosName& name, bool make_missing) {
     }
     std::string path = Join(host, host::HostSpelling(*entry));
     const std::optional<host::Entry> link = host::Status(path, host::Links::Keep);
+    if (last) {
+      result.own_host = path;
+      result.own_link = link && link->kind == host::Kind::Link;
+    }
     if (!link) {
       result.error = last ? 0 : 3;
       result.exists = false;

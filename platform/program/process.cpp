@@ -8,7 +8,6 @@
 
 #include "platform/backend/backend.h"
 #include "platform/core/stop.h"
-#include "platform/core/text.h"
 #include "platform/dos/dos.h"
 #include "platform/host/environment.h"
 #include "platform/host/host_places.h"
@@ -16,6 +15,8 @@
 #include "platform/machine/console.h"
 #include "platform/machine/screenshot.h"
 #include "platform/machine/script.h"
+#include "platform/program/command_line.h"
+#include "platform/program/environment_settings.h"
 #include "platform/program/platform.h"
 
 namespace platform::process {
@@ -59,19 +60,7 @@ std::string UnmappedDrivesNote() {
 
 void SetUp(int argc, char** argv, Kind kind) {
   platform::Reset();
-  if (argc > 0 && argv[0] != nullptr) {
-    const std::string path = argv[0];
-    run.program_name = path.substr(path.find_last_of("/\\") + 1);
-    // The name as the user types it: without the host's suffix for programs ("VIQCFG",
-    // not "VIQCFG.exe"), in any case.
-    const std::string suffix = host::ProgramFileName("");
-    std::string& name = run.program_name;
-    if (!suffix.empty() && name.size() > suffix.size() &&
-        text::SameIgnoringAsciiCase(std::string_view(name).substr(name.size() - suffix.size()),
-                                    suffix)) {
-      name.resize(name.size() - suffix.size());
-    }
-  }
+  run.program_name = command_line::StartedName(argc, argv, "");
   // What the drive set-up found wrong in the user's DOS emulator configuration.
   for (const std::string& note : dos::DriveNotes()) {
     std::cerr << run.program_name << ": " << note << std::endl;
@@ -124,10 +113,15 @@ const std::string& ProgramName() {
   return run.program_name;
 }
 
-void WriteHint(const std::string& text) {
+// The line for people of the program started as `name`, also where standard error is lost.
+static void WriteHintAs(const std::string& name, const std::string& text) {
   std::fflush(stdout);
-  std::cerr << run.program_name << ": " << text << std::endl;
-  host::ShowWhereStandardErrorIsLost(run.program_name, text);
+  std::cerr << name << ": " << text << std::endl;
+  host::ShowWhereStandardErrorIsLost(name, text);
+}
+
+void WriteHint(const std::string& text) {
+  WriteHintAs(run.program_name, text);
 }
 
 bool StandardErrorIsLost() {
@@ -187,6 +181,16 @@ static void Report(Kind kind, const Stop& stop) {
 }
 
 int RunProgram(int argc, char** argv, Kind kind, const std::function<void()>& body) {
+  // The environment is refused before the platform reads any of it: nothing has started
+  // yet that would need ending (no drive, no trace file, no screen to photograph).
+  const std::string refusal =
+      environment_settings::Refusal(kind == Kind::Graphics ? environment_settings::kScreenProgram
+                                                           : environment_settings::kConsoleProgram);
+  if (!refusal.empty()) {
+    const std::string name = command_line::StartedName(argc, argv, "");
+    WriteHintAs(name, refusal + "\n" + command_line::MoreHelpLine(name));
+    return 2;
+  }
   int exit_code = 0;
   try {
     SetUp(argc, argv, kind);

@@ -15,6 +15,7 @@
 #include "platform/machine/speaker.h"
 #include "platform/program/platform.h"
 #include "platform/program/process.h"
+#include "tests/support/scoped_environment.h"
 
 namespace {
 
@@ -45,6 +46,8 @@ std::string Advice(const platform::Stop&) {
 void UseEverything() {
   char name[] = "VIQCFG", argument[] = "C:\\VIQ\\", option[] = "--desktop";
   char* argv[] = {name, argument, option, nullptr};
+  test_support::ScopedEnvironment env;
+  env.Unset("VIQ_VIDEO");  // headless all the same: no window backend is registered here
   platform::process::RunProgram(3, argv, platform::process::Kind::Graphics, [] {});
   ASSERT_EQ(platform::process::ParamStr(1), "C:\\VIQ\\");
   ASSERT_EQ(gfx::EnterMode(), "");
