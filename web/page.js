@@ -96,6 +96,11 @@ const viqPage = (() => {
         // The program's last output, which it leaves in its buffer.
         if (instance && instance._viq_terminal_flush) instance._viq_terminal_flush();
         if (instance && options.onEnd) options.onEnd(instance);
+        // A lock ends with its program, however the program ends.
+        if (instance && instance.viqHost.locks) {
+          for (const release of instance.viqHost.locks.values()) release();
+          instance.viqHost.locks.clear();
+        }
         state.running = null;
         state.lastExit = code;
         current = null;
@@ -217,7 +222,14 @@ const viqPage = (() => {
         wake(-1);
       }
     };
+    let keys = false;  // the program reads keys itself: no echo, no editing
     terminal.onData((data) => {
+      if (keys) {
+        // A terminal's raw mode: each key's bytes as typed, Enter as a line end.
+        lines.push(Array.from(encoder.encode(data.replace(/\r/g, '\n'))));
+        hand();
+        return;
+      }
       for (const character of data) {
         if (character === '\r') {
           terminal.write('\r\n');
@@ -240,6 +252,9 @@ const viqPage = (() => {
     return {
       // Answers typed for the user, one at each read that finds no line waiting.
       answers: [],
+      keyInput: (on) => {
+        keys = on;
+      },
       end: () => {
         ended = true;
         hand();
@@ -247,7 +262,7 @@ const viqPage = (() => {
       read() {
         if (lines.length === 0 && line === '' && this.answers.length > 0) {
           const answer = this.answers.shift();
-          terminal.write(answer + '\r\n');
+          if (!keys) terminal.write(answer + '\r\n');  // a program reading keys echoes them
           lines.push(Array.from(encoder.encode(answer + '\n')));
         }
         return new Promise((resolve) => {
@@ -281,6 +296,8 @@ const viqPage = (() => {
       options.terminalWrite = (bytes) => terminal.write(bytes);
       options.terminalRead = () => input.read();
       options.endInput = () => input.end();
+      options.terminalKeyInput = (on) => input.keyInput(on);
+      options.terminalColumns = terminal.cols;
     });
     if (!state.running) say('install ended (exit code ' + code + ').');
     return code;

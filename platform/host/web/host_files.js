@@ -15,7 +15,7 @@ var viqHost = {
   nextFile: 3,
   // The numbers of platform::host::Error.
   error: {None: 0, NotFound: 1, PathNotFound: 2, TooManyOpen: 3, Denied: 4, NotSameDevice: 5,
-          DiskFull: 6, BadHandle: 7, Other: 8},
+          DiskFull: 6, BadHandle: 7, Locked: 8, Other: 9},
 
   names(path) {
     return path.split('/').filter((name) => name.length > 0);

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "platform/core/text.h"
 #include "platform/host/host_terminal.h"
 
 // clang-format off
@@ -21,6 +22,16 @@ EM_JS(void, viq_terminal_write, (const char* bytes, int count), {
   } else {
     console.log(new TextDecoder().decode(copy));
   }
+});
+
+EM_JS(int, viq_terminal_key_input, (int on), {
+  if (typeof Module.terminalKeyInput !== 'function') return 0;
+  Module.terminalKeyInput(on !== 0);
+  return 1;
+});
+
+EM_JS(int, viq_terminal_columns, (), {
+  return typeof Module.terminalColumns === 'number' ? Module.terminalColumns : 80;
 });
 
 EM_ASYNC_JS(int, viq_terminal_read, (), {
@@ -63,6 +74,26 @@ bool ReadInputByte(char& byte) {
   if (got < 0) return false;
   byte = static_cast<char>(got);
   return true;
+}
+
+// The terminal component sends UTF-8.
+std::optional<std::string> InputAsUtf8(std::string_view bytes) {
+  if (!text::IsUtf8(bytes)) return std::nullopt;
+  return std::string(bytes);
+}
+
+// The page's terminal then hands on each key as typed, without echo (a terminal's raw
+// mode, Enter as a line end); EndKeyInput gives its line editing back.
+bool BeginKeyInput() {
+  return viq_terminal_key_input(1) == 1;
+}
+
+void EndKeyInput() {
+  viq_terminal_key_input(0);
+}
+
+int TerminalColumns() {
+  return viq_terminal_columns();
 }
 
 void TakeInterrupts(std::string_view) {}
