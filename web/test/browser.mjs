@@ -18,13 +18,13 @@ export async function openSite() {
   const {server, url} = await serve(siteFolder);
   const profile = mkdtempSync(join(tmpdir(), 'viq-web-profile-'));
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-                '--disable-component-update', '--disable-sync', '--window-size=1400,1100'];
+                '--disable-component-update', '--disable-sync', '--window-size=1400,1300'];
   // Chromium refuses to start as root without it; a user's run keeps the sandbox.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({executablePath: chromiumPath(), headless: true, args,
                                           userDataDir: profile});
   const page = await browser.newPage();
-  await page.setViewport({width: 1400, height: 1100});
+  await page.setViewport({width: 1400, height: 1300});  // room for the picture at twice its size
   const log = [];
   page.on('console', (message) => log.push(message.type() + ': ' + message.text()));
   page.on('pageerror', (error) => log.push('page error: ' + error.message));

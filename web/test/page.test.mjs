@@ -30,6 +30,8 @@ test('the main menu on the canvas is the native headless screen', async () => {
   });
   assert.ok(same, `${difference.differing} pixels differ, first ${JSON.stringify(difference.first)}\n` +
                   site.log.join('\n'));
+  const scale = await site.page.$eval('#screen', (canvas) => canvas.getBoundingClientRect().width / 640);
+  assert.equal(scale, 2, 'the page shows the picture at the largest whole multiple that fits');
   const firstFrameMs = await site.page.evaluate(() => viqPage.state.firstFrameMs);
   console.log(`first frame ${firstFrameMs.toFixed(0)} ms after VIQCFG was started`);
   // Idle in the main menu: what the page costs (reported; budgets live in benchmarks).
