@@ -52,8 +52,9 @@ constexpr const char* kDefaultViewerPage[] = {
     "",
 };
 
-// A refused answer: its notice on a page of its own, two bells, and a wait for Enter.
-void RefuseViewer(const char* notice) {
+// A refused answer (of either page): its notice on a page of its own, two bells, and a wait for
+// Enter.
+void RefuseAnswer(const char* notice) {
   console::ClearScreen();
   console::WriteLine();
   console::Write(notice);
@@ -66,24 +67,33 @@ void RefuseViewer(const char* notice) {
 // The viewer for one answer, or nothing when the answer is refused.
 std::optional<std::string> ViewerOfAnswer(const std::string& answer) {
   if (answer.empty()) return "NOTHING";
+  if (HasControlCharacter(answer)) {
+    RefuseAnswer("    Control characters are not allowed, try again     PRESS ENTER");
+    return std::nullopt;
+  }
   if (answer == "4DOSLIST") {
     std::string comspec = platform::process::GetEnv("COMSPEC").value_or("");
     if (comspec.find("4DOS") != std::string::npos) return product::FourDosViewer(comspec, false);
-    RefuseViewer("    4DOS is not your command processor, try again    PRESS ENTER");
+    RefuseAnswer("    4DOS is not your command processor, try again    PRESS ENTER");
     return std::nullopt;
   }
   if (platform::dos::FileExists(answer)) return Cut255(platform::dos::ExpandPath(answer));
-  RefuseViewer("    Editor not found, try again     PRESS ENTER");
+  RefuseAnswer("    Editor not found, try again     PRESS ENTER");
   return std::nullopt;
 }
 
 }  // namespace
 
 void ArchiveDirectoryPage() {
-  console::ClearScreen();
-  for (const char* line : kArchiveDirectoryPage) console::WriteLine(line);
-  console::Write("     Directory : ");
-  State.ArchiveDir = Cut255(console::ReadLine());
+  while (true) {
+    console::ClearScreen();
+    for (const char* line : kArchiveDirectoryPage) console::WriteLine(line);
+    console::Write("     Directory : ");
+    State.ArchiveDir = Cut255(console::ReadLine());
+    // A control code would go into every archiver line and association written.
+    if (!HasControlCharacter(State.ArchiveDir)) return;
+    RefuseAnswer("    Control characters are not allowed, try again     PRESS ENTER");
+  }
 }
 
 void DefaultViewerPage() {

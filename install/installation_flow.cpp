@@ -1,5 +1,6 @@
 #include "install/installation_flow.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "install/archiver_detection.h"
@@ -39,6 +40,11 @@ constexpr const char* kWelcomePage[] = {
     "",
 };
 
+bool SlotWritten(const std::string& name) {
+  return std::find(State.SlotsWritten.begin(), State.SlotsWritten.end(), name) !=
+         State.SlotsWritten.end();
+}
+
 std::string WithBackslash(std::string path) {
   if (path.empty() || path.back() != '\\') path += '\\';
   return path;
@@ -50,6 +56,8 @@ std::string WithBackslash(std::string path) {
 const char* PathRefusal(const std::string& line) {
   if (line.size() > kLongestPath) return "   Path too long, <PRESS ENTER>";
   if (line.find("&&") != std::string::npos) return "   Path may not contain &&, <PRESS ENTER>";
+  // A control code is no character of a DOS name, and a NUL would end the name early.
+  if (HasControlCharacter(line)) return "   Path may not contain control characters, <PRESS ENTER>";
   return nullptr;
 }
 
@@ -69,10 +77,20 @@ std::string WelcomePage() {
   }
 }
 
+// Reads DistributionStamp. A VIQ.COM too short to hold its loader path slot would be
+// lengthened by the slot write into a program that is no longer the file manager's, so
+// the installation stops before anything is copied or made.
 void ReadDistributionStamp() {
   dos::File com = dos::Open("VIQ.COM", dos::Access::ReadWrite);
   State.DistributionStamp = dos::GetFileTime(com);
+  const uint32_t size = dos::FileSize(com);
   dos::Close(com);
+  constexpr uint32_t kSlotEnd = product::kLoaderPathOffset + product::kLoaderPathSize;
+  if (size < kSlotEnd) {
+    throw platform::Halt{1, "VIQ.COM is damaged: " + std::to_string(size) +
+                                " bytes, too short to hold the loader path (" +
+                                std::to_string(kSlotEnd) + " bytes); nothing was installed"};
+  }
 }
 
 // The target's drive number as DOS takes it from the first character (A is 1); a
@@ -155,7 +173,10 @@ void Run() {
     for (char& c : State.TargetDir) {
       if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     }
-    const bool elsewhere = State.TargetDir != State.SourceDir;
+    // The distribution's own folder under another name (a bind mount, a link) is the
+    // distribution's own folder: nothing is copied onto itself.
+    const bool elsewhere =
+        State.TargetDir != State.SourceDir && !dos::SameFile(State.TargetDir, State.SourceDir);
     if (elsewhere) CheckFreeSpace();
     EnterTargetDirectory();
     if (elsewhere) {
@@ -164,8 +185,10 @@ void Run() {
       // From here on the target is the current directory, also when the installer ends.
       dos::Try([&] { dos::ChangeDirectory(BarePath()); });
     }
-    WriteInstallDirectorySlot();
-    WriteLoaderPathSlot();
+    // A copied program file got its slot before it replaced the old one; the others (the
+    // distribution's own folder, a copy that failed) get it in place.
+    if (!SlotWritten("VIQ.PRG")) WriteInstallDirectorySlot();
+    if (!SlotWritten("VIQ.COM")) WriteLoaderPathSlot();
     DefaultsDialogue();
   }
   EndInstallation();

@@ -59,6 +59,14 @@ File Open(const std::string& name, Access access, const Where& where = Where::cu
 // Creates the file (a new name in capitals) or empties an existing one, for reading and
 // writing; 5 for a read-only file or a directory, 3 when the directory is missing.
 File Create(const std::string& name, const Where& where = Where::current());
+// Makes `name` a new empty file for reading and writing, whatever stood under the name
+// before: an existing file or link of that name is removed first (a link itself, never
+// what it leads to), and the file is then made only where no entry of the name exists
+// (DOS function 5Bh, create new file), so nothing is ever opened in its place. For
+// scratch copies that are renamed over their file when complete. Counts as a `create`;
+// 5 for a directory or a read-only file of that name, or a name DOS cannot make; 3 when
+// the directory is missing.
+File CreateScratch(const std::string& name, const Where& where = Where::current());
 // Opens an existing text file for writing at its end (over a final Ctrl-Z mark); 2 when
 // missing.
 File Append(const std::string& name, const Where& where = Where::current());
@@ -93,9 +101,11 @@ void Delete(const std::string& name, const Where& where = Where::current());
 // Renames, replacing an existing target file in one atomic step; the directory is on
 // the disk afterwards (as DOS writes a directory entry through).
 void Rename(const std::string& from, const std::string& to, const Where& where = Where::current());
-// Whether two names are one file: the same name in another spelling ("C:\DIST\." and
-// "C:\DIST"), or on the host the same place reached through a link inside the drive or
-// through a second drive letter mapped to the same directory.
+// Whether two names are one file (or directory): the same name in another spelling
+// ("C:\DIST\." and "C:\DIST"), or on the host the same place reached through a link
+// inside the drive or through a second drive letter mapped to the same directory, or
+// one file under two host names (a hard link, a directory mounted a second time) as the
+// host's identity of the file tells.
 bool SameFile(const std::string& a, const std::string& b);
 // Whether the name is an existing regular file (relative or absolute; no search path).
 bool FileExists(const std::string& name);

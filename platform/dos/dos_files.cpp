@@ -181,6 +181,24 @@ File Create(const std::string& name, const Where& where) {
   return Adopt(host_file, Access::ReadWrite, name);
 }
 
+File CreateScratch(const std::string& name, const Where& where) {
+  NoteCall(Op::Create, name);
+  CountCall(Op::Create, where);
+  const Resolved entry = ResolveEntry(name);
+  if (entry.error != 0) RunError(entry.error, where);
+  if (entry.unnamed) RunError(5, where);
+  if (entry.exists) {
+    // What a run before left under the name (or anything else put there) goes; a link is
+    // removed as itself. A directory or a read-only file is no scratch file to remove.
+    if (entry.info.kind == host::Kind::Directory || entry.info.read_only) RunError(5, where);
+    Check(host::RemoveFile(entry.host), Op::Create, where);
+  }
+  host::File host_file;
+  Check(host::Open(entry.host, host::Access::ReadWrite, host::Opening::CreateNew, host_file),
+        Op::Create, where);
+  return Adopt(host_file, Access::ReadWrite, name);
+}
+
 File Append(const std::string& name, const Where& where) {
   // Opened for reading too, to look for the end mark below.
   File result = OpenExisting(name, Access::Write, host::Access::ReadWrite, where);

@@ -296,6 +296,39 @@ Resolved Resolve(const std::string& name) {
   return Walk(Parse(S(), name), false);
 }
 
+Resolved ResolveEntry(const std::string& name) {
+  DosName parsed = Parse(S(), name);
+  Resolved result;
+  result.drive = parsed.drive;
+  if (parsed.parts.empty()) {
+    result.unnamed = true;  // a drive's root is no file
+    return result;
+  }
+  const std::string last = parsed.parts.back();
+  parsed.parts.pop_back();
+  const Resolved dir = Walk(parsed, false);
+  result.error = dir.error;
+  if (result.error == 0 && (!dir.exists || dir.info.kind != host::Kind::Directory))
+    result.error = 3;
+  if (result.error != 0) return result;
+  result.names = dir.names;
+  const ComponentName part = DosComponent(last);
+  if (part.kind != ComponentName::Name || !host::CanHold(host::HostSpelling(part.name))) {
+    result.unnamed = true;
+    return result;
+  }
+  const std::optional<std::string> entry = FindEntry(dir.host, part.name);
+  const std::string dos_name = entry ? *entry : UpperText(part.name);
+  result.names.push_back(dos_name);
+  result.host = Join(dir.host, host::HostSpelling(dos_name));
+  // The entry itself: a link is reported as a link, wherever it leads.
+  if (std::optional<host::Entry> found = host::Status(result.host, host::Links::Keep)) {
+    result.exists = true;
+    result.info = *found;
+  }
+  return result;
+}
+
 }  // namespace detail
 
 using namespace detail;
@@ -357,7 +390,16 @@ bool SameFile(const std::string& a, const std::string& b) {
   if (ExpandPath(a) == ExpandPath(b)) return true;
   const std::optional<std::string> host_a = MapDosToHost(a);
   const std::optional<std::string> host_b = MapDosToHost(b);
-  return host_a && host_b && host::SamePath(*host_a, *host_b);
+  if (!host_a || !host_b) return false;
+  if (host::SamePath(*host_a, *host_b)) return true;
+  // Two host names of one file (a hard link; a directory mounted a second time): only
+  // the host's own identity of the file tells them apart from two files.
+  const Resolved place_a = Resolve(a);
+  const Resolved place_b = Resolve(b);
+  if (place_a.error != 0 || place_b.error != 0 || !place_a.exists || !place_b.exists) return false;
+  const std::optional<host::Identity> id_a = host::IdentityOf(place_a.host);
+  const std::optional<host::Identity> id_b = host::IdentityOf(place_b.host);
+  return id_a && id_b && *id_a == *id_b;
 }
 
 bool FileExists(const std::string& name) {

@@ -113,6 +113,10 @@ struct Resolved {
 
 // Resolves `name` (cut at a NUL byte, as DOS reads an ASCIIZ name).
 Resolved Resolve(const std::string& name);
+// Resolves `name` up to the entry it names in its directory, which is not followed: a
+// link stands as itself (info.kind Link), also one that leads out of the drive or
+// nowhere. `host` is the entry's host path (in capitals when it does not exist yet).
+Resolved ResolveEntry(const std::string& name);
 
 // Reads VIQ_FAULT into the state; a malformed value halts with exit code 2.
 void LoadFaults(State& state);
