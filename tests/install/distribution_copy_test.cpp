@@ -157,12 +157,17 @@ TEST_F(DistributionCopyTest, AMissingSourceLeavesNoEmptyFileAndKeepsAnOldOne) {
 }
 
 // The distribution directory reached under another name would be emptied by its own
-// copy: another spelling, a link inside the drive, a second drive letter for it.
+// copy: another spelling, a link inside the drive, a second drive letter for it, or a
+// folder whose files are hard links to the distribution's (as cp -al makes it).
 TEST_F(DistributionCopyTest, TheSourceUnderAnotherNameIsLeftIntact) {
+  fs::create_directories(C() / "HARD");
+  for (const auto& [name, bytes] : DistributionFiles()) {
+    fs::create_hard_link(C() / "DIST" / name, C() / "HARD" / name);
+  }
   VIQ_LINK_OR_SKIP("DIST", C() / "LINK");
   MapDrive('D', C() / "DIST");
   platform::dos::Reset();
-  for (const char* target : {"C:\\DIST\\.\\", "C:\\LINK\\", "c:\\link\\", "D:\\"}) {
+  for (const char* target : {"C:\\DIST\\.\\", "C:\\LINK\\", "c:\\link\\", "D:\\", "C:\\HARD\\"}) {
     SCOPED_TRACE(target);
     install::State.TargetDir = target;
     install::State.Failures.clear();
@@ -172,6 +177,9 @@ TEST_F(DistributionCopyTest, TheSourceUnderAnotherNameIsLeftIntact) {
       const std::string got = ReadBytes(C() / "DIST" / name);
       EXPECT_TRUE(got == bytes) << name << ": expected " << bytes.size()
                                 << " bytes as distributed, got " << got.size();
+      // Nothing was copied: a hard link still is the distribution's file.
+      EXPECT_TRUE(fs::equivalent(C() / "DIST" / name, C() / "HARD" / name))
+          << name << ": copied over its hard link";
     }
   }
   env_.Unset("VIQ_DRIVE_D");
