@@ -66,6 +66,7 @@ void CopyDistributionFile(const std::string& name) {
   // is complete and on the disk: a full disk, a failure or a kill on the way leaves the
   // old file whole.
   const std::string scratch_name = State.TargetDir + ScratchName(name);
+  const bool replacing = dos::FileExists(target_name);
   dos::File scratch;
   if (dos::Try([&] { scratch = dos::CreateScratch(scratch_name); }) != 0) {
     dos::Try([&] { dos::Close(source); });
@@ -80,7 +81,11 @@ void CopyDistributionFile(const std::string& name) {
   if (copied && slot) WriteSlotInto(scratch, name, *slot);
   // The date of a copy is a courtesy: a failure to set it is not a failed copy.
   dos::Try([&] { dos::SetFileTime(scratch, State.DistributionStamp); });
-  if (copied && dos::Try([&] { dos::Commit(scratch); }) != 0) copied = false;
+  // An old file is replaced only by a copy that is on the disk, so that not even a power
+  // cut after the rename can leave less than the old file. Where no file stands yet there
+  // is nothing to lose (a copy cut short has no name of its own yet), and the copy stays
+  // as fast as the host's own.
+  if (copied && replacing && dos::Try([&] { dos::Commit(scratch); }) != 0) copied = false;
   // Closing writes what the layer still holds, so it belongs to the copy.
   if (dos::Try([&] { dos::Close(scratch); }) != 0) copied = false;
   if (copied && dos::Try([&] { dos::Rename(scratch_name, target_name); }) != 0) copied = false;

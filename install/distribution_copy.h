@@ -23,8 +23,9 @@ std::string ScratchName(const std::string& name);
 // `CopyDistributionFile`: announces the file and copies State.SourceDir + name through
 // one 64 KiB buffer into its scratch file in State.TargetDir (made new, never through a
 // link); a program file's slot (slot_writes.h) is written into the copy, which then gets
-// DistributionStamp, is committed to the disk and renamed over State.TargetDir + name in
-// one step (the name goes into State.SlotsWritten). Nothing is copied onto the source
+// DistributionStamp, is committed to the disk where it replaces an old file, and is
+// renamed over State.TargetDir + name in one step (the name goes into
+// State.SlotsWritten). Nothing is copied onto the source
 // itself. A failure is reported ("   Error copying NAME", one BEL; a failed slot write
 // "   Error writing NAME") and the run goes on: the old file stays whole and the scratch
 // file is removed; a source that cannot be opened leaves no target file behind. Never

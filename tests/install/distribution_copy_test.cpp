@@ -95,16 +95,18 @@ TEST_F(DistributionCopyTest, AFailedCopyLeavesTheOldFileWholeAndTheRunGoesOn) {
         install::CopyDistributionFile("VIQ.HLP");
       });
       const bool slot_failed = std::string(c.fault) == "write:3";
+      // Only a copy that replaces an old file is committed before its rename.
+      const bool reported = c.reported && (old_file || std::string(c.fault) != "commit:1");
       const std::string report =
-          !c.reported
+          !reported
               ? ""
               : "   Error " + std::string(slot_failed ? "writing " : "copying ") + name + "\a\n";
       const std::string expected =
           "   Copying file " + name + "\n" + report + "   Copying file VIQ.HLP\n";
       EXPECT_EQ(output, expected) << "expected " << Shown(expected) << ", got " << Shown(output);
-      EXPECT_EQ(install::State.Failures.size(), c.reported ? 1u : 0u);
+      EXPECT_EQ(install::State.Failures.size(), reported ? 1u : 0u);
       const fs::path target = C() / "VIQ" / c.name;
-      if (!c.reported) {
+      if (!reported) {
         EXPECT_TRUE(ReadBytes(target) == InstalledFiles()[name]) << "expected the new copy";
       } else if (slot_failed) {
         // As a slot write that fails in place leaves it: the copy, without its slot.

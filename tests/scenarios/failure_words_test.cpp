@@ -148,9 +148,8 @@ TEST_F(FailureWords, AReadOnlyDistributionIsNamedWithWhyInstallWritesIt) {
 TEST_F(FailureWords, InstallRepeatsItsReportsBeforeARunTimeErrorStop) {
   scenario::MakeDistribution(Drive() / "DIST");
   fs::remove_all(Drive() / "VIQ");
-  // The third and fourth files made are the copies of VIQCFG.PRG and VIQ_UTIL.DAT; the
-  // five other copies are committed before the first list.
-  const scenario::Result run = Install("c:\\viq\n\n\n", "create:3,create:4,commit:6:101");
+  // The third and fourth files made are the copies of VIQCFG.PRG and VIQ_UTIL.DAT.
+  const scenario::Result run = Install("c:\\viq\n\n\n", "create:3,create:4,commit:1:101");
   EXPECT_EQ(run.exit_code, 101);
   EXPECT_TRUE(run.out.ends_with("\n\n   Error copying VIQCFG.PRG\n   Error copying VIQ_UTIL.DAT\n"))
       << "got " << run.out.substr(run.out.size() > 200 ? run.out.size() - 200 : 0);

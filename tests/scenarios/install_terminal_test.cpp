@@ -340,7 +340,7 @@ TEST_F(InstallTerminalTest, TheShellGetsTheTerminalsOwnColoursBackHoweverInstall
   const Case cases[] = {
       {"a normal end", "c:\\viq\n\n\n", {}, "", no_interrupt, 0, 0},
       {"the stop for want of space", "q:\\viq\n", {}, "", no_interrupt, 0, 0},
-      {"a run-time error", "c:\\viq\n\n\n", {"VIQ_FAULT=commit:8"}, "", no_interrupt, 101, 0},
+      {"a run-time error", "c:\\viq\n\n\n", {"VIQ_FAULT=commit:1"}, "", no_interrupt, 101, 0},
       {"the end of input at a question", "c:\\viq\n", {}, "", no_interrupt, 0, 0},
       {"Ctrl-C at a question",
        "c:\\viq\n",
