@@ -52,8 +52,8 @@ constexpr const char* kDefaultViewerPage[] = {
     "",
 };
 
-// A refused answer (of either page): its notice on a page of its own, two bells, and a wait for
-// Enter.
+// A refused answer (of either page): its notice on a page of its own, two bells, and a
+// wait for Enter.
 void RefuseAnswer(const char* notice) {
   console::ClearScreen();
   console::WriteLine();

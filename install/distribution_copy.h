@@ -25,11 +25,11 @@ std::string ScratchName(const std::string& name);
 // link); a program file's slot (slot_writes.h) is written into the copy, which then gets
 // DistributionStamp, is committed to the disk where it replaces an old file, and is
 // renamed over State.TargetDir + name in one step (the name goes into
-// State.SlotsWritten). Nothing is copied onto the source
-// itself. A failure is reported ("   Error copying NAME", one BEL; a failed slot write
-// "   Error writing NAME") and the run goes on: the old file stays whole and the scratch
-// file is removed; a source that cannot be opened leaves no target file behind. Never
-// stops the program, except for a heap that cannot give the buffer (run-time error 203).
+// State.SlotsWritten). Nothing is copied onto the source itself. A failure is reported
+// ("   Error copying NAME", one BEL; a failed slot write "   Error writing NAME") and the
+// run goes on: the old file stays whole and the scratch file is removed; a source that
+// cannot be opened leaves no target file behind. Never stops the program, except for a
+// heap that cannot give the buffer (run-time error 203).
 void CopyDistributionFile(const std::string& name);
 
 // Copies every file of kCopyList in its order.
