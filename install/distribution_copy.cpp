@@ -86,8 +86,13 @@ void CopyDistributionFile(const std::string& name) {
   // is nothing to lose (a copy cut short has no name of its own yet), and the copy stays
   // as fast as the host's own.
   if (copied && replacing && dos::Try([&] { dos::Commit(scratch); }) != 0) copied = false;
-  // Closing writes what the layer still holds, so it belongs to the copy.
-  if (dos::Try([&] { dos::Close(scratch); }) != 0) copied = false;
+  // Closing writes what the layer still holds, so it belongs to the copy. A close that
+  // failed before the file was let go is made again: a host that keeps the name of an
+  // open file (Windows) would keep the scratch file beside the old one.
+  if (dos::Try([&] { dos::Close(scratch); }) != 0) {
+    copied = false;
+    dos::Try([&] { dos::Close(scratch); });
+  }
   if (copied && dos::Try([&] { dos::Rename(scratch_name, target_name); }) != 0) copied = false;
   if (copied) {
     if (slot) State.SlotsWritten.push_back(name);

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <regex>
+#include <stdexcept>
 
 #include "scenario.h"
 #include "tests/install/install_fixture.h"
@@ -83,12 +84,18 @@ void ImageBeside(const fs::path& c) {
 TEST_F(BoundedInputsTest, EachInputIsRefusedInWordsOrReadOnlyAsFarAsNeeded) {
   const std::string script = (C() / "script.txt").string();
   const bool has_dev_zero = fs::exists("/dev/zero");
-  const bool can_limit =
-      fs::exists("/usr/bin/prlimit") &&
-      scenario::Run("/usr/bin/prlimit",
-                    {kAddressLimit, std::string(VIQ_BIN_DIR) + "/viq-mkdist", "--version"}, {},
-                    Root())
-              .exit_code == 0;
+  // The programs held to an address space: where prlimit runs them (not on Windows, nor
+  // under sanitizers, which reserve far more address space than that).
+  bool can_limit = false;
+  try {
+    can_limit =
+        fs::exists("/usr/bin/prlimit") &&
+        scenario::Run("/usr/bin/prlimit",
+                      {kAddressLimit, std::string(VIQ_BIN_DIR) + "/viq-mkdist", "--version"}, {},
+                      Root())
+                .exit_code == 0;
+  } catch (const std::runtime_error&) {
+  }
   const Row rows[] = {
       {"a script line of 70000 characters",
        [&](const fs::path&) {
