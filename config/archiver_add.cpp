@@ -105,7 +105,6 @@ bool ArchiverCommandAccepted(const std::string& command) {
 }
 
 void AddAnExtension() {
-  ui::PressButton(330, 310, 550, 335, "Add an Extension", 11, 0);
   if (product::EntryCount(program.ArchiverTable) == product::kExtensionSlots) {
     ui::ErrorBox(100, 200, 500, 250, "No room for more archivers");
     return;

@@ -7,10 +7,10 @@
 
 namespace config {
 
-// Called on a click of the button. A full table (20 entries) is refused with an ErrorBox.
-// Cancelling the extension leaves the editor on the screen as it was; once both commands
-// are accepted the archiver is added (table first, then VIQ_ARCH.DAT), and cancelling a
-// command prompt writes nothing; either way the editor is drawn anew from the files.
+// Called on a click of the button, once the editor has pressed it. A full table (20 entries) is
+// refused with an ErrorBox. Cancelling the extension leaves the editor on the screen as it was;
+// once both commands are accepted the archiver is added (table first, then VIQ_ARCH.DAT), and
+// cancelling a command prompt writes nothing; either way the editor is drawn anew from the files.
 void AddAnExtension();
 
 // Whether `command` passes the check of a typed extract or create command; when it does

@@ -20,12 +20,10 @@ namespace gfx = platform::graphics;
 
 namespace {
 
-// The three buttons share one column; a click beside it is never a button, whatever its
-// height.
-constexpr int kButtonX1 = 330, kButtonX2 = 550;
-constexpr int kDeleteY1 = 275, kDeleteY2 = 300;
-constexpr int kAddY1 = 310, kAddY2 = 335;
-constexpr int kBackY1 = 345, kBackY2 = 370;
+// The three buttons, in one column.
+constexpr ui::LabelledButton kDelete = {330, 275, 550, 300, "Delete an Extension"};
+constexpr ui::LabelledButton kAdd = {330, 310, 550, 335, "Add an Extension"};
+constexpr ui::LabelledButton kBack = {330, 345, 550, 370, "Back to Main"};
 
 // The list: one entry a row, 12 pixels apart, in a column that is cleared before drawing.
 constexpr int kListX = 100, kListY = 90, kRowStep = 12;
@@ -49,9 +47,9 @@ void DrawArchiverList() {
   for (size_t k = 0; k < extensions.size(); ++k) {
     gfx::OutTextXY(kListX, kListY + kRowStep * static_cast<int>(k), extensions[k]);
   }
-  ui::Button(kButtonX1, kDeleteY1, kButtonX2, kDeleteY2, "Delete an Extension", 11, 0);
-  ui::Button(kButtonX1, kAddY1, kButtonX2, kAddY2, "Add an Extension", 11, 0);
-  ui::Button(kButtonX1, kBackY1, kButtonX2, kBackY2, "Back to Main", 11, 0);
+  kDelete.Draw();
+  kAdd.Draw();
+  kBack.Draw();
   gfx::SetColour(15);
   gfx::OutTextXY(70, 380, "NOTE : any changes made here will immediately be saved,");
   gfx::OutTextXY(70, 393, "       even when you choose the option 'Quit without Save'");
@@ -62,7 +60,7 @@ void DrawArchiverList() {
 // "Delete an Extension": the next click picks an entry of the list; a click anywhere
 // else ends the operation without a change.
 void DeleteAnExtension() {
-  ui::PressButton(kButtonX1, kDeleteY1, kButtonX2, kDeleteY2, "Delete an Extension", 11, 0);
+  kDelete.Press();
   ui::HidePointer();
   ui::Panel(200, 100, 580, 150, 13);
   gfx::SetColour(1);
@@ -88,7 +86,7 @@ void DeleteAnExtension() {
 }
 
 void BackToMain() {
-  ui::PressButton(kButtonX1, kBackY1, kButtonX2, kBackY2, "Back to Main", 11, 0);
+  kBack.Press();
   program.RedrawMenu = true;
 }
 
@@ -109,17 +107,15 @@ void ArchiverEditor() {
   while (true) {
     ui::WaitForPress();
     const uint16_t x = pointer.x, y = pointer.y;
-    if (!Within(x, kButtonX1, kButtonX2)) {
-      ui::WaitForRelease();
-      DrawArchiverList();
-    } else if (Within(y, kDeleteY1, kDeleteY2)) {
+    if (kDelete.Contains(x, y)) {
       DeleteAnExtension();
-    } else if (Within(y, kAddY1, kAddY2)) {
+    } else if (kAdd.Contains(x, y)) {
+      kAdd.Press();
       AddAnExtension();
-    } else if (Within(y, kBackY1, kBackY2)) {
+    } else if (kBack.Contains(x, y)) {
       BackToMain();
       return;
-    } else {
+    } else {  // beside the buttons or between them
       ui::WaitForRelease();
       DrawArchiverList();
     }

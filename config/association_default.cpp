@@ -34,25 +34,17 @@ constexpr TextLine kFourDosHint[] = {
     {264, "in the window on the next page."},
 };
 
-struct ChoiceButton {
-  int x1, y1, x2, y2;
-  const char* label;
-};
-constexpr ChoiceButton kDelete = {115, 150, 220, 170, "Delete"};
-constexpr ChoiceButton kChange = {230, 150, 335, 170, "Change"};
+constexpr ui::LabelledButton kDelete = {115, 150, 220, 170, "Delete"};
+constexpr ui::LabelledButton kChange = {230, 150, 335, 170, "Change"};
 
 void DrawQuestion() {
   ui::HidePointer();
   ui::Panel(100, 100, 350, 180, 13);
   gfx::SetColour(1);
   DrawTextLines(kQuestionTextX, kQuestion);
-  ui::Button(kDelete.x1, kDelete.y1, kDelete.x2, kDelete.y2, kDelete.label, 11, 0);
-  ui::Button(kChange.x1, kChange.y1, kChange.x2, kChange.y2, kChange.label, 11, 0);
+  kDelete.Draw();
+  kChange.Draw();
   ui::ShowPointer();
-}
-
-void PressChoice(const ChoiceButton& button) {
-  ui::PressButton(button.x1, button.y1, button.x2, button.y2, button.label, 11, 0);
 }
 
 void ShowFourDosHint() {
@@ -72,15 +64,14 @@ void DeleteOrChangeDefault() {
   DrawQuestion();
   ui::WaitForPress();
   const ui::PointerRecord& pointer = ui::toolkit.PointerState;
-  if (pointer.x >= kDelete.x1 && pointer.x <= kDelete.x2 && pointer.y >= kDelete.y1 &&
-      pointer.y <= kDelete.y2) {
-    PressChoice(kDelete);
+  if (kDelete.Contains(pointer.x, pointer.y)) {
+    kDelete.Press();
     CloseAssociationList();
     product::ReplaceLineOne(program.ProgramDir, product::kNoViewer);
     DrawAssociationEditor();
     return;
   }
-  PressChoice(kChange);
+  kChange.Press();
   ShowFourDosHint();
   AssociationVisit& visit = program.Visit;
   visit.ChangeMode = true;

@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <string>
 
+#include "config/association_buttons.h"
 #include "config/association_default.h"
 #include "config/association_pages.h"
 #include "config/association_prompt.h"
 #include "config/program_state.h"
+#include "platform/core/text.h"
 #include "platform/machine/graphics.h"
 #include "platform/machine/keyboard.h"
 #include "product/association_list.h"
@@ -23,16 +25,7 @@ namespace gfx = platform::graphics;
 
 namespace {
 
-// The click loop's regions, tested in this order; every bound is inclusive and compared
-// with the unsigned pointer coordinates.
-struct Region {
-  int x1, y1, x2, y2;
-};
-constexpr Region kAdd = {35, 30, 235, 50};
-constexpr Region kDelete = {245, 30, 445, 50};
-constexpr Region kBack = {490, 30, 605, 50};
-constexpr Region kPgDn = {550, 100, 600, 125};
-constexpr Region kPgUp = {550, 75, 600, 100};
+namespace button = association_buttons;
 
 // Where a delete click picks a row: the text columns of the list, 13 pixels a row from 85.
 constexpr int kRowPickX1 = 40, kRowPickX2 = 250, kRowPickY = 85, kRowStep = 13;
@@ -59,21 +52,10 @@ Input WaitForClickOrPageKey() {
   return Input::Click;
 }
 
-bool Inside(const Region& region, uint16_t x, uint16_t y) {
-  return x >= region.x1 && x <= region.x2 && y >= region.y1 && y <= region.y2;
-}
-
-std::string Capitals(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
 // "Add an Association": the extension first, then the program prompt. Cancelling the
 // extension leaves the screen as it was, without a redraw.
 void AddAssociation() {
-  ui::PressButton(kAdd.x1, kAdd.y1, kAdd.x2, kAdd.y2, "Add an Association", 11, 0);
+  button::kAdd.Press();
   ui::toolkit.EscapePressed = false;
   std::string extension;
   while (true) {
@@ -85,7 +67,7 @@ void AddAssociation() {
     if (extension.size() <= kExtensionCapacity) break;
   }
   AssociationVisit& visit = program.Visit;
-  visit.Extension = Capitals(extension);
+  visit.Extension = platform::text::AsciiUpper(extension);
   visit.Command.clear();
   visit.ChangeMode = false;
   AssociationProgramPrompt();
@@ -94,7 +76,7 @@ void AddAssociation() {
 // "Delete Association": the next click picks a row of the page; on the first page its
 // first row is `DefaultViewer`, which is asked about instead of being deleted.
 void DeleteAssociation() {
-  ui::PressButton(kDelete.x1, kDelete.y1, kDelete.x2, kDelete.y2, "Delete Association", 11, 0);
+  button::kDelete.Press();
   ui::HidePointer();
   ui::Panel(450, 200, 610, 300, 13);
   gfx::SetColour(1);
@@ -127,7 +109,7 @@ void DeleteAssociation() {
 }
 
 void BackToMain() {
-  ui::PressButton(kBack.x1, kBack.y1, kBack.x2, kBack.y2, "Back to Main", 11, 0);
+  button::kBack.Press();
   CloseAssociationList();
   program.RedrawMenu = true;
 }
@@ -149,16 +131,16 @@ void AssociationEditor() {
       continue;
     }
     const uint16_t x = pointer.x, y = pointer.y;
-    if (Inside(kAdd, x, y)) {
+    if (button::kAdd.Contains(x, y)) {
       AddAssociation();
-    } else if (Inside(kDelete, x, y)) {
+    } else if (button::kDelete.Contains(x, y)) {
       DeleteAssociation();
-    } else if (Inside(kBack, x, y)) {
+    } else if (button::kBack.Contains(x, y)) {
       BackToMain();
       return;
-    } else if (Inside(kPgDn, x, y) && MoreAssociationLines()) {
+    } else if (button::kPgDn.Contains(x, y) && MoreAssociationLines()) {
       NextAssociationPage();
-    } else if (Inside(kPgUp, x, y) && program.Visit.PageStart > 1) {
+    } else if (button::kPgUp.Contains(x, y) && program.Visit.PageStart > 1) {
       PreviousAssociationPage();
     } else {
       // Beside the buttons or anywhere else: the click is waited out and the editor

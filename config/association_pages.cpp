@@ -1,5 +1,6 @@
 #include "config/association_pages.h"
 
+#include "config/association_buttons.h"
 #include "config/program_state.h"
 #include "platform/machine/graphics.h"
 #include "product/association_list.h"
@@ -21,17 +22,7 @@ constexpr int kFirstRowY = 101;  // first page: the row after `DefaultViewer`
 constexpr int kPageTopY = 88;    // further pages: their first row; first page: line 1
 constexpr size_t kLinesPerPage = 28;
 
-// The editor's buttons, as the click loop tests them.
-struct PageButton {
-  int x1, y1, x2, y2;
-  const char* label;
-};
-constexpr PageButton kPgDn = {550, 100, 600, 125, "PgDn"};
-constexpr PageButton kPgUp = {550, 75, 600, 100, "PgUp"};
-
-void DrawButton(const PageButton& button) {
-  ui::Button(button.x1, button.y1, button.x2, button.y2, button.label, 11, 0);
-}
+namespace button = association_buttons;
 
 void OpenList() {
   program.Visit.List = dos::Open(ProgramFile(product::kAssociationListName), dos::Access::Read);
@@ -99,15 +90,15 @@ void DrawAssociationEditor() {
   ui::HidePointer();
   gfx::SetTextJustify(gfx::Horizontal::Left, gfx::Vertical::Top);
   ui::Panel(20, 20, 620, 460, 3);
-  ui::Button(35, 30, 235, 50, "Add an Association", 11, 0);
-  ui::Button(245, 30, 445, 50, "Delete Association", 11, 0);
-  ui::Button(490, 30, 605, 50, "Back to Main", 11, 0);
+  button::kAdd.Draw();
+  button::kDelete.Draw();
+  button::kBack.Draw();
   gfx::SetColour(15);
   gfx::OutTextXY(35, 60, "Current Associations :");
 
   OpenList();
   DrawFirstPage();
-  if (MoreAssociationLines()) DrawButton(kPgDn);
+  if (MoreAssociationLines()) button::kPgDn.Draw();
   ui::ShowPointer();
 
   if (program.Visit.NoticePending) {
@@ -121,7 +112,7 @@ void DrawAssociationEditor() {
 }
 
 void NextAssociationPage() {
-  ui::PressButton(kPgDn.x1, kPgDn.y1, kPgDn.x2, kPgDn.y2, kPgDn.label, 11, 0);
+  button::kPgDn.Press();
   ui::HidePointer();
   program.Visit.PageStart += kLinesPerPage;
   std::vector<uint32_t>& starts = program.Visit.PageStarts;
@@ -129,13 +120,13 @@ void NextAssociationPage() {
   ClearPageArea();
   program.Visit.RowsShown = 0;
   DrawRows(kPageTopY);
-  if (MoreAssociationLines()) DrawButton(kPgDn);
-  DrawButton(kPgUp);
+  if (MoreAssociationLines()) button::kPgDn.Draw();
+  button::kPgUp.Draw();
   ui::ShowPointer();
 }
 
 void PreviousAssociationPage() {
-  ui::PressButton(kPgUp.x1, kPgUp.y1, kPgUp.x2, kPgUp.y2, kPgUp.label, 11, 0);
+  button::kPgUp.Press();
   ui::HidePointer();
   ClearPageArea();
   program.Visit.PageStart -= kLinesPerPage;
@@ -146,8 +137,8 @@ void PreviousAssociationPage() {
     program.Visit.RowsShown = 0;
     DrawRows(kPageTopY);
   }
-  if (MoreAssociationLines()) DrawButton(kPgDn);
-  if (program.Visit.PageStart > 1) DrawButton(kPgUp);
+  if (MoreAssociationLines()) button::kPgDn.Draw();
+  if (program.Visit.PageStart > 1) button::kPgUp.Draw();
   ui::ShowPointer();
 }
 

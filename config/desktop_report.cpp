@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "config/startup.h"
-#include "platform/host/program_console.h"
 #include "platform/machine/graphics.h"
 #include "platform/machine/mouse.h"
 #include "platform/machine/script.h"
@@ -81,7 +80,7 @@ void Run() {
   // Started from a desktop menu, or with no one to read standard error (a double-click
   // on Windows): a failure is shown in the window as well.
   const bool desktop =
-      platform::process::HasOption("--desktop") || platform::host::StandardErrorIsLost();
+      platform::process::HasOption("--desktop") || platform::process::StandardErrorIsLost();
   try {
     Main();
   } catch (const platform::Stop& stop) {

@@ -48,31 +48,19 @@ constexpr OptionText kExplainLines[] = {
 constexpr int kEntryX = 100, kEntryY = 190, kEntryWidth = 350;
 constexpr char kEntryPrompt[] = "Enter value (between 0 and 255) :";
 
-struct DialogButton {
-  int x1, y1, x2, y2;
-  const char* label;
-};
 constexpr int kChoiceX1 = 480, kChoiceY1 = 180, kChoiceX2 = 600, kChoiceY2 = 325;
-constexpr DialogButton kTest = {500, 200, 580, 225, "Test"};
-constexpr DialogButton kOk = {500, 240, 580, 265, "Ok"};
-constexpr DialogButton kNewValue = {500, 280, 580, 305, "New value"};
+constexpr ui::LabelledButton kTest = {500, 200, 580, 225, "Test"};
+constexpr ui::LabelledButton kOk = {500, 240, 580, 265, "Ok"};
+constexpr ui::LabelledButton kNewValue = {500, 280, 580, 305, "New value"};
 
 constexpr int kTestX1 = 100, kTestY1 = 100, kTestX2 = 300, kTestY2 = 250;
 constexpr int kTestTextX = 130, kTestTextY = 171;
 
 constexpr unsigned kDelayMax = 255;
 
-bool Within(uint16_t value, int low, int high) {
-  return value >= low && value <= high;
-}
-
-bool Hits(const DialogButton& button) {
+bool Hits(const ui::LabelledButton& button) {
   const ui::PointerRecord& pointer = ui::toolkit.PointerState;
-  return Within(pointer.x, button.x1, button.x2) && Within(pointer.y, button.y1, button.y2);
-}
-
-void Press(const DialogButton& button) {
-  ui::PressButton(button.x1, button.y1, button.x2, button.y2, button.label, 11, 0);
+  return button.Contains(pointer.x, pointer.y);
 }
 
 void DrawExplanation() {
@@ -84,9 +72,7 @@ void DrawExplanation() {
 
 void DrawChoiceButtons() {
   ui::Panel(kChoiceX1, kChoiceY1, kChoiceX2, kChoiceY2, 9);
-  for (const DialogButton& button : {kTest, kOk, kNewValue}) {
-    ui::Button(button.x1, button.y1, button.x2, button.y2, button.label, 11, 0);
-  }
+  for (const ui::LabelledButton& button : {kTest, kOk, kNewValue}) button.Draw();
 }
 
 // The test window opens with the exploding animation at the chosen delay; the program's
@@ -114,13 +100,13 @@ Choice WaitForChoice() {
   for (;;) {
     ui::WaitForPress();
     if (Hits(kTest)) {
-      Press(kTest);
+      kTest.Press();
       DelayTest();
     } else if (Hits(kOk)) {
-      Press(kOk);
+      kOk.Press();
       return Choice::Ok;
     } else if (Hits(kNewValue)) {
-      Press(kNewValue);
+      kNewValue.Press();
       return Choice::NewValue;
     } else {
       ui::WaitForRelease();

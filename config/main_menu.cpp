@@ -40,24 +40,15 @@ namespace {
 
 constexpr int kTextX = 90;
 
-struct QuitButton {
-  int x1, y1, x2, y2;
-  const char* label;
-};
-constexpr QuitButton kQuitAndSave = {100, 420, 250, 450, "Quit and Save"};
-constexpr QuitButton kQuitWithoutSave = {300, 420, 450, 450, "Quit without Save"};
+constexpr ui::LabelledButton kQuitAndSave = {100, 420, 250, 450, "Quit and Save"};
+constexpr ui::LabelledButton kQuitWithoutSave = {300, 420, 450, 450, "Quit without Save"};
 
 const char* YesNo(bool on) {
   return on ? "Yes" : "No";
 }
 
-bool Within(uint16_t value, int low, int high) {
-  return value >= low && value <= high;
-}
-
 void QuitAndSave() {
-  ui::PressButton(kQuitAndSave.x1, kQuitAndSave.y1, kQuitAndSave.x2, kQuitAndSave.y2,
-                  kQuitAndSave.label, 11, 0);
+  kQuitAndSave.Press();
   program.Quit = true;
   product::WriteSettingsBytes(ProgramFile("VIQ.COM"),
                               {program.DisplayFlags, program.BehaviourFlags});
@@ -67,28 +58,24 @@ void QuitAndSave() {
 }
 
 void QuitWithoutSave() {
-  ui::PressButton(kQuitWithoutSave.x1, kQuitWithoutSave.y1, kQuitWithoutSave.x2,
-                  kQuitWithoutSave.y2, kQuitWithoutSave.label, 11, 0);
+  kQuitWithoutSave.Press();
   program.Quit = true;
 }
 
 // A click on a row's square: the button is animated, then the row's dialog or editor.
 void OpenRow(const MenuRow& row) {
-  ui::PressButton(row.x1, row.y1, row.x2, row.y2, "", 11, 14);
+  row.Square().Press();
   if (row.open) row.open();
 }
 
 // Every comparison is on the unsigned pointer coordinates, both ends included; a click
 // outside every button is waited out.
 void HitTest(uint16_t x, uint16_t y) {
-  if (Within(x, 50, 80)) {
-    for (const MenuRow& row : kMenuRows) {
-      if (Within(y, row.y1, row.y2)) return OpenRow(row);
-    }
-  } else if (Within(y, 420, 450)) {
-    if (Within(x, kQuitAndSave.x1, kQuitAndSave.x2)) return QuitAndSave();
-    if (Within(x, kQuitWithoutSave.x1, kQuitWithoutSave.x2)) return QuitWithoutSave();
+  for (const MenuRow& row : kMenuRows) {
+    if (row.Square().Contains(x, y)) return OpenRow(row);
   }
+  if (kQuitAndSave.Contains(x, y)) return QuitAndSave();
+  if (kQuitWithoutSave.Contains(x, y)) return QuitWithoutSave();
   ui::WaitForRelease();
 }
 
@@ -134,7 +121,7 @@ std::string CurrentLine(MenuSetting setting) {
 }
 
 void DrawMenuRow(const MenuRow& row) {
-  ui::Button(row.x1, row.y1, row.x2, row.y2, "", 11, 14);
+  row.Square().Draw();
   // Button leaves its text colour, 14, set for the texts.
   gfx::OutTextXY(kTextX, row.text_y, row.text);
   if (row.current != MenuSetting::None) {
@@ -150,9 +137,8 @@ void DrawMenu() {
   gfx::OutTextXY(50, 30, "Welcome to the VIQ configuration program");
   gfx::OutTextXY(50, 50, "Options :");
   for (const MenuRow& row : kMenuRows) DrawMenuRow(row);
-  for (const QuitButton& quit : {kQuitAndSave, kQuitWithoutSave}) {
-    ui::Button(quit.x1, quit.y1, quit.x2, quit.y2, quit.label, 11, 0);
-  }
+  kQuitAndSave.Draw();
+  kQuitWithoutSave.Draw();
 }
 
 void MenuLoop() {

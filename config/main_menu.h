@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "ui/button.h"
+
 namespace config {
 
 // The setting a row's "Current : " line shows. A row and the dialog that rewrites its
@@ -26,6 +28,9 @@ struct MenuRow {
   MenuSetting current;  // what the row's "Current : " line shows
   int current_y;        // where that line stands (0 for MenuSetting::None)
   void (*open)();       // the row's dialog or editor
+
+  // The square, without a label, text colour 14 (left set for the row's texts).
+  ui::LabelledButton Square() const { return {x1, y1, x2, y2, "", 11, 14}; }
 };
 
 inline constexpr int kRowCount = 8;

@@ -86,8 +86,12 @@ constexpr SortText kSortTexts[] = {
 // The bands of y that pick a code are 12 pixels high and begin 2 pixels above their row.
 constexpr uint16_t kSortBandTop = 318, kSortBandHeight = 12;
 
-bool Within(uint16_t value, int low, int high) {
-  return value >= low && value <= high;
+ui::LabelledButton LeftButton(const OptionRow& row) {
+  return {kLeftX1, row.button_y1, kLeftX2, row.button_y2, row.left_label};
+}
+
+ui::LabelledButton RightButton(const OptionRow& row) {
+  return {kRightX1, row.button_y1, kRightX2, row.button_y2, row.right_label};
 }
 
 void RewriteCurrentLine(MenuSetting setting, int x, int y, int clear_x2, int clear_y2) {
@@ -106,8 +110,8 @@ ui::SavedRectangle OpenOptionDialog(const OptionRow& row) {
   for (const OptionText& line : row.lines) {  // in colour 1, which Panel leaves set
     if (line.text) gfx::OutTextXY(row.text_x, line.y, line.text);
   }
-  ui::Button(kLeftX1, row.button_y1, kLeftX2, row.button_y2, row.left_label, 11, 0);
-  ui::Button(kRightX1, row.button_y1, kRightX2, row.button_y2, row.right_label, 11, 0);
+  LeftButton(row).Draw();
+  RightButton(row).Draw();
   ui::ShowPointer();
   return saved;
 }
@@ -116,10 +120,8 @@ OptionSide WaitForOption(const OptionRow& row) {
   const ui::PointerRecord& pointer = ui::toolkit.PointerState;
   for (;;) {
     ui::WaitForPress();
-    if (Within(pointer.y, row.button_y1, row.button_y2)) {
-      if (Within(pointer.x, kLeftX1, kLeftX2)) return OptionSide::Left;
-      if (Within(pointer.x, kRightX1, kRightX2)) return OptionSide::Right;
-    }
+    if (LeftButton(row).Contains(pointer.x, pointer.y)) return OptionSide::Left;
+    if (RightButton(row).Contains(pointer.x, pointer.y)) return OptionSide::Right;
     // Clicking the value that is already set is the way to leave it unchanged; there
     // is no other way out.
     ui::WaitForRelease();
@@ -127,11 +129,7 @@ OptionSide WaitForOption(const OptionRow& row) {
 }
 
 void PressOption(const OptionRow& row, OptionSide side) {
-  if (side == OptionSide::Left) {
-    ui::PressButton(kLeftX1, row.button_y1, kLeftX2, row.button_y2, row.left_label, 11, 0);
-  } else {
-    ui::PressButton(kRightX1, row.button_y1, kRightX2, row.button_y2, row.right_label, 11, 0);
-  }
+  (side == OptionSide::Left ? LeftButton(row) : RightButton(row)).Press();
 }
 
 void ApplyOption(const OptionRow& row, OptionSide side) {

@@ -9,6 +9,7 @@
 #include "install/installer_state.h"
 #include "install/slot_writes.h"
 #include "platform/core/stop.h"
+#include "platform/core/text.h"
 #include "platform/dos/dos.h"
 #include "platform/machine/console.h"
 #include "product/patch_points.h"
@@ -169,10 +170,7 @@ void Run() {
   if (!line.empty()) {
     ReadDistributionStamp();
     State.SourceDir = Cut255(WithBackslash(State.SourceDir));
-    State.TargetDir = WithBackslash(line);
-    for (char& c : State.TargetDir) {
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
+    State.TargetDir = platform::text::AsciiUpper(WithBackslash(line));
     // The distribution's own folder under another name (a bind mount, a link) is the
     // distribution's own folder: nothing is copied onto itself.
     const bool elsewhere =

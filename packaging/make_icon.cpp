@@ -2,6 +2,7 @@
 // drawn by the program's own toolkit on the headless screen: a dark blue panel, as the
 // program's whole screen is, holding a raised button labelled "VIQ".
 #include <iostream>
+#include <string>
 
 #include "platform/machine/graphics.h"
 #include "platform/machine/screenshot.h"
@@ -30,8 +31,9 @@ int main(int argc, char** argv) {
   ui::LoadPalette();
   ui::Panel(0, 0, kSize_px - 1, kSize_px - 1, 4);
   ui::Button(7, 12, kSize_px - 8, kSize_px - 13, "VIQ", 11, 0);
-  if (!platform::screenshot::WriteArea(argv[1], 0, 0, kSize_px, kSize_px)) {
-    std::cerr << "viq-make-icon: cannot write " << argv[1] << "\n";
+  const std::string why = platform::screenshot::WriteArea(argv[1], 0, 0, kSize_px, kSize_px);
+  if (!why.empty()) {  // the icon is this tool's whole work
+    std::cerr << "viq-make-icon: " << platform::screenshot::FailureLine(argv[1], why) << "\n";
     return 1;
   }
   return 0;

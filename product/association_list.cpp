@@ -1,5 +1,6 @@
 #include "product/association_list.h"
 
+#include "platform/core/text.h"
 #include "platform/dos/dos.h"
 #include "product/list_rewrite.h"
 
@@ -43,10 +44,7 @@ std::string EncodeCommand(const std::string& typed) {
 }
 
 std::string ExtensionField(const std::string& extension) {
-  std::string field = extension.substr(0, kExtensionWidth);
-  for (char& c : field) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  std::string field = platform::text::AsciiUpper(extension.substr(0, kExtensionWidth));
   field.resize(kExtensionWidth, ' ');
   return field;
 }

@@ -6,11 +6,13 @@
 #include <optional>
 
 #include "platform/core/stop.h"
+#include "platform/core/text.h"
 #include "platform/dos/dos.h"
 
 namespace file_manager {
 
 namespace dos = platform::dos;
+namespace text = platform::text;
 
 namespace {
 
@@ -180,13 +182,6 @@ std::vector<std::string> ReadLines(const std::string& name) {
 
 // --- Names ---
 
-std::string Capitals(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
 // The extension field of a name already in capitals: what follows the first full stop
 // of its last component, cut to three and filled with blanks to three.
 std::string ExtensionOf(const std::string& name) {
@@ -275,7 +270,7 @@ std::string PutIn(const std::string& command,
 }
 
 bool NamesListFile(const std::string& command) {
-  return Capitals(command).find(kListFile, ParametersStart(command)) != std::string::npos;
+  return text::AsciiUpper(command).find(kListFile, ParametersStart(command)) != std::string::npos;
 }
 
 struct ArchiverCommand {
@@ -356,7 +351,7 @@ SettingWords WordsFor(uint8_t display_flags, uint8_t behaviour_flags) {
 Opening Open(const std::string& program_dir, const std::string& name) {
   return Answering<Opening>([&] {
     Opening opening;
-    opening.name = Capitals(name);
+    opening.name = text::AsciiUpper(name);
     opening.extension = ExtensionOf(opening.name);
     const std::vector<std::string> lines = ReadLines(program_dir + "VIQ_VIEW.DAT");
     opening.line = 1;
@@ -386,8 +381,8 @@ Extraction Extract(const std::string& program_dir, const std::string& archive,
                    const std::string& destination) {
   return Answering<Extraction>([&] {
     Extraction extraction;
-    extraction.archive = Capitals(archive);
-    extraction.destination = Capitals(destination);
+    extraction.archive = text::AsciiUpper(archive);
+    extraction.destination = text::AsciiUpper(destination);
     const ArchiverCommand found = FindArchiver(program_dir, extraction.archive, 0, "extract");
     extraction.extension = found.extension;
     extraction.entry = found.entry;
@@ -406,8 +401,8 @@ Creation Create(const std::string& program_dir, const std::string& archive,
                 const std::vector<std::string>& names) {
   return Answering<Creation>([&] {
     Creation creation;
-    creation.archive = Capitals(archive);
-    for (const std::string& name : names) creation.names.push_back(Capitals(name));
+    creation.archive = text::AsciiUpper(archive);
+    for (const std::string& name : names) creation.names.push_back(text::AsciiUpper(name));
     const ArchiverCommand found = FindArchiver(program_dir, creation.archive, 1, "create");
     creation.extension = found.extension;
     creation.entry = found.entry;

@@ -2,26 +2,13 @@
 
 #include <cstdio>
 
-#include "platform/core/code_page_437.h"
+#include "platform/core/text.h"
 
 namespace file_manager {
 
 namespace {
 
 using json = nlohmann::ordered_json;
-
-void PutUtf8(std::string& text, char32_t code) {
-  if (code < 0x80) {
-    text += static_cast<char>(code);
-  } else if (code < 0x800) {
-    text += static_cast<char>(0xC0 | (code >> 6));
-    text += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    text += static_cast<char>(0xE0 | (code >> 12));
-    text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    text += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
 
 // A three-character extension field without its filling blanks.
 std::string Trimmed(const std::string& field) {
@@ -72,7 +59,7 @@ std::string Utf8(const std::string& cp437) {
   std::string text;
   for (unsigned char c : cp437) {
     // NUL shows as the symbol for NUL, so that it is seen in a line of text.
-    PutUtf8(text, c == 0 ? char32_t{0x2400} : char32_t{platform::kCodePage437[c]});
+    platform::text::AppendUtf8(text, c == 0 ? U'\u2400' : platform::text::CodePage437Picture(c));
   }
   return text;
 }

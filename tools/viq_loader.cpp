@@ -21,7 +21,6 @@
 //
 // VIQCFG is the one beside this tool, or $VIQCFG when that is set. Usage errors exit 2,
 // other failures 1.
-#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +34,7 @@
 #include <vector>
 
 #include "platform/core/stop.h"
+#include "platform/core/text.h"
 #include "platform/dos/dos.h"
 #include "platform/host/child_process.h"
 #include "platform/host/environment.h"
@@ -60,8 +60,7 @@ std::optional<fs::path> FindCom(const fs::path& directory) {
   if (fs::is_regular_file(directory / "VIQ.COM")) return directory / "VIQ.COM";
   std::error_code error;
   for (const auto& entry : fs::directory_iterator(directory, error)) {
-    std::string name = entry.path().filename().string();
-    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string name = platform::text::AsciiUpper(entry.path().filename().string());
     if (name == "VIQ.COM" && entry.is_regular_file()) return entry.path();
   }
   return std::nullopt;

@@ -73,4 +73,16 @@ void PressButton(int x1, int y1, int x2, int y2, const std::string& label, uint8
   ShowPointer();
 }
 
+void LabelledButton::Draw() const {
+  Button(x1, y1, x2, y2, label, fill_colour, text_colour);
+}
+
+void LabelledButton::Press() const {
+  PressButton(x1, y1, x2, y2, label, fill_colour, text_colour);
+}
+
+bool LabelledButton::Contains(uint16_t x, uint16_t y) const {
+  return x >= x1 && x <= x2 && y >= y1 && y <= y2;
+}
+
 }  // namespace ui

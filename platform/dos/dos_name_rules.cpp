@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/core/text.h"
 #include "platform/dos/private/dos_state.h"
 
 namespace platform::dos::detail {
@@ -26,24 +27,12 @@ bool AllowedInName(unsigned char c) {
   return c > ' ' && std::strchr("\"*+,/:;<=>?[\\]|", c) == nullptr;
 }
 
-char Upper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool SameIgnoringCase(const std::string& a, const char* b) {
-  if (a.size() != std::strlen(b)) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (Upper(a[i]) != Upper(b[i])) return false;
-  }
-  return true;
-}
-
 // A device name holds in every directory and with any extension: CON.TXT is the console.
 bool IsDevice(const std::string& base) {
   static constexpr const char* kDevices[] = {"CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2",
                                              "COM3", "COM4", "LPT1", "LPT2", "LPT3", "CLOCK$"};
   for (const char* device : kDevices) {
-    if (SameIgnoringCase(base, device)) return true;
+    if (text::SameIgnoringAsciiCase(base, device)) return true;
   }
   return false;
 }

@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "platform/core/stop.h"
+#include "platform/core/text.h"
 #include "platform/dos/private/dos_state.h"
 #include "platform/host/environment.h"
 #include "platform/host/host_paths.h"
@@ -28,23 +29,6 @@ namespace detail {
 namespace {
 
 State g_state;
-
-char Upper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-std::string UpperText(std::string text) {
-  for (char& c : text) c = Upper(c);
-  return text;
-}
-
-bool SameIgnoringCase(const std::string& a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < b.size(); ++i) {
-    if (Upper(a[i]) != Upper(b[i])) return false;
-  }
-  return true;
-}
 
 bool IsDirectory(const std::optional<host::Entry>& entry) {
   return entry && entry->kind == host::Kind::Directory;
@@ -150,7 +134,7 @@ DosName Parse(const State& state, std::string name) {
   result.drive = state.current_drive;
   size_t at = 0;
   if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]))) {
-    result.drive = Upper(name[0]) - 'A';
+    result.drive = text::AsciiUpper(name[0]) - 'A';
     at = 2;
   }
   bool absolute = at < name.size() && (name[at] == '\\' || name[at] == '/');
@@ -180,7 +164,7 @@ std::optional<std::string> FindEntry(const std::string& dir, const std::string& 
   std::optional<std::string> best;
   host::ListDirectory(dir, [&](std::string_view entry) {
     std::optional<std::string> name = host::DosSpelling(std::string(entry));
-    if (!name || !SameIgnoringCase(part, *name) || !VisibleToDos(*name)) return;
+    if (!name || !text::SameIgnoringAsciiCase(part, *name) || !VisibleToDos(*name)) return;
     if (!best || *name < *best) best = std::move(name);
   });
   return best;
@@ -223,11 +207,11 @@ Resolved Walk(const DosName& name, bool make_missing) {
     }
     std::optional<std::string> entry;
     if (!missing) entry = FindEntry(host, part.name);
-    result.names.push_back(entry ? *entry : UpperText(part.name));
+    result.names.push_back(entry ? *entry : text::AsciiUpper(part.name));
     if (!entry) {
       missing = true;
       result.exists = false;
-      host = Join(host, host::HostSpelling(UpperText(part.name)));
+      host = Join(host, host::HostSpelling(text::AsciiUpper(part.name)));
       if (!last && !make_missing) {
         result.error = 3;
         return result;
@@ -413,7 +397,7 @@ std::string ExpandPath(const std::string& name) {
   // VERYLONG); a component DOS cannot name stays as typed, in capitals.
   for (std::string& part : parsed.parts) {
     const ComponentName dos = DosComponent(part);
-    part = UpperText(dos.kind == ComponentName::Invalid ? part : dos.name);
+    part = text::AsciiUpper(dos.kind == ComponentName::Invalid ? part : dos.name);
   }
   return DosText(parsed.drive, parsed.parts);
 }
@@ -438,7 +422,7 @@ std::string CurrentDirectory(int drive) {
   int index = DriveIndex(drive);
   if (index < 0) return "";
   std::vector<std::string> parts = S().drives[index].current;
-  for (std::string& part : parts) part = UpperText(part);
+  for (std::string& part : parts) part = text::AsciiUpper(part);
   return DosText(index, parts);
 }
 

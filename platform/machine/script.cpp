@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <sstream>
 #include <vector>
@@ -256,7 +257,12 @@ void BeforeRead() {
   while (!current.events.empty()) {
     const Event& next = current.events.front();
     if (next.kind == Event::Kind::Shot) {
-      screenshot::Write(next.file);
+      // Not written: said, and the script goes on as written.
+      const std::string why = screenshot::Write(next.file);
+      if (!why.empty()) {
+        std::cerr << "script line " << next.line << ": " << screenshot::FailureLine(next.file, why)
+                  << std::endl;
+      }
     } else if (next.kind == Event::Kind::Pause) {
       backend::Current().Sleep(next.pause_ms);
     } else {

@@ -1,7 +1,6 @@
 #include "platform/program/process.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -9,6 +8,7 @@
 
 #include "platform/backend/backend.h"
 #include "platform/core/stop.h"
+#include "platform/core/text.h"
 #include "platform/dos/dos.h"
 #include "platform/host/environment.h"
 #include "platform/host/host_places.h"
@@ -41,11 +41,8 @@ void SetUp(int argc, char** argv, Kind kind) {
     const std::string suffix = host::ProgramFileName("");
     std::string& name = run.program_name;
     if (!suffix.empty() && name.size() > suffix.size() &&
-        std::equal(suffix.begin(), suffix.end(), name.end() - static_cast<long>(suffix.size()),
-                   [](char a, char b) {
-                     return std::tolower(static_cast<unsigned char>(a)) ==
-                            std::tolower(static_cast<unsigned char>(b));
-                   })) {
+        text::SameIgnoringAsciiCase(std::string_view(name).substr(name.size() - suffix.size()),
+                                    suffix)) {
       name.resize(name.size() - suffix.size());
     }
   }
@@ -96,6 +93,10 @@ void WriteHint(const std::string& text) {
   host::ShowWhereStandardErrorIsLost(run.program_name, text);
 }
 
+bool StandardErrorIsLost() {
+  return host::StandardErrorIsLost();
+}
+
 bool ParentImageAvailable() {
   return ReadParentImage().has_value();
 }
@@ -121,10 +122,17 @@ bool WriteParentByte(uint16_t offset, uint8_t value) {
   return std::fclose(file) == 0 && stored;
 }
 
-// The screen the graphics program leaves behind (VIQ_SCREENSHOT), however it ends.
+// The screen the graphics program leaves behind (VIQ_SCREENSHOT), however it ends. One
+// that cannot be written is said after the end's own report; the exit code stays the
+// one the run's work gave (0, or the run-time error's number).
 static void WriteClosingScreenshot(Kind kind) {
   if (kind != Kind::Graphics) return;
-  if (std::optional<std::string> path = GetEnv("VIQ_SCREENSHOT")) screenshot::Write(*path);
+  const std::optional<std::string> path = GetEnv("VIQ_SCREENSHOT");
+  if (!path) return;
+  const std::string why = screenshot::Write(*path);
+  if (!why.empty()) {
+    std::cerr << run.program_name << ": " << screenshot::FailureLine(*path, why) << std::endl;
+  }
 }
 
 // The report of an end on standard error: its line, and for a run-time error the

@@ -25,6 +25,9 @@ const std::string& ProgramName();
 // nobody reads standard error (the windowed program started from the desktop), `text` is
 // shown in a message box of the host as well.
 void WriteHint(const std::string& text);
+// Whether nobody reads this program's standard error (a windowed program started from
+// the desktop): its failure is then shown where the user looks.
+bool StandardErrorIsLost();
 
 // The parent's memory segment (VIQ_PARENT_IMAGE): whether there is one to look at,
 // its bytes, and byte stores into it. A store outside the 64 KiB segment is refused.

@@ -68,6 +68,16 @@ TEST_F(DosNamesOnWindows, CodePage437LettersAreTheirUnicodeLettersOnTheHost) {
   EXPECT_EQ(dos::CurrentDirectory(), "C:\\\x90T\x90");
 }
 
+TEST_F(DosNamesOnWindows, ByteDelBesideALetterAbove127StaysItselfAndIsFoundAgain) {
+  // 0x7F is allowed in a DOS name; on the host it stays U+007F, never the house picture
+  // the screen shows for it, so the name made is the name listed.
+  dos::File file = dos::Create("C:\\\x7F\x82.TXT");
+  dos::Close(file);
+  EXPECT_EQ(Listed(), std::vector<std::wstring>{L"\u007f\u00e9.TXT"});
+  EXPECT_TRUE(dos::FileExists("C:\\\x7F\x82.TXT"));
+  EXPECT_EQ(dos::MapHostToDos(Host("c/\x7F\xC3\xA9.TXT")).value_or("nothing"), "C:\\\x7F\x82.TXT");
+}
+
 TEST_F(DosNamesOnWindows, HostNamesWithLettersCodePage437LacksAreNotSeen) {
   WriteHost("c/\xE6\x97\xA5\xE6\x9C\xAC.TXT", "host");  // two CJK letters
   EXPECT_FALSE(dos::MapHostToDos(Host("c/\xE6\x97\xA5\xE6\x9C\xAC.TXT")).has_value());

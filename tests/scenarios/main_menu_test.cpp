@@ -202,6 +202,57 @@ TEST_F(MainMenuTest, PressedButtonShowsWhileHeldAndRisesOnRelease) {
   EXPECT_EQ(up.at(449, 449), 10);
 }
 
+// A screenshot is never part of the work: one that cannot be written (a missing folder,
+// a directory in the file's place) is said on standard error with its file and why, the
+// script goes on, and the exit code is the one the work gives: 0 after a save, the
+// run-time error's number after a failed one.
+TEST_F(MainMenuTest, AScreenshotThatCannotBeWrittenIsSaidAndTheRunGoesOn) {
+  const std::string missing = Shot("none/shot.png");
+  const std::string folder = drive_.path().string();
+  const std::string save_two_columns = std::string("click 65 135\nclick 230 172\n") + kQuitAndSave;
+  struct Case {
+    const char* what;
+    std::string script;
+    std::string end_shot;
+    const char* fault;
+    int exit_code;
+    std::string err_start;     // what the report begins with ("" for none)
+    std::string failure_line;  // the screenshot's line, up to the reason's words
+  };
+  const Case cases[] = {
+      {"a shot in a folder that is not there", "shot " + missing + "\n" + save_two_columns,
+       Shot("end.png"), "", 0, "",
+       "script line 1: cannot write the screenshot " + missing + ": cannot create the file: "},
+      {"the end's shot in a folder that is not there", save_two_columns, missing, "", 0, "",
+       "VIQCFG: cannot write the screenshot " + missing + ": cannot create the file: "},
+      {"the end's shot in a directory's place, after a failed save", save_two_columns, folder,
+       "write:1", 101, "Runtime error 101 at ",
+       "VIQCFG: cannot write the screenshot " + folder + ": cannot create the file: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    scenario::MakeDistribution(Dir(), {"--display-flags", "61"});
+    fs::remove(Shot("end.png"));
+    std::map<std::string, std::string> env = {{"VIQ_SCREENSHOT", c.end_shot}};
+    if (*c.fault) env["VIQ_FAULT"] = c.fault;
+    const Result run = RunConfig(c.script, env);
+    EXPECT_EQ(run.exit_code, c.exit_code) << run.err;
+    EXPECT_TRUE(run.err.starts_with(c.err_start)) << "got " << run.err;
+    // The screenshot's line comes last, whole, with words after "cannot create the file: ".
+    const size_t at = run.err.find(c.failure_line);
+    ASSERT_NE(at, std::string::npos) << "expected \"" << c.failure_line << "\", got " << run.err;
+    const std::string why = run.err.substr(at + c.failure_line.size());
+    EXPECT_TRUE(why.size() > 1 && why.find('\n') == why.size() - 1) << "got " << run.err;
+    EXPECT_FALSE(fs::exists(missing));
+    if (c.exit_code == 0) {
+      EXPECT_EQ(scenario::ReadBytes(File("VIQ.COM"))[3], 0x1D) << "expected two columns saved";
+    }
+    if (c.end_shot == Shot("end.png")) {
+      EXPECT_TRUE(fs::exists(Shot("end.png"))) << "expected the script to go on to its end";
+    }
+  }
+}
+
 TEST_F(MainMenuTest, DamagedOrMissingFilesEndWithTheirReport) {
   struct Case {
     const char* what;

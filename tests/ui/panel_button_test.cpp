@@ -104,6 +104,32 @@ TEST_F(ButtonTest, PressButtonWaitsForTheReleaseAndKeepsTheClickPosition) {
   EXPECT_TRUE(platform::mouse::Visible());
 }
 
+// A described button takes a click on every pixel it draws, its outline included, and
+// none beside it; the pixels it draws are those the outline of Button draws.
+TEST_F(ButtonTest, ADescribedButtonTakesTheClicksOnExactlyThePixelsItDraws) {
+  constexpr ui::LabelledButton kButton = {100, 420, 250, 450, "Quit and Save"};
+  gfx::SetFillSolid(4);
+  gfx::Bar(0, 0, 639, 479);
+  kButton.Draw();
+  struct Click {
+    uint16_t x, y;
+    bool on;
+  };
+  const Click clicks[] = {
+      {100, 420, true},    {250, 420, true}, {100, 450, true},  {250, 450, true},
+      {175, 435, true},    {99, 435, false}, {251, 435, false}, {175, 419, false},
+      {175, 451, false},   {99, 419, false}, {251, 451, false}, {0, 0, false},
+      {65535, 435, false},
+  };
+  for (const Click& c : clicks) {
+    EXPECT_EQ(kButton.Contains(c.x, c.y), c.on) << "at " << c.x << "," << c.y;
+    if (c.x < 640 && c.y < 480) {
+      EXPECT_EQ(At(c.x, c.y) != 4, c.on)
+          << "at " << c.x << "," << c.y << ": drawn " << int(At(c.x, c.y));
+    }
+  }
+}
+
 TEST_F(ButtonTest, WaitForPressReturnsAtOnceWhenTheMaskIsNotZero) {
   ui::toolkit.PointerState.buttons = 2;
   platform::script::Load("move 1 1\n", "t");

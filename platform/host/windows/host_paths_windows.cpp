@@ -3,10 +3,8 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cstdint>
-#include <iterator>
 
-#include "platform/core/code_page_437.h"
+#include "platform/core/text.h"
 #include "platform/host/host_paths.h"
 #include "platform/host/windows/wide_text_windows.h"
 
@@ -63,27 +61,14 @@ bool Ascii(const std::string& text) {
 // them ("\x82" is U+00E9), so that Explorer and the DOS emulator show the same name.
 std::string HostSpelling(const std::string& dos_name) {
   if (Ascii(dos_name)) return dos_name;
-  std::wstring wide;
-  for (char c : dos_name) {
-    wide += static_cast<wchar_t>(kCodePage437[static_cast<unsigned char>(c)]);
-  }
-  return Narrow(wide);
+  return text::Utf8FromCodePage437(dos_name);
 }
 
 std::optional<std::string> DosSpelling(const std::string& host_name) {
   if (Ascii(host_name)) return host_name;
-  std::string dos;
-  for (wchar_t c : Wide(host_name)) {
-    if (c < 0x80) {
-      dos += static_cast<char>(c);
-      continue;
-    }
-    const uint32_t* const upper = std::begin(kCodePage437) + 0x80;
-    const uint32_t* const found = std::find(upper, std::end(kCodePage437), uint32_t{c});
-    if (found == std::end(kCodePage437)) return std::nullopt;
-    dos += static_cast<char>(found - std::begin(kCodePage437));
-  }
-  return dos;
+  // A name that is not UTF-8 is code page 437 already (as Wide reads it).
+  if (!text::IsUtf8(host_name)) return host_name;
+  return text::CodePage437FromUtf8(host_name);
 }
 
 bool CanHold(const std::string& host_name) {

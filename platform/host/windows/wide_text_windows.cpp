@@ -1,20 +1,32 @@
-// UTF-8 (else code page 437) to UTF-16 and back, with the Windows API's converters.
+// UTF-8 to UTF-16 and back with the Windows API's converters; text that is not UTF-8 is
+// read as code page 437 with the platform's own table (platform/core/text.h).
 #include "platform/host/windows/wide_text_windows.h"
 
 #include <windows.h>
+
+#include "platform/core/text.h"
 
 namespace platform::host {
 
 namespace {
 
-constexpr UINT kDosCodePage = 437;
-
-std::wstring Decode(UINT code_page, DWORD flags, std::string_view text) {
+std::wstring DecodeUtf8(std::string_view text) {
   const int size = static_cast<int>(text.size());
-  const int length = MultiByteToWideChar(code_page, flags, text.data(), size, nullptr, 0);
+  const int length =
+      MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), size, nullptr, 0);
   if (length <= 0) return {};
   std::wstring wide(static_cast<size_t>(length), L'\0');
-  MultiByteToWideChar(code_page, flags, text.data(), size, wide.data(), length);
+  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), size, wide.data(), length);
+  return wide;
+}
+
+// Every character of code page 437 lies in the Basic Multilingual Plane: one UTF-16 unit.
+std::wstring DecodeCodePage437(std::string_view text) {
+  std::wstring wide;
+  wide.reserve(text.size());
+  for (char c : text) {
+    wide += static_cast<wchar_t>(text::CodePage437Character(static_cast<uint8_t>(c)));
+  }
   return wide;
 }
 
@@ -22,8 +34,8 @@ std::wstring Decode(UINT code_page, DWORD flags, std::string_view text) {
 
 std::wstring Wide(std::string_view text) {
   if (text.empty()) return {};
-  std::wstring wide = Decode(CP_UTF8, MB_ERR_INVALID_CHARS, text);
-  if (wide.empty()) wide = Decode(kDosCodePage, 0, text);
+  std::wstring wide = DecodeUtf8(text);
+  if (wide.empty()) wide = DecodeCodePage437(text);
   return wide;
 }
 
