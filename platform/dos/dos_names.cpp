@@ -302,7 +302,7 @@ Resolved ResolveEntry(const std::string& name) {
     return result;
   }
   const std::optional<std::string> entry = FindEntry(dir.host, part.name);
-  const std::string dos_name = entry ? *entry : UpperText(part.name);
+  const std::string dos_name = entry ? *entry : text::AsciiUpper(part.name);
   result.names.push_back(dos_name);
   result.host = Join(dir.host, host::HostSpelling(dos_name));
   // The entry itself: a link is reported as a link, wherever it leads.
