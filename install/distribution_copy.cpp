@@ -93,7 +93,11 @@ void CopyDistributionFile(const std::string& name) {
     copied = false;
     dos::Try([&] { dos::Close(scratch); });
   }
-  if (copied && dos::Try([&] { dos::Rename(scratch_name, target_name); }) != 0) copied = false;
+  // The directory goes to the disk once, after the last file (CopyDistribution): a power
+  // cut before that finds each name with its old file or its new one.
+  if (copied && dos::Try([&] { dos::RenameCached(scratch_name, target_name); }) != 0) {
+    copied = false;
+  }
   if (copied) {
     if (slot) State.SlotsWritten.push_back(name);
     return;
@@ -106,6 +110,7 @@ void CopyDistributionFile(const std::string& name) {
 
 void CopyDistribution() {
   for (const char* name : kCopyList) CopyDistributionFile(name);
+  dos::WriteThroughDirectory(State.TargetDir);
 }
 
 }  // namespace install

@@ -24,7 +24,8 @@ std::string ScratchName(const std::string& name);
 // one 64 KiB buffer into its scratch file in State.TargetDir (made new, never through a
 // link); a program file's slot (slot_writes.h) is written into the copy, which then gets
 // DistributionStamp, is committed to the disk where it replaces an old file, and is
-// renamed over State.TargetDir + name in one step (the name goes into
+// renamed over State.TargetDir + name in one step, the directory left in the host's cache
+// for CopyDistribution to sync once (the name goes into
 // State.SlotsWritten). Nothing is copied onto the source itself. A failure is reported
 // ("   Error copying NAME", one BEL; a failed slot write "   Error writing NAME") and the
 // run goes on: the old file stays whole and the scratch file is removed; a source that
@@ -32,7 +33,8 @@ std::string ScratchName(const std::string& name);
 // heap that cannot give the buffer (run-time error 203).
 void CopyDistributionFile(const std::string& name);
 
-// Copies every file of kCopyList in its order.
+// Copies every file of kCopyList in its order, then puts the target directory's entries
+// on the disk.
 void CopyDistribution();
 
 }  // namespace install
