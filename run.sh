@@ -7,8 +7,11 @@
 # a ZIP file runs and what extracting one runs.
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/ensure_packages.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+scripts/ensure_packages.sh run
+# The configure's own summary (which backends this build has) and nothing else of it;
+# only the programs are built: the tests are ./test.sh's.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo |
+  awk '/^-- viq /{shown=1} /^-- Configuring done/{shown=0} shown'
 ninja -C build VIQCFG viq_install_program viq-mkdist viq-loader
 
 top=$PWD

@@ -4,19 +4,23 @@
 # Wine.
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/ensure_packages.sh
-scripts/check_includes.sh
+scripts/ensure_packages.sh run test
+# Which folder may include which (scripts/include_rules.txt, docs/include-rules.md).
+scripts/check_includes.py
 scripts/check_format.sh
 jobs=$(nproc)
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIQ_BUILD_TESTS=ON >/dev/null
 ninja -C build
+# The programs' libraries call no C library or host function but those of the allow-list.
+scripts/check_symbols.py build
 # Among the tests, the real window (tests/scenarios/sdl_window.sh, on VIQ_TEST_DISPLAY).
 ctest --test-dir build --output-on-failure -j "$jobs"
 # The Debian package: made, checked by lintian, installed, used, removed without a trace.
 scripts/package_test.sh build
 
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVIQ_SANITIZE=ON >/dev/null
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVIQ_SANITIZE=ON -DVIQ_BUILD_TESTS=ON \
+  >/dev/null
 ninja -C build-sanitize
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
@@ -24,5 +28,6 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 # The Windows build (mingw-w64, its libraries cross-built once into build-windows/): every
 # test under Wine, the window under Wine on Xvfb, and its installer against the Linux one.
 scripts/build_windows.sh --ctest
+scripts/check_symbols.py build-windows
 VIQ_TEST_DISPLAY=${VIQ_WINE_TEST_DISPLAY:-:97} tests/scenarios/wine_window.sh build-windows build/bin
 tests/scenarios/wine_install.sh build build-windows

@@ -24,7 +24,7 @@ mkdir -p "$build"
 exec 9>"$build/bench.lock"
 flock -n 9 || { echo "Waiting for another bench/run.sh to finish ..."; flock 9; }
 
-scripts/ensure_packages.sh  # libbenchmark-dev and xvfb among them
+scripts/ensure_packages.sh run test  # libbenchmark-dev and xvfb among them
 command -v python3 >/dev/null || { echo "bench/report.py needs python3: apt-get install python3"; exit 1; }
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVIQ_BUILD_TESTS=OFF \

@@ -67,10 +67,7 @@ std::string TextOf(const std::string& reason) {
     start = end + 1;
   }
   std::string text = lines.front();
-  for (size_t i = 1; i < lines.size(); ++i) {
-    if (text.size() + 1 + lines[i].size() > ui::kErrorTextCapacity) break;
-    text += '#' + lines[i];
-  }
+  for (size_t i = 1; i < lines.size() && i < kFailureLineCount; ++i) text += '#' + lines[i];
   return text;
 }
 
@@ -125,7 +122,7 @@ void ShowFailure(const std::string& text) {
     ui::toolkit.ExplodeOn = false;
     ui::WaitForRelease();  // a button held when the program failed is not the answer
     while (!platform::mouse::Visible()) ui::ShowPointer();
-    ui::ErrorBox(x1, y1, x1 + width_px - 1, y1 + height_px - 1, text);
+    ui::WholeErrorBox(x1, y1, x1 + width_px - 1, y1 + height_px - 1, text);
   } catch (const platform::Halt&) {
     // The box is gone with the window or the input: the program ends with its own end.
   } catch (const platform::Stop&) {

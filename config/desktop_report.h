@@ -11,8 +11,10 @@
 
 namespace config {
 
-// The widest line of the box, in characters of the 8 x 8 font.
+// The widest line of the box, in characters of the 8 x 8 font, and the most lines that
+// fit on the screen with the line that asks for a click.
 inline constexpr size_t kFailureLineWidth = 70;
+inline constexpr size_t kFailureLineCount = 28;
 
 // The whole run of VIQCFG: Main. Started with --desktop, a run-time error or a normal
 // end that ShowsInWindow is shown by ShowFailure before it goes on to end the program.
@@ -28,12 +30,12 @@ bool ShowsInWindow(const platform::Halt& halt);
 // What the box says: the run-time error's explanation in words where it has one, else
 // its report line (a normal end: its line), broken at blanks into lines of at most
 // kFailureLineWidth characters with "#" between them (a word longer than a line is cut;
-// a "#" of the text ends a line, as it does in every message box). Only whole lines, as
-// many as the 128 characters of an ErrorBox hold.
+// a "#" of the text ends a line, as it does in every message box). Every line, up to the
+// kFailureLineCount that fit on the screen.
 std::string FailureText(const platform::Stop& stop);
 std::string FailureText(const platform::Halt& halt);
 
-// An ErrorBox with `text` (a FailureText), sized to it and centred on the screen, with
+// An ErrorBox with the whole `text` (a FailureText), sized to it and centred on the screen, with
 // the pointer visible; returns after the click. An end during the wait (the window
 // closed, the input ended, a run-time error) ends only the wait. Leaves what ErrorBox
 // leaves.

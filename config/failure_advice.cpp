@@ -24,8 +24,19 @@ bool EndsInSeparator(const std::string& dir) {
 std::string DirectoryAdvice(const std::string& help) {
   const std::string& dir = program.ProgramDir;
   if (dir.empty()) {
-    return "no directory was given, so VIQCFG looked in the current one; start it with the "
-           "file manager's directory, e.g. " +
+    std::string drives;
+    for (const std::string& drive : program.SearchedDrives) {
+      drives += (drives.empty()                           ? ""
+                 : drive == program.SearchedDrives.back() ? " and "
+                                                          : ", ") +
+                drive;
+    }
+    const std::string looked =
+        drives.empty() ? platform::process::ProgramName() + " looked in the current one"
+                       : platform::process::ProgramName() + " looked in the current one and on " +
+                             drives + " (each root and the folders below it)";
+    return "no directory was given, so " + looked +
+           "; start it with the file manager's directory, e.g. " +
            platform::process::ProgramName() + " C:\\VIQ\\; " + help;
   }
   if (!EndsInSeparator(dir)) {
@@ -61,14 +72,11 @@ std::string FailureAdvice(const platform::Stop& stop) {
       }
       if (stop.call.directory) return "a directory stands where the file manager keeps a file";
       if (stop.call.read_only) {
-        return "VIQCFG writes the settings and the lists into the file manager's files; make it "
-               "writable with ATTRIB -R " +
-               file +
-               " under DOS or chmod u+w on the host, and "
-               "start " +
-               command + " again";
+        return command + " writes the settings and the lists into the file manager's files; make " +
+               file + " writable (" + platform::dos::MakeWritableWords(stop.call.name) +
+               ") and start " + command + " again";
       }
-      return "VIQCFG must be allowed to write in " + program.ProgramDir + "; " + help;
+      return command + " must be allowed to write in " + program.ProgramDir + "; " + help;
     case 100:
       return file == "VIQ.COM" || file == "VIQ.PRG"
                  ? DirectoryAdvice(help)
@@ -79,7 +87,7 @@ std::string FailureAdvice(const platform::Stop& stop) {
       }
       return "free some space on drive " + drive + " and try again";
     case 103:
-      return "VIQCFG used a file that was not open; please report this";
+      return command + " used a file that was not open; please report this";
     case 203:
       return "close other programs to free memory and start " + command + " again";
     default:

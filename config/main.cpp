@@ -5,13 +5,14 @@
 #include "platform/host/host_places.h"
 #include "platform/host/program_console.h"
 #include "platform/program/command_line.h"
+#include "platform/program/drives_help.h"
 #include "platform/program/process.h"
 
 namespace {
 
 const platform::command_line::ProgramInfo kVIQCFG{
     .name = "VIQCFG",
-    .usage = "VIQCFG [--desktop] PROGRAMDIR",
+    .usage = "[--desktop] PROGRAMDIR",
     .help =
         "Changes the file manager's start-up settings and edits its association list\n"
         "(VIQ_VIEW.DAT) and archiver list (VIQ_ARCH.DAT), in a 640 x 480 window used with\n"
@@ -24,9 +25,9 @@ const platform::command_line::ProgramInfo kVIQCFG{
         "  --version   the version\n"
         "\n"
         "Environment:\n"
-        "  VIQ_DRIVE_A .. VIQ_DRIVE_Z  host directory of a DOS drive (default: C: is /)\n"
-        "  VIQ_VIDEO        sdl (a window, the default) or headless\n"
-        "  VIQ_SCALE        window scale factor (default: the largest that fits)\n"
+        "  VIQ_DRIVE_A .. VIQ_DRIVE_Z  host directory of a DOS drive (see Drives below)\n"
+        "  VIQ_VIDEO        sdl (a window, the default) or headless (needs VIQ_SCRIPT)\n"
+        "  VIQ_SCALE        window scale factor, 1 to 16 (default: the largest that fits)\n"
         "  VIQ_SCRIPT       input script: mouse and keys come from it\n"
         "  VIQ_SCREENSHOT   PNG of the screen written when VIQCFG ends\n"
         "  VIQ_TRACE        text file of speaker and clock calls\n"
@@ -39,8 +40,11 @@ const platform::command_line::ProgramInfo kVIQCFG{
         "not found, 3 path not found, 5 access denied, 100 read error, 101 write error or\n"
         "disk full, 103 file not open, 203 out of memory), which a line in words follows:\n"
         "the file, what failed and what to do; 1 for a damaged VIQ.PRG; 2 for a wrong\n"
-        "command line or script; 120 when a script ends while input is awaited.\n",
-    .flags = {"--desktop"}};
+        "command line, script or VIQ_ value (said at once); 120 when a script ends while\n"
+        "input is awaited.\n" +
+        platform::program::DrivesHelp(),
+    .flags = {"--desktop"},
+    .arguments_at_most = 1};
 
 }  // namespace
 

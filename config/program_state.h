@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "config/association_pages.h"
 #include "product/extension_table.h"
@@ -24,6 +25,9 @@ struct ProgramState {
   // The archiver editor's table as its list last showed it, read afresh from VIQ.PRG at
   // every drawing of the list; nothing of it is kept from one visit to the next.
   product::ExtensionTable ArchiverTable;
+  // Started with no directory: the drives looked at for an installation ("C:"), for the
+  // words when none was found.
+  std::vector<std::string> SearchedDrives;
 };
 
 extern ProgramState program;

@@ -1,5 +1,6 @@
 #include "config/startup.h"
 
+#include "config/installation_search.h"
 #include "config/main_menu.h"
 #include "config/program_state.h"
 #include "platform/dos/dos.h"
@@ -73,6 +74,13 @@ void Main() {
   ui::toolkit.ExplodeOn = false;  // the program's own windows never explode but in the test
   program.ProgramDir =
       platform::dos::DirectoryArgument(platform::process::ParamStr(1)).substr(0, kTextCapacity);
+  if (program.ProgramDir.empty()) {
+    // Started with no directory (a desktop menu, a double-click): the installation on the
+    // user's DOS drives, where there is one.
+    const InstallationSearch search = FindInstallation();
+    program.ProgramDir = search.found;
+    program.SearchedDrives = search.searched;
+  }
   ui::LoadPalette();
   ui::Panel(0, 0, 639, 479, 4);
 

@@ -48,8 +48,9 @@ std::string FailureAdvice(const platform::Stop& stop) {
         return program + " opens the distribution's " + file +
                " for reading and writing, as "
                "an installation into the distribution's own directory writes into it; make the "
-               "distribution's files writable with ATTRIB -R under DOS or chmod u+w on the host, "
-               "or copy them to a writable directory and run " +
+               "distribution's files writable (" +
+               platform::dos::MakeWritableWords(stop.call.name) +
+               ", and the same for the others), or copy them to a writable directory and run " +
                program + " there";
       }
       if (stop.call.read_only) {

@@ -3,13 +3,14 @@
 #include "install/installation_flow.h"
 #include "platform/host/host_places.h"
 #include "platform/program/command_line.h"
+#include "platform/program/drives_help.h"
 #include "platform/program/process.h"
 
 namespace {
 
 const platform::command_line::ProgramInfo kInstall{
     .name = "install",
-    .usage = "install",
+    .usage = "",
     .help =
         "Run it in the directory of the distribution's files (VIQ.COM, VIQ.PRG, ...).\n"
         "Copies the file manager's seven distribution files from the current directory\n"
@@ -25,21 +26,26 @@ const platform::command_line::ProgramInfo kInstall{
         "  --version   the version\n"
         "\n"
         "Environment:\n"
-        "  VIQ_DRIVE_A .. VIQ_DRIVE_Z  host directory of a DOS drive (default: C: is /)\n"
+        "  VIQ_DRIVE_A .. VIQ_DRIVE_Z  host directory of a DOS drive (see Drives below)\n"
         "  COMSPEC     the command interpreter, for the 4DOSLIST viewer answer\n"
         "  NO_COLOR    no colours on a terminal\n"
         "  VIQ_FAULT   fault injection: OP:K[:N],... (for tests)\n"
         "\n"
         "Exit codes: 0 after a normal run; 1 when a file could not be copied or written\n"
-        "(each is named) or VIQ.PRG is damaged; N after \"Runtime error N at SSSS:OOOO.\",\n"
+        "(each is named) or VIQ.PRG is damaged; 2 for a wrong command line or VIQ_ value\n"
+        "(said at once, before anything is asked); N after \"Runtime error N at SSSS:OOOO.\",\n"
         "which a line in words follows: the file, what failed and what to do. However it\n"
-        "ends (also by Ctrl-C), the terminal gets its own colours back.\n"};
+        "ends (also by Ctrl-C), the terminal gets its own colours back.\n" +
+        platform::program::DrivesHelp(),
+    .arguments_at_most = 0};
 
 }  // namespace
 
 int main(int argc, char** argv) {
   argv = platform::host::ProgramArguments(argc, argv);
-  if (auto end = platform::command_line::AnswerStandardOptions(argc, argv, kInstall)) return *end;
+  if (auto end = platform::command_line::AnswerStandardOptions(argc, argv, kInstall)) {
+    return platform::process::Finish(*end);
+  }
   platform::SetAdvisor(install::FailureAdvice);
   return platform::process::RunProgram(argc, argv, platform::process::Kind::Console, install::Main);
 }

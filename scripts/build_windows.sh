@@ -84,7 +84,7 @@ run_wine() {
 # Packages of the cross build.
 
 packages=(g++-mingw-w64-x86-64-posix wine wine64 zip cmake ninja-build dpkg-dev
-          libgtest-dev nlohmann-json3-dev xvfb xdotool)
+          libgtest-dev nlohmann-json3-dev xvfb xdotool groff-base)
 
 install_packages() {
   local missing=() package
@@ -463,8 +463,9 @@ check_toolchain() {
 
 programs=(VIQCFG install viq-mkdist viq-loader)
 
-# The four programs first (the zip needs nothing else), then everything else: the tests.
-program_targets=(VIQCFG viq_install_program viq-mkdist viq-loader)
+# The four programs and the files beside them first (the zip needs nothing else), then
+# everything else: the tests.
+program_targets=(VIQCFG viq_install_program viq-mkdist viq-loader viq_windows_package)
 build_with_ninja() {
   ninja -C "$out" -j "$jobs" "${program_targets[@]}" ||
     fail "the programs did not build for Windows (docs/windows-port.md: the state of the port)"
@@ -511,10 +512,47 @@ build_programs() {
   for program in "${programs[@]}"; do
     cp "$out/bin/$program.exe" "$stage/$(echo "$program" | tr '[:lower:]' '[:upper:]').EXE"
   done
-  sed 's/$/\r/' "$root/README.md" >"$stage/README.txt"
-  (cd "$stage" && zip -q -X "$out/viq-windows-x64.zip" ./*)
+  # Made by the build (cmake/windows_package.cmake).
+  cp -r "$out/windows/README.txt" "$out/windows/COPYRIGHT.txt" "$out/windows/manual" \
+    "$out/windows/pictures" "$stage/"
+  check_readme "$stage/README.txt"
+  (cd "$stage" && zip -q -r -X "$out/viq-windows-x64.zip" ./*)
+  check_zip "$out/viq-windows-x64.zip"
   say "$out/viq-windows-x64.zip"
   timed "build the tests (-j$jobs)" build_tests_with_ninja
+}
+
+# README.txt as Windows' own tools show it: every line ended by CR LF, under 120 lines.
+check_readme() {
+  local lines bare
+  lines=$(wc -l <"$1")
+  bare=$(grep -c -v $'\r$' "$1" || true)
+  ((bare == 0)) || fail "$(basename "$1"): $bare lines without CR LF"
+  [ -z "$(tail -c 1 "$1")" ] || fail "$(basename "$1"): its last line has no line end"
+  ((lines < 120)) || fail "$(basename "$1"): $lines lines, expected under 120"
+  say "$(basename "$1"): $lines lines, each ended by CR LF"
+}
+
+# The zip holds exactly the programs and the files beside them.
+zip_files=(COPYRIGHT.txt INSTALL.EXE README.txt VIQ-LOADER.EXE VIQ-MKDIST.EXE VIQCFG.EXE
+           manual/INSTALL.txt manual/VIQ-LOADER.txt manual/VIQ-MKDIST.txt manual/VIQCFG.txt
+           pictures/archiver-editor.png pictures/association-editor.png
+           pictures/columns-dialog.png pictures/key-help.png pictures/menu.png)
+check_zip() {
+  local listed expected
+  listed=$(zip -sf "$1" | sed -n 's/^  //p' | grep -v '/$' | LC_ALL=C sort)
+  expected=$(printf '%s\n' "${zip_files[@]}" | LC_ALL=C sort)
+  [ "$listed" = "$expected" ] ||
+    fail "$(basename "$1") holds other files than expected:$(diff <(echo "$expected") <(echo "$listed") | sed 's/^/ /')"
+  local file
+  for file in "$out"/windows/pictures/*.png; do
+    [ "$(head -c 8 "$file" | od -An -tx1 | tr -d ' ')" = 89504e470d0a1a0a ] ||
+      fail "$(basename "$file") is no PNG"
+  done
+  for file in "$out"/windows/manual/*.txt; do
+    grep -q '^NAME' "$file" || fail "$(basename "$file") has no NAME section"
+  done
+  say "$(basename "$1"): ${#zip_files[@]} files, as expected"
 }
 
 mkdir -p "$out"

@@ -80,12 +80,34 @@ for program in viqcfg viq-install viq-mkdist viq-loader; do
   [ "$(command -v "$program")" = "/usr/bin/$program" ] || fail "$program is not /usr/bin/$program"
 done
 
-name_of() { case $1 in viqcfg) echo VIQCFG ;; viq-install) echo install ;; *) echo "$1" ;; esac; }
-for program in viqcfg viq-install viq-mkdist; do
+# Each program names itself as installed: in --version, in its usage and in a refusal.
+for program in viqcfg viq-install viq-mkdist viq-loader; do
   got=$("$program" --version)
-  [ "$got" = "$(name_of "$program") $version" ] || fail "$program --version: expected $(name_of "$program") $version, got $got"
+  [ "$got" = "$program $version" ] || fail "$program --version: expected $program $version, got $got"
+  got=$("$program" --help | head -1)
+  [[ $got == "usage: $program" || $got == "usage: $program "* ]] ||
+    fail "$program --help: expected usage: $program ..., got $got"
+  status=0
+  "$program" --hepl 2>"$tmp/refusal" || status=$?
+  [ "$status" -eq 2 ] && [ "$(tail -1 "$tmp/refusal")" = "($program --help tells more)" ] ||
+    fail "$program --hepl: expected exit code 2 and ($program --help tells more), got $status: $(cat "$tmp/refusal")"
 done
 echo "viqcfg --version: $(viqcfg --version)"
+# An argument too many, and a VIQ_ value the program cannot use, end it with exit code 2.
+refused() {  # EXPECTED-FIRST-LINE COMMAND...
+  local expected=$1 status=0
+  shift
+  "$@" </dev/null >/dev/null 2>"$tmp/refusal" || status=$?
+  [ "$status" -eq 2 ] && [ "$(head -1 "$tmp/refusal")" = "$expected" ] ||
+    fail "$*: expected exit code 2 and \"$expected\", got $status: $(cat "$tmp/refusal")"
+}
+refused 'viqcfg: takes one argument, got a second: /tmp/other' viqcfg 'C:\VIQ\' /tmp/other
+refused 'viq-install: takes no argument, got C:\VIQ' viq-install 'C:\VIQ'
+refused 'viqcfg: VIQ_VIDEO is "headles"; it takes sdl (a window, the default) or headless (no window; input from VIQ_SCRIPT)' \
+  env VIQ_VIDEO=headles viqcfg 'C:\VIQ\'
+refused 'viq-install: VIQ_DRIVE_C is "/nonexistent"; it takes a host directory that exists (empty: no drive)' \
+  env VIQ_DRIVE_C=/nonexistent viq-install
+echo "viqcfg, viq-install: an argument too many and a value they cannot use refused"
 
 # A stand-in distribution, installed through a pipe into drive C:, then the
 # configuration program on that installation, straight and through the loader.

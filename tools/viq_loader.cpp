@@ -4,6 +4,7 @@
 // installation will do.
 //
 //   viq-loader DIR
+//   viq-loader [--json] --drives
 //   viq-loader [--json] DIR settings
 //   viq-loader [--json] DIR open NAME
 //   viq-loader [--json] DIR extract ARCHIVE DEST
@@ -21,6 +22,7 @@
 //
 // VIQCFG is the one beside this tool, or $VIQCFG when that is set. Usage errors exit 2,
 // other failures 1.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +42,10 @@
 #include "platform/host/environment.h"
 #include "platform/host/host_places.h"
 #include "platform/program/command_line.h"
+#include "platform/program/drives_help.h"
+#include "platform/program/environment_settings.h"
+#include "platform/program/process.h"
+#include "tools/drive_report.h"
 #include "tools/file_manager_reader.h"
 #include "tools/loader_report.h"
 
@@ -50,9 +56,12 @@ namespace fs = std::filesystem;
 constexpr size_t kSegmentSize = 65536;
 constexpr size_t kComStart = 0x100;
 
+// The name this run was started by, for every line it writes (set by Main).
+std::string started_name = "viq-loader";
+
 [[noreturn]] void Fail(const std::string& problem) {
-  std::cerr << "viq-loader: " << problem << "\n";
-  std::exit(1);
+  std::cerr << started_name << ": " << problem << "\n";
+  std::exit(platform::process::Finish(1));
 }
 
 // DIR's VIQ.COM, looked up without regard to case as DOS would.
@@ -118,7 +127,7 @@ int Run(const fs::path& program, const std::vector<std::string>& arguments,
     Fail(error.what());
   }
   if (outcome.signal != 0) {
-    std::cerr << "viq-loader: " << program.string() << " ended by signal " << outcome.signal
+    std::cerr << started_name << ": " << program.string() << " ended by signal " << outcome.signal
               << "\n";
   }
   return outcome.exit_code < 0 ? 1 : outcome.exit_code;
@@ -127,8 +136,8 @@ int Run(const fs::path& program, const std::vector<std::string>& arguments,
 const platform::command_line::ProgramInfo kLoader{
     .name = "viq-loader",
     .usage =
-        "viq-loader [--json] DIR [settings | open NAME | extract ARCHIVE DEST | "
-        "create ARCHIVE NAME...]",
+        "[--json] {--drives | DIR [settings | open NAME | extract ARCHIVE DEST | create ARCHIVE "
+        "NAME...]}",
     .help =
         "Stands in for the file manager on its installation in the host directory DIR.\n"
         "\n"
@@ -150,31 +159,36 @@ const platform::command_line::ProgramInfo kLoader{
         "Names are taken in capitals, as DOS holds them.\n"
         "\n"
         "Options:\n"
+        "  --drives    each DOS drive, its host folder and where the mapping came from\n"
         "  --json      the same facts as one JSON object (UTF-8)\n"
         "  --help      this text\n"
         "  --version   the version\n"
         "\n"
         "Environment:\n"
-        "  VIQ_DRIVE_A .. VIQ_DRIVE_Z  host directory of a DOS drive (default: C: is /);\n"
+        "  VIQ_DRIVE_A .. VIQ_DRIVE_Z  host directory of a DOS drive (see Drives below);\n"
         "              a DIR that no drive reaches is read as a drive of its own\n"
         "  VIQCFG      the VIQCFG to run (default: the one beside viq-loader)\n"
         "\n"
         "Exit codes: VIQCFG's with DIR alone; with a command 0 when answered, 1 for a\n"
         "missing or damaged file or a name that is not an archive; 2 for a wrong command\n"
-        "line.\n",
-    .flags = {"--json"}};
+        "line or a VIQ_DRIVE_X that is no directory.\n" +
+        platform::program::DrivesHelp(),
+    .flags = {"--json", "--drives"}};
 
 [[noreturn]] void Usage(const std::string& problem) {
-  std::cerr << "viq-loader: " << problem << "\n"
-            << platform::command_line::UsageLine(kLoader) << "\n";
-  std::exit(2);
+  std::cerr << started_name << ": " << problem << "\n"
+            << platform::command_line::UsageLine(kLoader, started_name) << "\n"
+            << platform::command_line::MoreHelpLine(started_name) << "\n";
+  std::exit(platform::process::Finish(2));
 }
 
-// The DOS name of DIR for reading its files: where a mapped drive reaches it, that name;
-// else DIR becomes a drive of its own, the first free letter from D: on.
+// The DOS name of DIR for reading its files: where a mapped drive reaches it, that name
+// in capitals as DOS shows it (C:\TMP\NC1\, as VIQCFG shows it too); else DIR becomes a
+// drive of its own, the first free letter from D: on.
 std::string ReadingDosName(const fs::path& directory) {
   platform::dos::Reset();
   if (std::optional<std::string> name = platform::dos::MapHostToDos(directory.string())) {
+    *name = platform::text::AsciiUpper(*name);
     std::error_code error;
     const std::optional<std::string> back = platform::dos::MapDosToHost(*name);
     if (back && fs::equivalent(*back, directory, error)) {
@@ -199,7 +213,7 @@ int Report(const Answer& answer, bool json, std::string (*text)(const Answer&),
            nlohmann::ordered_json (*object)(const Answer&)) {
   if (!answer.refusal.empty()) {
     if (json) std::cout << file_manager::RefusalJson(answer.refusal).dump(2) << "\n";
-    std::cerr << "viq-loader: " << file_manager::Utf8(answer.refusal) << "\n";
+    std::cerr << started_name << ": " << file_manager::Utf8(answer.refusal) << "\n";
     return 1;
   }
   if (json) {
@@ -244,6 +258,7 @@ int Load(const fs::path& directory) {
     Fail(directory.string() + " lies on no DOS drive; map one with VIQ_DRIVE_X=HOSTDIR");
   }
   if (program_dir->back() != '\\') *program_dir += '\\';
+  *program_dir = platform::text::AsciiUpper(*program_dir);  // as DOS shows it, and VIQCFG
 
   const std::optional<fs::path> com = FindCom(directory);
   if (!com) Fail("no VIQ.COM in " + directory.string());
@@ -293,10 +308,30 @@ int Load(const fs::path& directory) {
   return exit_code;
 }
 
+// The drive table as the programs see it now, and what its set-up found wrong.
+int Drives(bool json) {
+  platform::dos::Reset();
+  const std::vector<platform::dos::DriveMapping> table = platform::dos::DriveTable();
+  if (json) {
+    std::cout << file_manager::DrivesJson(table, platform::dos::DriveNotes()) << "\n";
+  } else {
+    std::cout << file_manager::DrivesText(table, platform::dos::DriveNotes());
+  }
+  return 0;
+}
+
 }  // namespace
 
 int Main(int argc, char** argv) {
+  started_name = platform::command_line::StartedName(argc, argv, kLoader.name);
   if (auto end = platform::command_line::AnswerStandardOptions(argc, argv, kLoader)) return *end;
+  if (const std::string refusal =
+          platform::environment_settings::Refusal(platform::environment_settings::kDosTool);
+      !refusal.empty()) {
+    std::cerr << started_name << ": " << refusal << "\n"
+              << platform::command_line::MoreHelpLine(started_name) << "\n";
+    return 2;
+  }
   bool json = false;
   std::vector<std::string> words;
   for (int i = 1; i < argc; ++i) {
@@ -306,6 +341,10 @@ int Main(int argc, char** argv) {
     } else {
       words.push_back(argument);
     }
+  }
+  if (std::find(words.begin(), words.end(), "--drives") != words.end()) {
+    if (words.size() != 1) Usage("--drives takes no directory or command");
+    return Drives(json);
   }
   if (words.empty()) Usage("no directory given");
   std::error_code error;
@@ -322,13 +361,15 @@ int Main(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   argv = platform::host::ProgramArguments(argc, argv);
+  int exit_code = 0;
   try {
-    return Main(argc, argv);
+    exit_code = Main(argc, argv);
   } catch (const platform::Halt& halt) {  // the DOS service refused the drive mapping
     if (!halt.line.empty()) std::cerr << halt.line << "\n";
-    return halt.exit_code;
+    exit_code = halt.exit_code;
   } catch (const platform::Stop& stop) {
     std::cerr << stop.line << "\n";
-    return stop.error_number;
+    exit_code = stop.error_number;
   }
+  return platform::process::Finish(exit_code);
 }

@@ -21,6 +21,7 @@
 
 #include "platform/host/host_places.h"
 #include "platform/program/command_line.h"
+#include "platform/program/process.h"
 #include "tools/stand_in_distribution.h"
 
 namespace {
@@ -33,34 +34,9 @@ struct Options {
   bool verbose = false;
 };
 
-[[noreturn]] void Usage(const std::string& problem) {
-  std::cerr << "viq-mkdist: " << problem << "\n"
-            << "usage: viq-mkdist DIR [--display-flags N] [--behaviour-flags N] "
-               "[--table TEXT] [--delay N] [--verbose]\n";
-  std::exit(2);
-}
-
-[[noreturn]] void Fail(const std::string& problem) {
-  std::cerr << "viq-mkdist: " << problem << "\n";
-  std::exit(1);
-}
-
-uint8_t ByteOption(const std::string& name, const std::string& text) {
-  char* end = nullptr;
-  errno = 0;
-  const bool hex = text.starts_with("0x") || text.starts_with("0X");
-  const unsigned long value = std::strtoul(text.c_str(), &end, hex ? 16 : 10);
-  if (text.empty() || text[0] == '-' || *end != '\0' || errno != 0 || value > 255) {
-    Usage(name + " needs a number from 0 to 255, got \"" + text + "\"");
-  }
-  return static_cast<uint8_t>(value);
-}
-
 const platform::command_line::ProgramInfo kMkdist{
     .name = "viq-mkdist",
-    .usage =
-        "viq-mkdist DIR [--display-flags N] [--behaviour-flags N] [--table TEXT] "
-        "[--delay N] [--verbose]",
+    .usage = "DIR [--display-flags N] [--behaviour-flags N] [--table TEXT] [--delay N] [--verbose]",
     .help =
         "Writes a stand-in distribution of the file manager into DIR (made when missing):\n"
         "VIQ.COM and VIQ.PRG with the places the set-up programs patch, VIQCFG.PRG (a copy\n"
@@ -80,9 +56,36 @@ const platform::command_line::ProgramInfo kMkdist{
     .flags = {"--verbose"},
     .valued_options = {"--display-flags", "--behaviour-flags", "--table", "--delay"}};
 
+// The name this run was started by, for every line it writes.
+std::string started_name = kMkdist.name;
+
+[[noreturn]] void Usage(const std::string& problem) {
+  std::cerr << started_name << ": " << problem << "\n"
+            << platform::command_line::UsageLine(kMkdist, started_name) << "\n"
+            << platform::command_line::MoreHelpLine(started_name) << "\n";
+  std::exit(platform::process::Finish(2));
+}
+
+[[noreturn]] void Fail(const std::string& problem) {
+  std::cerr << started_name << ": " << problem << "\n";
+  std::exit(platform::process::Finish(1));
+}
+
+uint8_t ByteOption(const std::string& name, const std::string& text) {
+  char* end = nullptr;
+  errno = 0;
+  const bool hex = text.starts_with("0x") || text.starts_with("0X");
+  const unsigned long value = std::strtoul(text.c_str(), &end, hex ? 16 : 10);
+  if (text.empty() || text[0] == '-' || *end != '\0' || errno != 0 || value > 255) {
+    Usage(name + " needs a number from 0 to 255, got \"" + text + "\"");
+  }
+  return static_cast<uint8_t>(value);
+}
+
 Options ParseArguments(int argc, char** argv) {
+  started_name = platform::command_line::StartedName(argc, argv, kMkdist.name);
   if (auto end = platform::command_line::AnswerStandardOptions(argc, argv, kMkdist))
-    std::exit(*end);
+    std::exit(platform::process::Finish(*end));
   Options options;
   bool have_directory = false;
   for (int i = 1; i < argc; ++i) {
@@ -136,7 +139,8 @@ int main(int argc, char** argv) {
   fs::path viqcfg = OwnDirectory() / platform::host::ProgramFileName("VIQCFG");
   if (!fs::is_regular_file(viqcfg))
     viqcfg = OwnDirectory() / platform::host::ProgramFileName("viqcfg");
-  if (!fs::is_regular_file(viqcfg)) Fail("VIQCFG not found beside viq-mkdist: " + viqcfg.string());
+  if (!fs::is_regular_file(viqcfg))
+    Fail("VIQCFG not found beside " + started_name + ": " + viqcfg.string());
 
   const fs::path& dir = options.directory;
   try {

@@ -57,11 +57,9 @@ void WaitForButtonOrEscape(uint16_t& x, uint16_t& y) {
   }
 }
 
-}  // namespace
-
-void MessageBox(int x1, int y1, int x2, int y2, uint16_t panel_colour, uint16_t text_colour,
-                const std::string& text, uint16_t& x, uint16_t& y) {
-  const std::string message = text.substr(0, kMessageCapacity);
+// The box with all of `message`.
+void ShowBox(int x1, int y1, int x2, int y2, uint16_t panel_colour, uint16_t text_colour,
+             const std::string& message, uint16_t& x, uint16_t& y) {
   HidePointer();
   gfx::SetTextJustify(gfx::Horizontal::Centre, gfx::Vertical::Top);
   SavedRectangle saved = SaveRectangle(x1, y1, x2, y2);
@@ -80,13 +78,31 @@ void MessageBox(int x1, int y1, int x2, int y2, uint16_t panel_colour, uint16_t 
   ShowPointer();
 }
 
-void ErrorBox(int x1, int y1, int x2, int y2, const std::string& text) {
-  const std::string shown = text.substr(0, kErrorTextCapacity);
+void Beep() {
   platform::speaker::Sound(kBeepTone_hz);
   platform::speaker::Delay(kBeep_ms);
   platform::speaker::NoSound();
+}
+
+}  // namespace
+
+void MessageBox(int x1, int y1, int x2, int y2, uint16_t panel_colour, uint16_t text_colour,
+                const std::string& text, uint16_t& x, uint16_t& y) {
+  ShowBox(x1, y1, x2, y2, panel_colour, text_colour, text.substr(0, kMessageCapacity), x, y);
+}
+
+void ErrorBox(int x1, int y1, int x2, int y2, const std::string& text) {
+  Beep();
   PointerRecord& pointer = toolkit.PointerState;
-  MessageBox(x1, y1, x2, y2, 13, 1, shown + "#Press any Button", pointer.x, pointer.y);
+  MessageBox(x1, y1, x2, y2, 13, 1, text.substr(0, kErrorTextCapacity) + "#Press any Button",
+             pointer.x, pointer.y);
+  toolkit.EscapePressed = false;
+}
+
+void WholeErrorBox(int x1, int y1, int x2, int y2, const std::string& text) {
+  Beep();
+  PointerRecord& pointer = toolkit.PointerState;
+  ShowBox(x1, y1, x2, y2, 13, 1, text + "#Press any Button", pointer.x, pointer.y);
   toolkit.EscapePressed = false;
 }
 

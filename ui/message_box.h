@@ -18,5 +18,8 @@ void MessageBox(int x1, int y1, int x2, int y2, uint16_t panel_colour, uint16_t 
 // A 100 ms beep at 220 Hz, then the first 128 characters of `text` and the line
 // "Press any Button" in a red panel with white letters. Leaves EscapePressed clear.
 void ErrorBox(int x1, int y1, int x2, int y2, const std::string& text);
+// The same box with the whole of `text`, for the program's own reports of a failure
+// that ends it, whose advice must not be cut.
+void WholeErrorBox(int x1, int y1, int x2, int y2, const std::string& text);
 
 }  // namespace ui

@@ -1,30 +1,64 @@
+// The backend of this run and the window backend a program registers: the state of the
+// backend layer, set back by Reset.
 #include "platform/backend/backend.h"
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
-#include "platform/program/platform_state.h"
+#include "platform/host/environment.h"
 
 namespace platform::backend {
 
+namespace {
+
+std::unique_ptr<Backend> current = MakeHeadless();
+BackendMaker window_backend = nullptr;  // what the program wired up: Reset keeps it
+
+bool IsSet(const char* name) {
+  return environment::Get(name).has_value();
+}
+
+// VIQ_SCALE when it is a whole number from 1 to 16; else 0.
+int ScaleOf(const std::optional<std::string>& text) {
+  if (!text) return 0;
+  char* end = nullptr;
+  const long value = std::strtol(text->c_str(), &end, 10);
+  if (end == text->c_str() || *end != '\0' || value < 1 || value > 16) return 0;
+  return static_cast<int>(value);
+}
+
+WindowOptions OptionsFromEnvironment() {
+  WindowOptions options;
+  options.driver_chosen = IsSet("SDL_VIDEODRIVER");
+  options.wayland_display = IsSet("WAYLAND_DISPLAY");
+  options.x_display = IsSet("DISPLAY");
+  options.scale = ScaleOf(environment::Get("VIQ_SCALE"));
+  return options;
+}
+
+}  // namespace
+
 Backend& Current() {
-  return *platform_state.backend;
+  return *current;
 }
 
 void RegisterWindowBackend(BackendMaker make) {
-  platform_state.wiring.window_backend = make;
+  window_backend = make;
 }
 
 void Select(std::unique_ptr<Backend> backend) {
-  platform_state.backend = std::move(backend);
+  current = std::move(backend);
+}
+
+void Reset() {
+  current = MakeHeadless();
 }
 
 std::unique_ptr<Backend> FromEnvironment() {
-  const char* video = std::getenv("VIQ_VIDEO");
-  const std::string wanted = video ? video : "";
-  if (BackendMaker window_backend = platform_state.wiring.window_backend;
-      wanted != "headless" && window_backend) {
-    if (std::unique_ptr<Backend> window = window_backend()) return window;
+  const std::string wanted = environment::Get("VIQ_VIDEO").value_or("");
+  if (wanted != "headless" && window_backend) {
+    if (std::unique_ptr<Backend> window = window_backend(OptionsFromEnvironment())) return window;
   }
   return MakeHeadless();
 }

@@ -1,61 +1,144 @@
-// A backend shows the frame and brings host input and sound; the platform services
-// above it (graphics, mouse, keyboard, speaker) never see the host.
+// A backend shows the picture and brings the host's input and sound. It knows nothing of
+// the services above it (graphics, mouse, keyboard, script): at each call they hand it what
+// to show (a Picture) and where to report what the host brings (an InputSink), and it
+// answers with a value, Closed when the user has closed its window. A backend built as a
+// module of its own (backend/sdl/) includes this header alone of the platform.
 //
 // headless: no window, virtual time, input from the script only.
 // sdl: a real window of 640 x 480 scaled by a whole factor, host mouse and keys, the
 //      beep through the audio device.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
-
-#include "platform/machine/mouse.h"
+#include <string_view>
 
 namespace platform::backend {
+
+// The revision of this interface: it goes up at every change of this header that a module
+// built against another revision would misread (backend/window_module.h checks it).
+inline constexpr int kInterfaceRevision = 1;
+
+// --- What the services above hand the backend ---
+
+// The picture's size in pixels (the 640 x 480 of the graphics mode).
+inline constexpr int kWidth = 640;
+inline constexpr int kHeight = 480;
+
+struct Colour {
+  uint8_t r = 0, g = 0, b = 0;  // 8 bits each
+};
+
+// What to show, as it stands at the call.
+struct Picture {
+  const uint8_t* frame = nullptr;    // kWidth * kHeight colour indices 0-15, row by row
+  uint64_t generation = 0;           // changes whenever the frame or its colours change
+  std::array<Colour, 16> colours{};  // each colour index as the display shows it
+  // The mouse pointer, where the driver last reported it. A window draws it there while a
+  // script drives the input; else at the host pointer, which the driver follows by itself.
+  bool pointer_visible = false;
+  uint16_t pointer_x = 0, pointer_y = 0;
+  // A script drives the input: host mouse and keys are not reported, and no call waits
+  // for host events (closing the window still ends the program).
+  bool scripted = false;
+};
+
+// --- What the backend reports ---
+
+// The host pointer in pixels of the picture, and its buttons.
+struct Pointer {
+  uint16_t x = kWidth / 2, y = kHeight / 2;  // where a mouse driver's reset puts it
+  uint16_t buttons = 0;                      // bit 0 left, bit 1 right, bit 2 middle
+};
+
+// A key that brings no text (the keypad's cursor block among them), by what it is.
+// clang-format off
+enum class Key : uint8_t {
+  Escape, Enter, Backspace, Tab,
+  Home, End, PageUp, PageDown, Up, Down, Left, Right, Insert, Delete,
+  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+};
+// clang-format on
+
+struct KeyPress {
+  Key key = Key::Escape;
+  bool shift = false;
+  bool ctrl = false;
+  bool repeat = false;  // the host repeats a held key
+};
+
+// Where the backend reports host input, during Pump only.
+class InputSink {
+ public:
+  virtual void PointerMoved(const Pointer& pointer) = 0;  // moved, or a button changed
+  virtual void KeyPressed(const KeyPress& press) = 0;
+  virtual void TextTyped(std::string_view utf8) = 0;  // the text a key press brings
+ protected:
+  ~InputSink() = default;
+};
+
+// What a call that takes host events found.
+enum class Status { Open, Closed };
+
+// What the environment says about the window, read by the program (a module reads none).
+struct WindowOptions {
+  bool driver_chosen = false;    // SDL_VIDEODRIVER is set: the window library's driver is chosen
+  bool wayland_display = false;  // WAYLAND_DISPLAY is set
+  bool x_display = false;        // DISPLAY is set
+  int scale = 0;                 // VIQ_SCALE, a whole factor 1-16; 0: the largest that fits
+};
 
 class Backend {
  public:
   virtual ~Backend() = default;
 
   // Start-up, in this order (the configuration program's three refusals).
-  virtual bool Register() = 0;           // false: cannot be initialised
-  virtual bool DisplayIsVga() = 0;       // false: no display able to show 640 x 480
-  virtual std::string OpenScreen() = 0;  // "" on success, else the backend's error text
+  virtual bool Register() = 0;      // false: cannot be initialised
+  virtual bool DisplayIsVga() = 0;  // false: no display able to show 640 x 480
+  // "" on success (the picture is shown), else the backend's error text.
+  virtual std::string OpenScreen(const Picture& picture) = 0;
   // After a failed Register: why, in words for people, when it is not the usual reason
   // (no display to open a window on); "" for that one.
   virtual std::string RegisterProblem() { return ""; }
 
-  // Called at every input read: show the frame when it changed (at most once per
-  // display frame) and take host events (keys go to keyboard::Type unless a script
-  // runs; a closed window ends the program with exit code 0). With `wait` the call may
-  // block for a few milliseconds waiting for host events, so that a polling loop costs
-  // almost no CPU.
-  virtual void Pump(bool wait) = 0;
-  // The host pointer in screen pixels of the 640 x 480 picture.
-  virtual mouse::State HostMouse() = 0;
+  // Called at every input read: show the picture when it changed (at most once per
+  // display frame) and report host events to `sink`. With `wait` the call may block for
+  // a few milliseconds waiting for host events, so that a polling loop costs almost no
+  // CPU. Closed: the user has closed the window.
+  [[nodiscard]] virtual Status Pump(const Picture& picture, InputSink& sink, bool wait) = 0;
 
   virtual void Sound(unsigned tone_hz) = 0;
   virtual void NoSound() = 0;
-  virtual void Sleep(unsigned delay_ms) = 0;  // real time; headless does nothing
+  // Waits `delay_ms` of real time, showing the picture as it is due (headless does
+  // nothing). Closed: the user has closed the window meanwhile.
+  [[nodiscard]] virtual Status Sleep(const Picture& picture, unsigned delay_ms) = 0;
+
+  // Whether this is the headless backend, whose input comes from a script only.
+  virtual bool IsHeadless() const { return false; }
 };
 
 // The backend of this run (headless until another is selected).
 Backend& Current();
 void Select(std::unique_ptr<Backend> backend);
+// The headless backend selected again; the window backend registered is kept. Part of
+// platform::Reset.
+void Reset();
 
 // A program with a window (VIQCFG) registers its window backend before it runs; the
 // others never load one. `make` gives nullptr where no window backend was built.
-using BackendMaker = std::unique_ptr<Backend> (*)();
+using BackendMaker = std::unique_ptr<Backend> (*)(const WindowOptions& options);
 void RegisterWindowBackend(BackendMaker make);
 // VIQ_VIDEO: "sdl" (the default where a window backend is registered and built) or
-// "headless".
+// "headless"; the window made with the options the environment gives.
 std::unique_ptr<Backend> FromEnvironment();
 
 std::unique_ptr<Backend> MakeHeadless();
-bool IsHeadless(const Backend& backend);
 // In the viq_window library: the sdl backend, from its module (viq-window.so, opened
 // at this call) or linked in; nullptr where it was not built.
-std::unique_ptr<Backend> MakeSdl();
+std::unique_ptr<Backend> MakeSdl(const WindowOptions& options);
+// In backend/sdl/sdl.cpp: the sdl backend itself, however it reaches the program.
+std::unique_ptr<Backend> MakeSdlWindow(const WindowOptions& options);
 
 }  // namespace platform::backend

@@ -10,22 +10,18 @@ class Headless final : public Backend {
  public:
   bool Register() override { return true; }
   bool DisplayIsVga() override { return true; }
-  std::string OpenScreen() override { return ""; }
-  void Pump(bool) override {}
-  mouse::State HostMouse() override { return mouse::Last(); }
+  std::string OpenScreen(const Picture&) override { return ""; }
+  Status Pump(const Picture&, InputSink&, bool) override { return Status::Open; }
   void Sound(unsigned) override {}
   void NoSound() override {}
-  void Sleep(unsigned) override {}
+  Status Sleep(const Picture&, unsigned) override { return Status::Open; }
+  bool IsHeadless() const override { return true; }
 };
 
 }  // namespace
 
 std::unique_ptr<Backend> MakeHeadless() {
   return std::make_unique<Headless>();
-}
-
-bool IsHeadless(const Backend& backend) {
-  return dynamic_cast<const Headless*>(&backend) != nullptr;
 }
 
 }  // namespace platform::backend

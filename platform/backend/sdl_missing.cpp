@@ -3,7 +3,7 @@
 
 namespace platform::backend {
 
-std::unique_ptr<Backend> MakeSdl() {
+std::unique_ptr<Backend> MakeSdl(const WindowOptions&) {
   return nullptr;
 }
 

@@ -1,21 +1,32 @@
 // The sdl backend as a module of its own (viq-window.so), which the configuration
 // program opens only when a window is asked for, so that a headless run never loads the
-// window library. The module's one entry point makes the backend; the program deletes
-// it through the backend's virtual destructor.
+// window library. The module takes nothing from the program: it links SDL alone, and all
+// that crosses between them is backend.h. The loader first asks the module what it is (the
+// version entry) and takes it only when it was built as this program was; then the
+// module's entry point makes the backend, which the program deletes through the backend's
+// virtual destructor.
 #pragma once
 
-#include <memory>
+#include <string>
 
 #include "platform/backend/backend.h"
+#include "platform/core/version.h"
 
 namespace platform::backend {
 
-// The file name of the module and the name of its entry point.
+// The file name of the module and the names of its two entry points.
 inline constexpr char kWindowModuleFile[] = "viq-window.so";
+inline constexpr char kWindowModuleVersionEntry[] = "viq_window_version";
 inline constexpr char kWindowModuleEntry[] = "viq_window_backend";
-using WindowModuleEntry = Backend* (*)();
+// The version entry: what the module was built as, in words (WindowModuleVersion).
+using WindowModuleVersionEntry = const char* (*)();
+using WindowModuleEntry = Backend* (*)(const WindowOptions* options);
 
-// In sdl.cpp: the sdl backend itself, however it reaches the program.
-std::unique_ptr<Backend> MakeSdlWindow();
+// What a module built from these sources says it is: the project's version and the
+// revision of backend.h, "1.0.0, window interface 1". A module is taken only when its
+// words are these, byte for byte.
+inline std::string WindowModuleVersion() {
+  return std::string(kVersion) + ", window interface " + std::to_string(kInterfaceRevision);
+}
 
 }  // namespace platform::backend

@@ -33,20 +33,33 @@ class Unloadable final : public Backend {
   bool Register() override { return false; }
   std::string RegisterProblem() override { return problem_; }
   bool DisplayIsVga() override { return false; }
-  std::string OpenScreen() override { return "the window module is not loaded"; }
-  void Pump(bool) override {}
-  mouse::State HostMouse() override { return {}; }
+  std::string OpenScreen(const Picture&) override { return "the window module is not loaded"; }
+  Status Pump(const Picture&, InputSink&, bool) override { return Status::Open; }
   void Sound(unsigned) override {}
   void NoSound() override {}
-  void Sleep(unsigned) override {}
+  Status Sleep(const Picture&, unsigned) override { return Status::Open; }
 
  private:
   std::string problem_;
 };
 
+// Why the module at `place` cannot be taken, or "" when it was built as this program
+// was: asked first, before anything else of the module runs.
+std::string VersionProblem(void* module, const std::string& place) {
+  const std::string wanted = WindowModuleVersion();
+  auto version =
+      reinterpret_cast<WindowModuleVersionEntry>(dlsym(module, kWindowModuleVersionEntry));
+  if (version == nullptr) {
+    return place + " names no version: it was not built with this VIQCFG (" + wanted + ")";
+  }
+  const std::string found = version();
+  if (found == wanted) return "";
+  return place + " is of another version (" + found + ") than this VIQCFG (" + wanted + ")";
+}
+
 }  // namespace
 
-std::unique_ptr<Backend> MakeSdl() {
+std::unique_ptr<Backend> MakeSdl(const WindowOptions& options) {
   const std::string program_dir = ProgramDirectory();
   const std::string installed_dir = program_dir + VIQ_WINDOW_MODULE_FROM_BIN;
   const std::string places[] = {program_dir + kWindowModuleFile, installed_dir + kWindowModuleFile};
@@ -59,8 +72,10 @@ std::unique_ptr<Backend> MakeSdl() {
       error = dlerror();
       break;
     }
+    error = VersionProblem(module, place);
+    if (!error.empty()) break;
     auto entry = reinterpret_cast<WindowModuleEntry>(dlsym(module, kWindowModuleEntry));
-    if (entry != nullptr) return std::unique_ptr<Backend>(entry());
+    if (entry != nullptr) return std::unique_ptr<Backend>(entry(&options));
     error = place + ": no entry point " + kWindowModuleEntry;
     break;
   }

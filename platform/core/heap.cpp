@@ -3,14 +3,14 @@
 #include <new>
 
 #include "platform/core/stop.h"
-#include "platform/program/platform_state.h"
 
 namespace platform::heap {
 
 namespace {
 
 constexpr uint16_t kHeapOverflow = 203;
-constexpr unsigned& fail_countdown = platform_state.heap.fail_countdown;  // 0: no failure planned
+// The heap's state, set back by Reset.
+unsigned fail_countdown = 0;  // 0: no failure planned
 
 }  // namespace
 
@@ -25,6 +25,10 @@ Block GetMem(size_t bytes, const std::source_location& where) {
 
 void FailGetMem(unsigned count) {
   fail_countdown = count;
+}
+
+void Reset() {
+  fail_countdown = 0;
 }
 
 }  // namespace platform::heap

@@ -24,5 +24,7 @@ Block GetMem(size_t bytes, const std::source_location& where = std::source_locat
 // Test and fault hook: the `count`-th following GetMem (counted from 1) fails; 0 clears it.
 // VIQ_FAULT=getmem:K sets the same from outside.
 void FailGetMem(unsigned count);
+// No failure planned. Part of platform::Reset (platform/program/platform.h).
+void Reset();
 
 }  // namespace platform::heap

@@ -3,11 +3,17 @@
 #include <cstdio>
 #include <string_view>
 
-#include "platform/program/platform_state.h"
-
 namespace platform {
 
 namespace {
+
+// What a program wires up before its run: nothing resets it (platform::Reset keeps it).
+struct Wiring {
+  CallDescriber describer = nullptr;  // the DOS services'
+  Advisor advisor = nullptr;          // the program's
+};
+
+Wiring wiring;
 
 // FNV-1a over the file name: a stable "segment" for each source file of one build.
 uint16_t SegmentOf(std::string_view file) {
@@ -25,10 +31,10 @@ constexpr uint16_t kFirstRunTimeNumber = 200;
 }  // namespace
 
 void SetCallDescriber(CallDescriber to) {
-  platform_state.wiring.describer = to;
+  wiring.describer = to;
 }
 void SetAdvisor(Advisor to) {
-  platform_state.wiring.advisor = to;
+  wiring.advisor = to;
 }
 
 std::string RunTimeErrorLine(uint16_t number, const std::source_location& where) {
@@ -42,7 +48,6 @@ Stop RunTimeError(uint16_t number, const std::source_location& where) {
   Stop stop;
   stop.error_number = number;
   stop.line = RunTimeErrorLine(number, where);
-  const Wiring& wiring = platform_state.wiring;
   if (wiring.describer && number < kFirstRunTimeNumber) stop.call = wiring.describer();
   stop.explanation = ErrorWords(stop);
   if (!stop.call.name.empty()) stop.explanation = stop.call.name + ": " + stop.explanation;

@@ -28,6 +28,9 @@ struct FailedCall {
   bool read_only = false;  // the name is an existing read-only file
   bool directory = false;  // the name is an existing directory
   bool disk_full = false;  // the name's drive has no free byte left
+  // Why DOS refuses a name it could spell, in words (two host entries that are one DOS
+  // name, a new name the DOS emulator would not show as made); "" for none.
+  std::string refusal;
 };
 
 // The run-time error stop. The program's exit code is `error_number`.

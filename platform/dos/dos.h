@@ -28,7 +28,9 @@
 // never found as a file and never created (5). Host entries whose names are no valid 8.3
 // names (VeryLongName, "My Files") do not exist for DOS.
 //
-// Drives: VIQ_DRIVE_X=HOSTDIR maps drive X. Without any mapping, C: is the host root.
+// Drives: VIQ_DRIVE_X=HOSTDIR maps drive X; a letter that no variable names takes the
+// folder the user's DOS emulator mounts as it (its configuration's mount lines). Without
+// any mapping, C: is the host root (Windows: its own drives).
 // The current drive and directory at start are those of the host's current directory;
 // when no mapped drive holds it, or a directory on the way below the drive's root has a
 // name DOS cannot see, it becomes the first free letter from D: on, at its root.
@@ -40,6 +42,7 @@
 #include <optional>
 #include <source_location>
 #include <string>
+#include <vector>
 
 namespace platform::dos {
 
@@ -118,6 +121,9 @@ void WriteThroughDirectory(const std::string& path);
 bool SameFile(const std::string& a, const std::string& b);
 // Whether the name is an existing regular file (relative or absolute; no search path).
 bool FileExists(const std::string& name);
+// The directories DOS sees in the directory `dir`, by their DOS names in capitals, in
+// the host's order; none when `dir` is no directory.
+std::vector<std::string> SubDirectories(const std::string& dir);
 // The absolute name in capitals: drive, colon, path from the root, '.' and '..' resolved.
 std::string ExpandPath(const std::string& name);
 
@@ -167,10 +173,36 @@ std::optional<std::string> MapHostToDos(const std::string& host_path);
 // (absolute, or relative to the host's current directory), that directory as a drive of
 // its own, the first free letter from D: on ("D:\"); else the argument unchanged.
 std::string DirectoryArgument(const std::string& argument);
-// Reads the VIQ_DRIVE_* variables, the host's current directory and VIQ_FAULT afresh,
-// closes every open file and starts the fault counts again. A program calls it at its
-// start, before any other call of the service (so that VIQ_FAULT=getmem holds from its
-// first heap block); until then no drive is mapped. A malformed VIQ_FAULT or a
+// How the user makes the read-only file `name` writable, in the host's own words (see
+// host::MakeWritableWords); the DOS name itself where no drive holds it.
+std::string MakeWritableWords(const std::string& name);
+// Where a drive's mapping came from.
+enum class DriveOrigin {
+  Variable,     // VIQ_DRIVE_X
+  Mount,        // a mount line of the user's DOS emulator configuration
+  HostDefault,  // no mapping known: the host's own drive (C: is / on Linux)
+  OwnDrive      // a folder that no drive holds, given a letter of its own here
+};
+struct DriveMapping {
+  char letter = 'C';
+  std::string host_folder;
+  DriveOrigin origin = DriveOrigin::HostDefault;
+  std::string origin_place;  // the variable's name, or the mount line's "FILE:LINE"
+};
+// Every mapped drive, A: to Z:.
+std::vector<DriveMapping> DriveTable();
+// Lines for people found while the drives were mapped at Reset (a mount line that could
+// not be followed, a mounted folder that is missing); the program writes them at its
+// start.
+const std::vector<std::string>& DriveNotes();
+// Whether the host directory `host_path` is reached only through a drive the user did
+// not map (the host's own, or a letter of its own): the emulator may show it elsewhere.
+bool ReachedWithoutMapping(const std::string& host_path);
+
+// Reads the VIQ_DRIVE_* variables, the DOS emulator's mount lines (VIQ_DOS_CONF), the host's
+// current directory and VIQ_FAULT afresh, closes every open file and starts the fault counts again.
+// A program calls it at its start, before any other call of the service (so that VIQ_FAULT=getmem
+// holds from its first heap block); until then no drive is mapped. A malformed VIQ_FAULT or a
 // VIQ_DRIVE_* that is not a directory halts with exit code 2.
 void Reset();
 // Closes every file the program left open, as DOS does when a program ends (text lines

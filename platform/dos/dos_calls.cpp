@@ -68,6 +68,7 @@ platform::FailedCall DescribeCall() {
   }
   if (failed.name.empty()) return failed;
   const Resolved resolved = Resolve(failed.name);
+  failed.refusal = resolved.refusal;
   if (resolved.error == 0 && resolved.exists) {
     failed.directory = resolved.info.kind == host::Kind::Directory;
     failed.read_only = resolved.info.kind == host::Kind::File && resolved.info.read_only;

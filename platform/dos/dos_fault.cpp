@@ -77,7 +77,9 @@ void ParseOne(State& state, std::string_view item) {
     state.faults.push_back(fault);
     return;
   }
-  Usage("unknown operation " + std::string(fields[0]));
+  std::string known;
+  for (const OpInfo& info : kOps) known += std::string(info.name) + ", ";
+  Usage("unknown operation " + std::string(fields[0]) + "; OP is one of " + known + "or getmem");
 }
 
 }  // namespace

@@ -10,9 +10,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <string_view>
 
 #include "platform/core/text.h"
 #include "platform/dos/private/dos_state.h"
+#include "platform/host/host_paths.h"
 
 namespace platform::dos::detail {
 
@@ -63,6 +66,72 @@ ComponentName DosComponent(const std::string& typed) {
 bool VisibleToDos(const std::string& host_name) {
   const ComponentName dos = DosComponent(host_name);
   return dos.kind == ComponentName::Name && dos.name == host_name;
+}
+
+namespace {
+
+// The bytes above 0x7E that the judge emulator reaches in a name typed at its prompt
+// or in a batch file: tried byte by byte, it finds and makes only these, and answers
+// "Illegal Path" or makes nothing for every other one (0x7F included), although DIR
+// lists such host entries.
+bool EmulatorReaches(unsigned char c) {
+  return c < 0x7F || c == 0xA0 || c == 0xBD || c == 0xE5 || c == 0xF6 || c == 0xFF;
+}
+
+// A name of the form the emulator generates for a host entry without an 8.3 name: one
+// to six characters, '~', digits, and an extension. Gives the part before '~'.
+std::optional<std::string> GeneratedStem(const std::string& name) {
+  const size_t tilde = name.find('~');
+  if (tilde == std::string::npos || tilde == 0 || tilde > 6) return std::nullopt;
+  const size_t dot = name.find('.', tilde);
+  const std::string digits =
+      name.substr(tilde + 1, dot == std::string::npos ? dot : dot - tilde - 1);
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) {
+    return std::nullopt;
+  }
+  return name.substr(0, tilde);
+}
+
+// What the emulator makes the stem of a generated name from: the entry's name before its
+// last dot, without blanks and dots, in capitals.
+std::string GeneratingStem(const std::string& host_name) {
+  const size_t dot = host_name.rfind('.');
+  std::string stem;
+  for (char c : host_name.substr(0, dot == 0 ? host_name.size() : dot)) {
+    if (c != ' ' && c != '.') stem += text::AsciiUpper(c);
+  }
+  return stem;
+}
+
+}  // namespace
+
+std::string NotMadeBecause(const std::string& dir, const std::string& name) {
+  for (unsigned char c : name) {
+    if (!EmulatorReaches(c)) {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      const std::string hex = {kHex[c >> 4], kHex[c & 15]};
+      return "the DOS emulator cannot reach a name with the code page 437 character " + hex +
+             " (hex) in it: choose a name without it";
+    }
+  }
+  const std::optional<std::string> stem = GeneratedStem(name);
+  if (!stem) return "";
+  std::string shown;
+  host::ListDirectory(dir, [&](std::string_view entry) {
+    const std::string host_name(entry);
+    if (!shown.empty() || host_name == "." || host_name == "..") return;
+    const std::optional<std::string> dos = host::DosSpelling(host_name);
+    if (dos && VisibleToDos(*dos)) return;
+    std::string upper_stem;
+    for (char c : *stem) upper_stem += text::AsciiUpper(c);
+    if (GeneratingStem(host_name).starts_with(upper_stem)) shown = host_name;
+  });
+  if (shown.empty()) return "";
+  return "this is how the DOS emulator shows the host folder entry \"" + shown + "\", so a new " +
+         name +
+         " would be another entry that DOS shows under a name of "
+         "its own: use \"" +
+         shown + "\" by its host path, or choose another name";
 }
 
 }  // namespace platform::dos::detail

@@ -19,6 +19,7 @@
 #include "platform/core/stop.h"
 #include "platform/core/text.h"
 #include "platform/dos/private/dos_state.h"
+#include "platform/dos/private/emulator_mounts.h"
 #include "platform/host/environment.h"
 #include "platform/host/host_paths.h"
 
@@ -44,10 +45,21 @@ using host::RealPath;
 std::optional<std::vector<std::string>> DosNamesBelow(const std::string& path,
                                                       const std::string& root) {
   std::vector<std::string> names;
+  std::string dir = root;
   for (const std::string& host_name : ComponentsBelow(path, root)) {
     std::optional<std::string> dos = host::DosSpelling(host_name);
     if (!dos || !VisibleToDos(*dos)) return std::nullopt;
+    // A name that another host entry beside it also is (viq beside VIQ): DOS cannot be
+    // sure to mean this one.
+    bool alone = true;
+    host::ListDirectory(dir, [&](std::string_view entry) {
+      if (entry == host_name) return;
+      const std::optional<std::string> other = host::DosSpelling(std::string(entry));
+      if (other && text::SameIgnoringAsciiCase(*dos, *other)) alone = false;
+    });
+    if (!alone) return std::nullopt;
     names.push_back(std::move(*dos));
+    dir = Join(dir, host_name);
   }
   return names;
 }
@@ -70,9 +82,7 @@ int MapOwnDrive(State& state, const std::string& host_dir) {
   for (const char* letter = kOrder; *letter != '\0'; ++letter) {
     const int d = *letter - 'A';
     if (state.drives[d].mapped) continue;
-    state.drives[d].mapped = true;
-    state.drives[d].host_root = host_dir;
-    state.drives[d].current.clear();
+    state.drives[d] = {true, host_dir, {}, DriveOrigin::OwnDrive, ""};
     return d;
   }
   return -1;
@@ -80,7 +90,9 @@ int MapOwnDrive(State& state, const std::string& host_dir) {
 
 void SetUpDrives(State& state) {
   state.drives = {};
+  state.drive_notes.clear();
   bool any = false;
+  std::array<bool, kDriveCount> named{};
   for (int d = 0; d < kDriveCount; ++d) {
     std::string variable = std::string("VIQ_DRIVE_") + static_cast<char>('A' + d);
     const std::optional<std::string> value = environment::Get(variable);
@@ -89,14 +101,28 @@ void SetUpDrives(State& state) {
     if (!root || !IsDirectory(host::Status(*root, host::Links::Follow))) {
       throw Halt{2, variable + ": " + *value + " is not a directory"};
     }
-    state.drives[d].mapped = true;
-    state.drives[d].host_root = *root;
+    state.drives[d] = {true, *root, {}, DriveOrigin::Variable, variable};
+    named[d] = true;
+    any = true;
+  }
+  // The letters no variable names, as the user's DOS emulator mounts them.
+  MountReading reading = EmulatorMounts();
+  state.drive_notes = std::move(reading.problems);
+  for (const Mount& mount : reading.mounts) {
+    if (named[mount.drive]) continue;
+    std::optional<std::string> root = RealPath(mount.host_folder);
+    if (!root || !IsDirectory(host::Status(*root, host::Links::Follow))) {
+      state.drive_notes.push_back(mount.origin + ": the folder " + mount.host_folder +
+                                  " that it mounts as " + static_cast<char>('A' + mount.drive) +
+                                  ": is missing; the drive is left out");
+      continue;
+    }
+    state.drives[mount.drive] = {true, *root, {}, DriveOrigin::Mount, mount.origin};
     any = true;
   }
   if (!any) {
     for (const auto& [d, root] : host::DefaultDrives()) {
-      state.drives[d].mapped = true;
-      state.drives[d].host_root = root;
+      state.drives[d] = {true, root, {}, DriveOrigin::HostDefault, ""};
     }
   }
 
@@ -154,20 +180,39 @@ DosName Parse(const State& state, std::string name) {
 }
 
 // The entry of directory `dir` that the DOS name `part` (cut to 8.3, case as typed) finds,
-// in DOS spelling (host::HostSpelling gives its host name): exact first, else the first
-// case-insensitive match in byte order. Host entries whose names DOS could not hold
-// (VeryLongName, "My Files") are never matched: DOS would not see them either.
-std::optional<std::string> FindEntry(const std::string& dir, const std::string& part) {
-  if (std::optional<std::string> exact = host::EntryName(dir, host::HostSpelling(part))) {
-    if (std::optional<std::string> dos = host::DosSpelling(*exact)) return dos;
-  }
-  std::optional<std::string> best;
+// in DOS spelling (host::HostSpelling gives its host name). Host entries whose names DOS
+// could not hold (VeryLongName, "My Files") are never matched: DOS would not see them
+// either. Two host entries that are one DOS name (VIQ.COM and viq.com) are not matched
+// either: a DOS emulator shows the one its host lists first under the name and the other
+// under a name of its own, so no choice here can be sure to be the file DOS uses;
+// `same_name` gets their host names, in the host's order.
+std::optional<std::string> FindEntry(const std::string& dir, const std::string& part,
+                                     std::vector<std::string>& same_name) {
+  std::optional<std::string> found;
+  std::vector<std::string> matches;
   host::ListDirectory(dir, [&](std::string_view entry) {
     std::optional<std::string> name = host::DosSpelling(std::string(entry));
     if (!name || !text::SameIgnoringAsciiCase(part, *name) || !VisibleToDos(*name)) return;
-    if (!best || *name < *best) best = std::move(name);
+    matches.emplace_back(entry);
+    if (!found) found = std::move(name);
   });
-  return best;
+  if (matches.size() > 1) {
+    same_name = std::move(matches);
+    return std::nullopt;
+  }
+  return found;
+}
+
+// The words for two host entries that are one DOS name.
+std::string SameNameWords(const std::string& dir, const std::vector<std::string>& entries) {
+  std::string names;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    names += (i == 0 ? "\"" : i + 1 == entries.size() ? " and \"" : ", \"") + entries[i] + "\"";
+  }
+  return "the host folder " + dir + " holds " + names +
+         ", which are one DOS name; the DOS emulator uses \"" + entries.front() +
+         "\" under it and shows the other under a name of its own: rename or remove the one "
+         "you do not use";
 }
 
 // Walks `name` from its drive's root. With `make_missing`, missing directories on the way
@@ -206,8 +251,24 @@ Resolved Walk(const DosName& name, bool make_missing) {
       return result;
     }
     std::optional<std::string> entry;
-    if (!missing) entry = FindEntry(host, part.name);
+    std::vector<std::string> same_name;
+    if (!missing) entry = FindEntry(host, part.name, same_name);
+    if (!same_name.empty()) {
+      result.error = 5;
+      result.exists = false;
+      result.refusal = SameNameWords(host, same_name);
+      return result;
+    }
     result.names.push_back(entry ? *entry : text::AsciiUpper(part.name));
+    if (!entry && last && !missing) {
+      // A new entry here: made only where DOS then sees it under the name it was made by.
+      result.refusal = NotMadeBecause(host, text::AsciiUpper(part.name));
+      if (!result.refusal.empty()) {
+        result.exists = false;
+        result.unnamed = true;
+        return result;
+      }
+    }
     if (!entry) {
       missing = true;
       result.exists = false;
@@ -361,6 +422,19 @@ std::string DirectoryArgument(const std::string& argument) {
   }
   std::optional<std::string> real = RealPath(argument);
   if (!real || !IsDirectory(host::Status(*real, host::Links::Follow))) return argument;
+  // A drive the user mapped (a variable, the emulator's mount) that holds the folder
+  // names it as the emulator does (C:\VIQ\ for its folder VIQ); the host's own drives do not, since
+  // the emulator shows the folder elsewhere.
+  const int holder = DriveHolding(state, *real);
+  if (holder >= 0 && (state.drives[holder].origin == DriveOrigin::Variable ||
+                      state.drives[holder].origin == DriveOrigin::Mount)) {
+    if (std::optional<std::vector<std::string>> parts =
+            DosNamesBelow(*real, state.drives[holder].host_root)) {
+      std::string text = DosText(holder, *parts);
+      if (text.back() != '\\') text += '\\';
+      return text;
+    }
+  }
   int drive = -1;
   for (int d = 0; d < kDriveCount && drive < 0; ++d) {
     if (state.drives[d].mapped && host::SamePath(state.drives[d].host_root, *real)) drive = d;
@@ -368,6 +442,36 @@ std::string DirectoryArgument(const std::string& argument) {
   if (drive < 0) drive = MapOwnDrive(state, *real);
   if (drive < 0) return argument;
   return DosText(drive, {});
+}
+
+std::string MakeWritableWords(const std::string& name) {
+  const std::optional<std::string> host = MapDosToHost(name);
+  return host::MakeWritableWords(host ? *host : name);
+}
+
+std::vector<DriveMapping> DriveTable() {
+  std::vector<DriveMapping> table;
+  const State& state = S();
+  for (int d = 0; d < kDriveCount; ++d) {
+    const Drive& drive = state.drives[d];
+    if (!drive.mapped) continue;
+    table.push_back(
+        {static_cast<char>('A' + d), drive.host_root, drive.origin, drive.origin_place});
+  }
+  return table;
+}
+
+const std::vector<std::string>& DriveNotes() {
+  return S().drive_notes;
+}
+
+bool ReachedWithoutMapping(const std::string& host_path) {
+  const State& state = S();
+  const std::optional<std::string> real = RealPath(host_path);
+  if (!real) return false;
+  const int drive = DriveHolding(state, *real);
+  return drive < 0 || state.drives[drive].origin == DriveOrigin::HostDefault ||
+         state.drives[drive].origin == DriveOrigin::OwnDrive;
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
@@ -389,6 +493,24 @@ bool SameFile(const std::string& a, const std::string& b) {
 bool FileExists(const std::string& name) {
   Resolved resolved = Resolve(name);
   return resolved.error == 0 && resolved.exists && resolved.info.kind == host::Kind::File;
+}
+
+std::vector<std::string> SubDirectories(const std::string& dir) {
+  std::vector<std::string> found;
+  const Resolved resolved = Resolve(dir);
+  if (resolved.error != 0 || !resolved.exists || resolved.info.kind != host::Kind::Directory) {
+    return found;
+  }
+  host::ListDirectory(resolved.host, [&](std::string_view entry) {
+    const std::string host_name(entry);
+    if (host_name == "." || host_name == "..") return;
+    const std::optional<std::string> dos = host::DosSpelling(host_name);
+    if (!dos || !VisibleToDos(*dos)) return;
+    if (IsDirectory(host::Status(Join(resolved.host, host_name), host::Links::Follow))) {
+      found.push_back(text::AsciiUpper(*dos));
+    }
+  });
+  return found;
 }
 
 std::string ExpandPath(const std::string& name) {

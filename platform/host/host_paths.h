@@ -35,6 +35,11 @@ std::optional<std::string> DosSpelling(const std::string& host_name);
 // directory, so no DOS program may open or make an entry of that name there.
 bool CanHold(const std::string& host_name);
 
+// How a user makes the read-only file `path` writable on this host, in words ("chmod
+// u+w /dos/c/VIQ/VIQ.PRG"): the host's own way, since the DOS emulators leave a host
+// file's permissions alone (their ATTRIB changes nothing there).
+std::string MakeWritableWords(const std::string& path);
+
 // The canonical absolute form of `path` (links resolved), or nothing when some part of
 // it does not exist. A relative path is taken from the host's current directory.
 std::optional<std::string> RealPath(const std::string& path);
@@ -43,5 +48,8 @@ std::string CurrentDirectory();
 // The drives a DOS program sees when the user maps none: drive index (0 A:, 2 C:) and
 // host root, canonical.
 std::vector<std::pair<int, std::string>> DefaultDrives();
+// Those drives in words, for a program's --help: "C: is / (the whole host)" on POSIX
+// hosts, Windows' own drive letters on Windows.
+std::string DefaultDrivesInWords();
 
 }  // namespace platform::host

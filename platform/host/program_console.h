@@ -1,7 +1,7 @@
-// The standard streams of the windowed program (VIQCFG). Where the host starts a windowed
-// program with no console of its own (Windows), a start from a console that did not
-// redirect the program's output would leave its usage, its refusals and its run-time
-// error reports nowhere; a start from the desktop must not open a console at all.
+// The program's console. The standard streams of the windowed program (VIQCFG): where the host
+// starts a windowed program with no console of its own (Windows), a start from a console that did
+// not redirect the program's output would leave its usage, its refusals and its run-time error
+// reports nowhere; a start from the desktop must not open a console at all.
 #pragma once
 
 #include <string>
@@ -28,5 +28,14 @@ bool StandardErrorIsLost();
 // nothing. For the line that says why the program ends before its window could open,
 // which its user would otherwise never see.
 void ShowWhereStandardErrorIsLost(const std::string& title, const std::string& text);
+
+// Where the console the program writes to closes when the program ends, so that the
+// program's last words vanish with it (Windows: a console program started from the
+// desktop is the only process on the console opened for it), writes "Press any key to
+// close this window." there and returns when a key has been pressed. Elsewhere returns at
+// once: started from a command prompt (its console stays), with standard input or error
+// not that console (a pipe, a file), with no console, and on POSIX hosts. For the end of
+// a failed run, whose report would otherwise be gone before it can be read.
+void WaitForKeyWhereConsoleClosesWithProgram();
 
 }  // namespace platform::host

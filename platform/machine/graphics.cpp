@@ -9,16 +9,31 @@
 #include <cstring>
 
 #include "platform/backend/backend.h"
+#include "platform/machine/display.h"
 #include "platform/machine/fonts.h"
 #include "platform/machine/text_render.h"
-#include "platform/program/platform_state.h"
 
 namespace platform::graphics {
 
 namespace {
 
-// The frame and the drawing state, in the platform state.
-constexpr GraphicsState& g = platform_state.graphics;
+// The frame and the drawing state: the service's state, set back by Reset.
+struct GraphicsState {
+  std::array<uint8_t, kWidth * kHeight> frame{};
+  uint64_t generation = 1;  // goes up at every change, across resets too
+  uint8_t colour = 15;
+  uint8_t fill_colour = 15;
+  Horizontal horizontal = Horizontal::Left;
+  Vertical vertical = Vertical::Top;
+  Font font = Font::Default8x8;
+  int size = 1;
+  int mult_x = 1, div_x = 1, mult_y = 1, div_y = 1;
+  std::array<uint8_t, 16> palette{};  // set by Reset
+  std::array<Rgb, 256> dac{};         // set by Reset
+  bool screen_open = false;
+};
+
+GraphicsState g;
 
 constexpr std::array<uint8_t, 16> kDefaultPalette = {0,  1,  2,  3,  4,  5,  20, 7,
                                                      56, 57, 58, 59, 60, 61, 62, 63};
@@ -88,7 +103,7 @@ bool DetectVga() {
   return backend::Current().DisplayIsVga();
 }
 std::string EnterMode() {
-  std::string error = backend::Current().OpenScreen();
+  std::string error = display::OpenScreen();
   if (error.empty()) {
     Reset();
     g.screen_open = true;

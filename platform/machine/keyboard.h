@@ -5,6 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
+
+#include "platform/backend/backend.h"
 
 namespace platform::keyboard {
 
@@ -26,6 +29,15 @@ uint8_t ShiftFlags();
 // A key typed by the user (host or script): into the buffer. ascii 0 is an extended key
 // with scan code `scan`. The Ins key toggles the Insert state as it is typed.
 void Type(uint8_t ascii, uint8_t scan = 0);
-// platform::Reset (platform_state.h) empties the buffer and turns the Insert state off.
+// A host key that brings no text (platform/machine/display.h), typed as the PC keyboard's
+// BIOS gives it: its character code (0 for an extended key) and scan code, the Ctrl
+// variant where there is one, Shift-Tab as extended key 15. A held Ins repeats nothing.
+void PressHostKey(const backend::KeyPress& press);
+// The host's text (UTF-8): each character that code page 437 has, typed as a key.
+void TypeHostText(std::string_view utf8);
+
+// Empties the buffer and turns the Insert state off. Part of platform::Reset
+// (platform/program/platform.h).
+void Reset();
 
 }  // namespace platform::keyboard

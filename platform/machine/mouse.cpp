@@ -1,15 +1,23 @@
 #include "platform/machine/mouse.h"
 
-#include "platform/backend/backend.h"
+#include <optional>
+
+#include "platform/machine/display.h"
 #include "platform/machine/keyboard.h"
 #include "platform/machine/script.h"
-#include "platform/program/platform_state.h"
 
 namespace platform {
 
 namespace {
 
-constexpr mouse::MouseDriver& driver = platform_state.mouse;
+// The driver's state: the service's state, set back by Reset.
+struct MouseDriver {
+  int counter = -1;  // after the driver's reset the pointer is hidden
+  mouse::State state;
+  std::optional<mouse::State> host;  // the host pointer, once the backend has reported it
+};
+
+MouseDriver driver;
 
 }  // namespace
 
@@ -49,12 +57,12 @@ void Hide() {
 // A read takes the next script event when it is a mouse event; a key that stands next is
 // typed into the key buffer and the state stays as it was.
 State Read() {
-  backend::Current().Pump(true);
+  display::Pump(true);
   if (script::Active()) {
     script::BeforeRead();
     input::Apply(script::Take());
-  } else {
-    driver.state = backend::Current().HostMouse();
+  } else if (driver.host) {
+    driver.state = *driver.host;
   }
   return driver.state;
 }
@@ -67,6 +75,14 @@ bool Visible() {
 }
 State Last() {
   return driver.state;
+}
+
+void FollowHost(const State& host) {
+  driver.host = host;
+}
+
+void Reset() {
+  driver = MouseDriver{};
 }
 
 }  // namespace mouse

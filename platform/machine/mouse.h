@@ -27,7 +27,13 @@ State Read();
 int VisibilityCounter();
 bool Visible();
 State Last();  // the state as last reported, without reading
-// The driver's reset, as described above, is part of platform::Reset (platform_state.h).
+
+// The host pointer as the backend reports it (platform/machine/display.h): what the next
+// Read without a script gives.
+void FollowHost(const State& host);
+// The driver's reset, as described above (the host pointer not yet reported). Part of
+// platform::Reset (platform/program/platform.h).
+void Reset();
 
 }  // namespace platform::mouse
 

@@ -7,11 +7,10 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/backend/backend.h"
 #include "platform/core/stop.h"
+#include "platform/machine/display.h"
 #include "platform/machine/keyboard.h"
 #include "platform/machine/screenshot.h"
-#include "platform/program/platform_state.h"
 
 namespace platform::script {
 
@@ -20,7 +19,13 @@ namespace {
 constexpr int kBadScript = 2;
 constexpr int kScriptEnded = 120;
 
-constexpr ScriptState& current = platform_state.script;
+// The script of this run: the service's state, set back by Reset.
+struct ScriptState {
+  bool active = false;
+  std::deque<Event> events;
+};
+
+ScriptState current;
 
 struct KeyCode {
   uint8_t ascii, scan;
@@ -249,8 +254,11 @@ Event Take() {
   return event;
 }
 
-void Clear() {
+void Reset() {
   current = ScriptState{};
+}
+void Clear() {
+  Reset();
 }
 
 void BeforeRead() {
@@ -264,7 +272,7 @@ void BeforeRead() {
                   << std::endl;
       }
     } else if (next.kind == Event::Kind::Pause) {
-      backend::Current().Sleep(next.pause_ms);
+      display::Sleep(next.pause_ms);
     } else {
       return;
     }

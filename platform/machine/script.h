@@ -43,7 +43,9 @@ bool Active();        // a script drives the input
 bool Empty();         // no event left
 const Event& Peek();  // the next event; needs !Empty()
 Event Take();
-void Clear();  // no script
+// No script: the script's reset, part of platform::Reset (platform/program/platform.h).
+void Reset();
+void Clear();  // the same, between the cases of a test
 
 // At any input read: carries out the `shot` and `pause` events that stand next, then,
 // when the script has no event left, ends the program with exit code 120 and

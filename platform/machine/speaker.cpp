@@ -5,20 +5,30 @@
 #include <optional>
 
 #include "platform/backend/backend.h"
-#include "platform/program/platform_state.h"
-#include "platform/program/process.h"
+#include "platform/host/environment.h"
+#include "platform/machine/display.h"
 
 namespace platform::speaker {
 
 namespace {
 
-constexpr SpeakerState& state = platform_state.speaker;
+struct CloseTrace {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// The clock and the trace: the service's state, set back by Reset.
+struct SpeakerState {
+  uint64_t elapsed_ms = 0;
+  std::unique_ptr<std::FILE, CloseTrace> trace;  // VIQ_TRACE, opened by Reset
+};
+
+SpeakerState state;
 
 // VIQ_TRACE: one line per speaker or clock call, so that a run's timing can be checked.
 // The file is made when the run starts, so that a run without any such call leaves an
 // empty trace rather than none. Binary, so that a line ends in "\n" on every host.
 void OpenTrace() {
-  if (std::optional<std::string> path = process::GetEnv("VIQ_TRACE")) {
+  if (std::optional<std::string> path = environment::Get("VIQ_TRACE")) {
     state.trace.reset(std::fopen(path->c_str(), "wb"));
   }
 }
@@ -44,7 +54,7 @@ void NoSound() {
 void Delay(unsigned delay_ms) {
   Trace("delay %u\n", delay_ms);
   state.elapsed_ms += delay_ms;
-  backend::Current().Sleep(delay_ms);
+  display::Sleep(delay_ms);
 }
 
 uint64_t ElapsedMs() {

@@ -15,7 +15,8 @@ void Delay(unsigned delay_ms);
 // Virtual milliseconds passed through Delay since start (headless and sdl alike).
 uint64_t ElapsedMs();
 // Virtual time back to 0; the trace (VIQ_TRACE, read afresh) starts again, empty. Part
-// of platform::Reset (platform_state.h); alone, for a trace started in the middle of a test.
+// of platform::Reset (platform/program/platform.h); alone, for a trace started in the
+// middle of a test.
 void Reset();
 
 }  // namespace platform::speaker

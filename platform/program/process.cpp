@@ -8,7 +8,6 @@
 
 #include "platform/backend/backend.h"
 #include "platform/core/stop.h"
-#include "platform/core/text.h"
 #include "platform/dos/dos.h"
 #include "platform/host/environment.h"
 #include "platform/host/host_places.h"
@@ -16,7 +15,9 @@
 #include "platform/machine/console.h"
 #include "platform/machine/screenshot.h"
 #include "platform/machine/script.h"
-#include "platform/program/platform_state.h"
+#include "platform/program/command_line.h"
+#include "platform/program/environment_settings.h"
+#include "platform/program/platform.h"
 
 namespace platform::process {
 
@@ -24,27 +25,48 @@ namespace {
 
 constexpr size_t kSegmentSize = 0x10000;
 constexpr uint16_t kHeapOverflow = 203;
-// The command line of this run, in the platform state.
-constexpr ProcessState& run = platform_state.process;
+// The command line of this run: the service's state, set back by Reset.
+struct ProcessState {
+  std::vector<std::string> arguments;
+  std::vector<std::string> options;
+  std::string program_name;
+};
+
+ProcessState run;
 
 std::optional<std::string> ParentImagePath() {
   return GetEnv("VIQ_PARENT_IMAGE");
 }
 
+// One line when the user mapped no drive at all (no VIQ_DRIVE_X, no mount line of a DOS
+// emulator): the drive letters are then the host's own, which a DOS emulator does not
+// show, so names the programs make and accept may mean other folders under DOS.
+std::string UnmappedDrivesNote() {
+  const std::vector<dos::DriveMapping> table = dos::DriveTable();
+  std::string host_drives;
+  for (const dos::DriveMapping& drive : table) {
+    if (drive.origin == dos::DriveOrigin::Variable || drive.origin == dos::DriveOrigin::Mount) {
+      return "";
+    }
+    if (drive.origin == dos::DriveOrigin::HostDefault && host_drives.empty()) {
+      host_drives = std::string(1, drive.letter) + ": is " + drive.host_folder;
+    }
+  }
+  return "no DOS drive is mapped, so " + host_drives +
+         " (the host's own; a DOS emulator shows other folders): set VIQ_DRIVE_C=FOLDER "
+         "to the folder your emulator mounts as C:, or keep its mount lines in its "
+         "configuration (viq-loader --drives shows what is read)";
+}
+
 void SetUp(int argc, char** argv, Kind kind) {
   platform::Reset();
-  if (argc > 0 && argv[0] != nullptr) {
-    const std::string path = argv[0];
-    run.program_name = path.substr(path.find_last_of("/\\") + 1);
-    // The name as the user types it: without the host's suffix for programs ("VIQCFG",
-    // not "VIQCFG.exe"), in any case.
-    const std::string suffix = host::ProgramFileName("");
-    std::string& name = run.program_name;
-    if (!suffix.empty() && name.size() > suffix.size() &&
-        text::SameIgnoringAsciiCase(std::string_view(name).substr(name.size() - suffix.size()),
-                                    suffix)) {
-      name.resize(name.size() - suffix.size());
-    }
+  run.program_name = command_line::StartedName(argc, argv, "");
+  // What the drive set-up found wrong in the user's DOS emulator configuration.
+  for (const std::string& note : dos::DriveNotes()) {
+    std::cerr << run.program_name << ": " << note << std::endl;
+  }
+  if (const std::string note = UnmappedDrivesNote(); !note.empty()) {
+    std::cerr << run.program_name << ": " << note << std::endl;
   }
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
@@ -59,12 +81,16 @@ void SetUp(int argc, char** argv, Kind kind) {
   // The script is read whole before anything runs, so that a bad line is reported first.
   if (std::optional<std::string> path = GetEnv("VIQ_SCRIPT")) {
     script::LoadFile(*path);
-  } else if (backend::IsHeadless(backend::Current())) {
+  } else if (backend::Current().IsHeadless()) {
     script::Load("", "(no script)");  // headless input comes from a script only
   }
 }
 
 }  // namespace
+
+void Reset() {
+  run = ProcessState{};
+}
 
 const std::vector<std::string>& Arguments() {
   return run.arguments;
@@ -87,10 +113,15 @@ const std::string& ProgramName() {
   return run.program_name;
 }
 
-void WriteHint(const std::string& text) {
+// The line for people of the program started as `name`, also where standard error is lost.
+static void WriteHintAs(const std::string& name, const std::string& text) {
   std::fflush(stdout);
-  std::cerr << run.program_name << ": " << text << std::endl;
-  host::ShowWhereStandardErrorIsLost(run.program_name, text);
+  std::cerr << name << ": " << text << std::endl;
+  host::ShowWhereStandardErrorIsLost(name, text);
+}
+
+void WriteHint(const std::string& text) {
+  WriteHintAs(run.program_name, text);
 }
 
 bool StandardErrorIsLost() {
@@ -150,6 +181,16 @@ static void Report(Kind kind, const Stop& stop) {
 }
 
 int RunProgram(int argc, char** argv, Kind kind, const std::function<void()>& body) {
+  // The environment is refused before the platform reads any of it: nothing has started
+  // yet that would need ending (no drive, no trace file, no screen to photograph).
+  const std::string refusal =
+      environment_settings::Refusal(kind == Kind::Graphics ? environment_settings::kScreenProgram
+                                                           : environment_settings::kConsoleProgram);
+  if (!refusal.empty()) {
+    const std::string name = command_line::StartedName(argc, argv, "");
+    WriteHintAs(name, refusal + "\n" + command_line::MoreHelpLine(name));
+    return 2;
+  }
   int exit_code = 0;
   try {
     SetUp(argc, argv, kind);
@@ -177,6 +218,11 @@ int RunProgram(int argc, char** argv, Kind kind, const std::function<void()>& bo
   std::fflush(stdout);
   if (kind == Kind::Console) console::RestoreTerminal();
   WriteClosingScreenshot(kind);
+  return Finish(exit_code);
+}
+
+int Finish(int exit_code) {
+  if (exit_code != 0) host::WaitForKeyWhereConsoleClosesWithProgram();
   return exit_code;
 }
 

@@ -39,12 +39,23 @@ bool WriteParentByte(uint16_t offset, uint8_t value);
 // screenshot at its end); the installer has the console only.
 enum class Kind { Graphics, Console };
 
-// Sets up the platform for a run with `argc`/`argv` (platform::Reset, then the command
-// line), runs `body`, maps a platform::Halt (a normal end) or a platform::Stop (the
-// run-time error) onto its report and exit code, writes VIQ_SCREENSHOT (graphics
-// programs) however the program ends, and returns the exit code. A run-time error's report is
-// followed by its line for people ("NAME: " and the stop's explanation). The console program gets
-// the terminal back as it found it however it ends, also by Ctrl-C, SIGTERM or SIGHUP.
+// Refuses a VIQ_ variable the program cannot use (platform/program/environment_settings.h:
+// its line for people and exit code 2, before anything else). Else sets up the platform
+// for a run with `argc`/`argv` (platform::Reset, then the command line), runs `body`, maps a
+// platform::Halt (a normal end) or a platform::Stop (the run-time error) onto its report and exit
+// code, writes VIQ_SCREENSHOT (graphics programs) however the program ends, and returns the exit
+// code. A run-time error's report is followed by its line for people ("NAME: " and the stop's
+// explanation). The console program gets the terminal back as it found it however it ends, also by
+// Ctrl-C, SIGTERM or SIGHUP. Ends with Finish(the exit code).
 int RunProgram(int argc, char** argv, Kind kind, const std::function<void()>& body);
+
+// The program's last step, however its exit code leaves it (returned from `main` or given
+// to std::exit): after a failure (`exit_code` not 0), where the host closes the console
+// with the program (a console program started from the Windows desktop), waits for a key,
+// so that the failure's report can be read. Gives `exit_code`.
+int Finish(int exit_code);
+
+// No command line, no program name. Part of platform::Reset (platform/program/platform.h).
+void Reset();
 
 }  // namespace platform::process

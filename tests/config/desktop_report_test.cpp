@@ -1,5 +1,5 @@
 // The failure box of a run started from the desktop: which stops it shows, and the text
-// it shows for them, broken into lines that fit the screen and the box's 128 characters.
+// it shows for them, broken into lines that fit the screen, every one of them shown.
 #include "config/desktop_report.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,8 @@
 #include "platform/core/stop.h"
 #include "platform/machine/graphics.h"
 #include "platform/machine/script.h"
+#include "tests/config/screen_text.h"
+#include "tests/scenarios/screenshot_reader.h"
 #include "ui/message_box.h"
 
 namespace {
@@ -77,16 +79,63 @@ TEST(FailureText, CutsAWordLongerThanALineAndEndsALineAtAHash) {
             (std::vector<std::string>{"C:\\A", "B\\ is missing"}));
 }
 
-TEST(FailureText, KeepsOnlyWholeLinesWithinTheBoxsCapacity) {
-  // Four lines of 40: three and their two "#" make 122 characters, a fourth would not fit.
-  const std::string a(40, 'a'), b(40, 'b'), c(40, 'c'), d(40, 'd');
-  EXPECT_EQ(config::FailureText(Failure("x", a + "#" + b + "#" + c + "#" + d)),
-            a + "#" + b + "#" + c);
+TEST(FailureText, KeepsEveryLineThatFitsTheScreen) {
+  std::string six;
+  for (char c = 'a'; c < 'g'; ++c) six += (six.empty() ? "" : "#") + std::string(60, c);
+  EXPECT_EQ(config::FailureText(Failure("x", six)), six) << "expected all six lines";
   std::string words;
-  for (int i = 0; i < 40; ++i) words += "word" + std::to_string(i) + " ";
-  const std::string text = config::FailureText(Failure("x", words));
-  EXPECT_LE(text.size(), ui::kErrorTextCapacity);
-  EXPECT_TRUE(words.starts_with(Joined(Lines(text)) + " ")) << "expected whole lines, got " << text;
+  for (int i = 0; i < 400; ++i) words += "word" + std::to_string(i) + " ";
+  const std::vector<std::string> lines = Lines(config::FailureText(Failure("x", words)));
+  EXPECT_EQ(lines.size(), config::kFailureLineCount);
+  EXPECT_TRUE(words.starts_with(Joined(lines) + " ")) << "expected whole lines";
+}
+
+// The box on the screen, read back from the screenshot taken while it waits: every line
+// of a three-line and of a six-line message, and the line that asks for the click.
+TEST(ShowFailure, ShowsEveryLineOfTheMessage) {
+  platform::backend::Select(platform::backend::MakeHeadless());
+  const std::string shot = ::testing::TempDir() + "viq_failure_box.png";
+  for (int count : {3, 6}) {
+    SCOPED_TRACE(std::to_string(count) + " lines");
+    std::vector<std::string> lines;
+    for (int i = 0; i < count; ++i)
+      lines.push_back("line " + std::to_string(i + 1) +
+                      " of the advice, which says what to do next");
+    std::string text;
+    for (const std::string& line : lines) text += (text.empty() ? "" : "#") + line;
+    gfx::Reset();
+    ASSERT_EQ(gfx::EnterMode(), "");
+    platform::script::Clear();
+    platform::script::Load("shot " + shot + "\nclick 320 240\n", "test");
+    config::ShowFailure(config::FailureText(Failure("x", text)));
+    const scenario::Picture picture = scenario::ReadScreenshot(shot);
+    ASSERT_EQ(picture.width, gfx::kWidth);
+    for (int y = 0; y < picture.height; ++y) {
+      for (int x = 0; x < picture.width; ++x) gfx::PutPixel(x, y, picture.at(x, y));
+    }
+    // The lines are centred: each text row is read at every offset within a cell.
+    std::string screen;
+    for (int y = 0; y + 8 <= gfx::kHeight; ++y) {
+      bool inked = false;
+      for (int x = 0; x < gfx::kWidth && !inked; ++x) inked = gfx::GetPixel(x, y) == 1;
+      if (!inked) continue;
+      for (int offset = 0; offset < 8; ++offset) {
+        const std::string row = config_test::ScreenText(offset, y, 79);
+        if (row.find("line ") != std::string::npos || row.find("Press any") != std::string::npos) {
+          screen += row + "\n";
+          y += 7;
+          break;
+        }
+      }
+    }
+    for (const std::string& line : lines) {
+      EXPECT_NE(screen.find(line), std::string::npos) << "expected \"" << line << "\" on\n"
+                                                      << screen;
+    }
+    EXPECT_NE(screen.find("Press any Button"), std::string::npos) << screen;
+  }
+  platform::script::Clear();
+  gfx::Reset();
 }
 
 TEST(ShowsInWindow, OnlyAFailureWithTheScreenOpenAndInputStillToCome) {

@@ -191,7 +191,9 @@ TEST_F(DosFault, MalformedValuesAreUsageErrors) {
   try {
     dos::Reset();
   } catch (const platform::Halt& halt) {
-    EXPECT_EQ(halt.line, "VIQ_FAULT: unknown operation frobnicate");
+    EXPECT_EQ(halt.line,
+              "VIQ_FAULT: unknown operation frobnicate; OP is one of open, create, read, write, "
+              "seek, close, delete, rename, mkdir, chdir, setftime, commit, or getmem");
   }
   env_.Unset("VIQ_FAULT");
 }

@@ -26,7 +26,7 @@ class DosNames : public DosFixture {
   void SetUp() override {
     DosFixture::SetUp();
     WriteHost("c/Dir/Sub/file.txt", "sub");
-    WriteHost("c/dir/x.txt", "lower dir");  // differs from "Dir" only in case
+    WriteHost("c/Dir/x.txt", "x");
     WriteHost("c/readme.TXT", "readme");
     WriteHost("d/work/a.txt", "a");
     WriteHost("outside/secret.txt", "secret");
@@ -43,14 +43,11 @@ TEST_F(DosNames, NamesResolveToHostPaths) {
     const char* name;
     const char* host;  // relative to the scratch directory; nullptr: no host path
   };
-  // Where the host ignores case, "dir/x.txt" was written into "Dir": one directory.
-  const bool apart = HostNamesKeepCase();
   const Case cases[] = {
-      // No exact "DIR": of "Dir" and "dir" the first in byte order is taken.
+      // Case does not matter when a name is looked up.
       {"C:\\DIR\\SUB\\FILE.TXT", "c/Dir/Sub/file.txt"},
-      {"C:\\DIR\\X.TXT", apart ? "c/Dir/X.TXT" : "c/Dir/x.txt"},
-      // An exact match wins over the others.
-      {"c:/dir/x.txt", apart ? "c/dir/x.txt" : "c/Dir/x.txt"},
+      {"C:\\DIR\\X.TXT", "c/Dir/x.txt"},
+      {"c:/dir/x.txt", "c/Dir/x.txt"},
       {"c:\\Dir/sub\\FILE.txt", "c/Dir/Sub/file.txt"},
       // Relative to the drive's own current directory.
       {"SUB\\FILE.TXT", "c/Dir/Sub/file.txt"},
@@ -141,8 +138,10 @@ TEST_F(DosNames, TypedNamesAreMadeAndFoundAsDosMakesThem) {
       {"abc.", "ABC", "ABC"},
       {"a", "A"},
       {"x-1_~$!.#@%", "X-1_~$!.#@%"},
-      {"\x82t\x82.txt", "\x82T\x82.TXT"},  // code page 437 letters count as letters
-      {"com5", "COM5"},                    // not a device for DOS (Windows keeps it)
+      // Code page 437 letters count as letters, where the DOS emulator reaches them.
+      {"\xA0t\xA0.txt", "\xA0T\xA0.TXT"},
+      {"\x82t\x82.txt", nullptr},
+      {"com5", "COM5"},  // not a device for DOS (Windows keeps it)
       {"console.sys", "CONSOLE.SYS"},
       {"v.i.q", nullptr},
       {".txt", nullptr},
@@ -220,11 +219,7 @@ TEST_F(DosNames, TypedNamesAreMadeAndFoundAsDosMakesThem) {
     left.push_back(entry.path().filename().string());
   }
   std::sort(left.begin(), left.end());
-  // ("Dir" and "dir" are one directory where the host's names ignore case.)
-  const std::vector<std::string> expected =
-      HostNamesKeepCase() ? std::vector<std::string>{"Dir", "dir", "readme.TXT"}
-                          : std::vector<std::string>{"Dir", "readme.TXT"};
-  EXPECT_EQ(left, expected);
+  EXPECT_EQ(left, (std::vector<std::string>{"Dir", "readme.TXT"}));
 }
 
 // Host entries whose names DOS could not hold do not exist for DOS: not found, not
@@ -443,9 +438,12 @@ TEST_F(DosStart, AStartBelowANameDosCannotHoldIsADriveOfItsOwn) {
       {"c/viq/Sub", "C:\\VIQ\\SUB"},
       {"c", "C:\\"},
   };
-  // Where the host ignores case, "c/viq/Sub" is made inside the "c/VIQ" made before it.
+  // Where the host ignores case, "c/viq/Sub" is made inside the "c/VIQ" made before it;
+  // where it keeps case apart, "c/viq" and "c/VIQ" are one DOS name, which DOS cannot be
+  // sure to take as the start: a drive of its own.
   const bool apart = HostNamesKeepCase();
-  for (const Case& c : cases) {
+  for (Case c : cases) {
+    if (apart && std::string(c.start) == "c/viq/Sub") c.current = "D:\\";
     MakeHostDir(c.start);
     MapDrive('C', Host("c"));
     StartIn(c.start);
@@ -479,8 +477,9 @@ TEST_F(DosStart, TheDeepestDriveHoldingTheDirectoryIsCurrent) {
 }
 
 // A directory argument as people at a host shell give it: a DOS name, or a host path
-// (with or without its separator) that then is a drive of its own, used again for the
-// same directory.
+// (with or without its separator): its DOS name on the drive the user mapped that holds
+// it, as the DOS emulator shows it, else a drive of its own, used again for the same
+// directory.
 TEST_F(DosStart, ADirectoryArgumentIsADosNameOrAHostDirectoryAsADrive) {
   MakeHostDir("c/VIQ");
   MakeHostDir("dos files/viq");
@@ -500,7 +499,7 @@ TEST_F(DosStart, ADirectoryArgumentIsADosNameOrAHostDirectoryAsADrive) {
       {Host("dos files/viq"), "D:\\", "dos files/viq"},
       {Host("dos files/viq") + "/", "D:\\", "dos files/viq"},
       {"../dos files/viq", "D:\\", "dos files/viq"},
-      {Host("c/VIQ"), "E:\\", "c/VIQ"},  // C:\TMP\... is no DOS directory on C:
+      {Host("c/VIQ"), "C:\\VIQ\\", "c/VIQ"},  // on a mapped drive: its DOS name there
       {"C:\\NONE", "C:\\NONE", nullptr},
       {Host("c/VIQ.TXT"), nullptr, nullptr},  // a file: the argument stays as it is
       {"", "", nullptr},
@@ -527,6 +526,69 @@ TEST_F(DosStart, AMappingThatIsNoDirectoryIsAUsageError) {
     EXPECT_NE(halt.line.find("VIQ_DRIVE_X"), std::string::npos) << halt.line;
   }
   env_.Restore();
+}
+
+// Names DOS could spell but that would not be the entry DOS uses: two host entries of
+// one DOS name (refused on every use, never one of them picked), a new name the DOS
+// emulator already shows for a long host name, a byte the emulator cannot reach. Each
+// refusal says why in the run-time error's words.
+TEST_F(DosNames, NamesThatDosWouldNotUseAsMadeAreRefusedWithWords) {
+  MakeHostDir("c/Program Files");
+  const bool apart = HostNamesKeepCase();
+  if (apart) {
+    WriteHost("c/Dup/VIQ.COM", "upper");
+    WriteHost("c/Dup/viq.com", "lower");
+    MakeHostDir("c/Twin");
+    MakeHostDir("c/twin");
+  }
+  struct Case {
+    const char* what;
+    std::function<void()> use;
+    const char* words;  // expected in the error's words
+    bool needs_case = false;
+  };
+  const Case cases[] = {
+      {"open one of two spellings", [] { dos::Open("C:\\DUP\\VIQ.COM", dos::Access::Read); },
+       "which are one DOS name", true},
+      {"create over two spellings", [] { dos::Create("C:\\DUP\\VIQ.COM"); },
+       "which are one DOS name", true},
+      {"a path through two folders of one name", [] { dos::Create("C:\\TWIN\\NEW.TXT"); },
+       "which are one DOS name", true},
+      {"the emulator's name of a long folder", [] { dos::MakeDirectory("C:\\PROGRA~1"); },
+       "shows the host folder entry \"Program Files\""},
+      {"a file under that name", [] { dos::Create("C:\\progra~2.txt"); },
+       "shows the host folder entry \"Program Files\""},
+      {"a byte the emulator cannot reach", [] { dos::Create("C:\\CAF\x82.TXT"); },
+       "code page 437 character 82"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.needs_case && !apart) continue;
+    std::string words;
+    int error = 0;
+    try {
+      c.use();
+    } catch (const platform::Stop& stop) {
+      error = stop.error_number;
+      words = stop.explanation;
+    }
+    EXPECT_EQ(error, 5) << "expected 5, got " << error;
+    EXPECT_NE(words.find(c.words), std::string::npos)
+        << "expected \"" << c.words << "\" in " << words;
+  }
+  if (apart) {
+    EXPECT_FALSE(dos::FileExists("C:\\DUP\\VIQ.COM")) << "expected neither spelling taken";
+    EXPECT_EQ(ReadHost("c/Dup/VIQ.COM"), "upper");
+    EXPECT_EQ(ReadHost("c/Dup/viq.com"), "lower");
+  }
+  // A name of that form with no long host name it could stand for, and the bytes the
+  // emulator reaches, are made.
+  EXPECT_EQ(dos::Try([] { dos::MakeDirectory("C:\\OTHER~1"); }), 0);
+  EXPECT_EQ(dos::Try([] {
+              dos::File file = dos::Create("C:\\CAF\xA0.TXT");
+              dos::Close(file);
+            }),
+            0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // and the names Windows keeps for its devices are no files for DOS.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -35,13 +36,14 @@ class DosNamesOnWindows : public DosFixture {
 };
 
 TEST_F(DosNamesOnWindows, CodePage437LettersAreTheirUnicodeLettersOnTheHost) {
-  // "\x82" is e acute, "\x90" capital E acute, "\xE1" sharp s, "\x9C" the pound sign.
-  dos::File file = dos::Create("C:\\\x82T\x82.TXT");
+  // "\xA0" is a acute (a letter the DOS emulator reaches, so it is made), "\x90" capital
+  // E acute, "\xE1" sharp s, "\x9C" the pound sign.
+  dos::File file = dos::Create("C:\\\xA0T\xA0.TXT");
   dos::Write(file, "x", 1);
   dos::Close(file);
-  EXPECT_EQ(Listed(), std::vector<std::wstring>{L"\u00e9T\u00e9.TXT"});
-  EXPECT_TRUE(dos::FileExists("C:\\\x82t\x82.txt"));
-  dos::Delete("C:\\\x82T\x82.TXT");
+  EXPECT_EQ(Listed(), std::vector<std::wstring>{L"\u00e1T\u00e1.TXT"});
+  EXPECT_TRUE(dos::FileExists("C:\\\xA0t\xA0.txt"));
+  dos::Delete("C:\\\xA0T\xA0.TXT");
 
   // Made on the host (as Explorer would), found by DOS in its own bytes.
   WriteHost(
@@ -63,19 +65,23 @@ TEST_F(DosNamesOnWindows, CodePage437LettersAreTheirUnicodeLettersOnTheHost) {
                 .value_or("nothing"),
             "C:\\STRA\xE1"
             "E.\x9C");
-  dos::MakeDirectory("C:\\\x90T\x90");
-  dos::ChangeDirectory("C:\\\x90T\x90");
-  EXPECT_EQ(dos::CurrentDirectory(), "C:\\\x90T\x90");
+  // Made by DOS: "\xE5" is sigma, a letter the DOS emulator reaches.
+  dos::MakeDirectory("C:\\\xE5T\xE5");
+  const std::vector<std::wstring> listed = Listed();
+  EXPECT_NE(std::find(listed.begin(), listed.end(), L"\u03c3T\u03c3"), listed.end());
+  dos::ChangeDirectory("C:\\\xE5T\xE5");
+  EXPECT_EQ(dos::CurrentDirectory(), "C:\\\xE5T\xE5");
 }
 
 TEST_F(DosNamesOnWindows, ByteDelBesideALetterAbove127StaysItselfAndIsFoundAgain) {
-  // 0x7F is allowed in a DOS name; on the host it stays U+007F, never the house picture
-  // the screen shows for it, so the name made is the name listed.
-  dos::File file = dos::Create("C:\\\x7F\x82.TXT");
-  dos::Close(file);
-  EXPECT_EQ(Listed(), std::vector<std::wstring>{L"\u007f\u00e9.TXT"});
+  // 0x7F in a DOS name is U+007F on the host, never the house picture the screen shows
+  // for it, so a host entry of that name is found under it. DOS makes no such name (the
+  // DOS emulator could not reach it).
+  WriteHost("c/\x7F\xC3\xA9.TXT", "host");
   EXPECT_TRUE(dos::FileExists("C:\\\x7F\x82.TXT"));
   EXPECT_EQ(dos::MapHostToDos(Host("c/\x7F\xC3\xA9.TXT")).value_or("nothing"), "C:\\\x7F\x82.TXT");
+  EXPECT_EQ(dos::Try([] { dos::Create("C:\\\x7F\xA0.TXT"); }), 5);
+  EXPECT_EQ(Listed(), std::vector<std::wstring>{L"\u007f\u00e9.TXT"});
 }
 
 TEST_F(DosNamesOnWindows, HostNamesWithLettersCodePage437LacksAreNotSeen) {

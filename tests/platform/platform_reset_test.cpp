@@ -15,6 +15,7 @@
 #include "platform/machine/speaker.h"
 #include "platform/program/platform.h"
 #include "platform/program/process.h"
+#include "tests/support/scoped_environment.h"
 
 namespace {
 
@@ -26,12 +27,15 @@ class OtherBackend final : public backend::Backend {
  public:
   bool Register() override { return true; }
   bool DisplayIsVga() override { return true; }
-  std::string OpenScreen() override { return ""; }
-  void Pump(bool) override {}
-  platform::mouse::State HostMouse() override { return platform::mouse::Last(); }
+  std::string OpenScreen(const backend::Picture&) override { return ""; }
+  backend::Status Pump(const backend::Picture&, backend::InputSink&, bool) override {
+    return backend::Status::Open;
+  }
   void Sound(unsigned) override {}
   void NoSound() override {}
-  void Sleep(unsigned) override {}
+  backend::Status Sleep(const backend::Picture&, unsigned) override {
+    return backend::Status::Open;
+  }
 };
 
 std::string Advice(const platform::Stop&) {
@@ -42,6 +46,8 @@ std::string Advice(const platform::Stop&) {
 void UseEverything() {
   char name[] = "VIQCFG", argument[] = "C:\\VIQ\\", option[] = "--desktop";
   char* argv[] = {name, argument, option, nullptr};
+  test_support::ScopedEnvironment env;
+  env.Unset("VIQ_VIDEO");  // headless all the same: no window backend is registered here
   platform::process::RunProgram(3, argv, platform::process::Kind::Graphics, [] {});
   ASSERT_EQ(platform::process::ParamStr(1), "C:\\VIQ\\");
   ASSERT_EQ(gfx::EnterMode(), "");
@@ -54,6 +60,7 @@ void UseEverything() {
   platform::speaker::Delay(40);
   platform::script::Load("idle 1\n", "test");
   platform::heap::FailGetMem(1);
+  platform::mouse::FollowHost({10, 20, 1});
   backend::Select(std::make_unique<OtherBackend>());
 }
 
@@ -75,7 +82,8 @@ TEST(PlatformReset, LeavesEveryServiceAsAtAProgramsStart) {
   EXPECT_FALSE(platform::script::Active());
   EXPECT_TRUE(platform::process::Arguments().empty());
   EXPECT_FALSE(platform::process::HasOption("--desktop"));
-  EXPECT_TRUE(backend::IsHeadless(backend::Current()));
+  EXPECT_TRUE(backend::Current().IsHeadless());
+  EXPECT_EQ(platform::mouse::Read().x, 320) << "expected the host pointer forgotten";
   EXPECT_NO_THROW(platform::heap::GetMem(16)) << "expected no heap failure planned";
 }
 

@@ -21,8 +21,9 @@ TEST(RunProgram, HostOutOfMemoryIsRunTimeError203AndTheScreenshotIsStillWritten)
       std::filesystem::path(::testing::TempDir()) / "viq_process_oom.png";
   std::filesystem::remove(shot);
   test_support::ScopedEnvironment env;
-  env.Set("VIQ_VIDEO", "headless");
+  env.Unset("VIQ_VIDEO");  // headless all the same: no window backend is registered here
   env.Set("VIQ_SCREENSHOT", shot.string());
+  env.Set("VIQ_DRIVE_C", ::testing::TempDir());  // a mapped drive: no word about mapping
   char name[] = "VIQCFG";
   char* argv[] = {name, nullptr};
   ::testing::internal::CaptureStderr();
@@ -41,7 +42,7 @@ TEST(RunProgram, HostOutOfMemoryIsRunTimeError203AndTheScreenshotIsStillWritten)
 }
 
 void RunFaultyProgram(test_support::ScopedEnvironment& env, const std::string& shot) {
-  env.Set("VIQ_VIDEO", "headless");
+  env.Unset("VIQ_VIDEO");  // headless all the same: no window backend is registered here
   env.Set("VIQ_SCREENSHOT", shot);
   char name[] = "VIQCFG";
   char* argv[] = {name, nullptr};

@@ -269,6 +269,90 @@ TEST_F(DosEmulatorTest, DosListsAndReadsWhatInstallMade) {
       << "expected the slot to keep the path as typed";
 }
 
+// Without any VIQ_DRIVE_X, the drives come from the user's own emulator configuration
+// (at its default place in the home folder): install puts the files where DOS finds them
+// through the slots, and VIQCFG given the host folder opens it under its DOS name and
+// takes a program that DOS has on its C:.
+TEST_F(DosEmulatorTest, TheEmulatorsOwnMountsPutTheInstallationWhereDosSeesIt) {
+  const fs::path home = temp_.path() / "home";
+  fs::create_directories(home / ".dosbox");
+  WriteText(home / ".dosbox" / "dosbox-0.74-3.conf",
+            "[sdl]\nfullscreen=false\n[autoexec]\n@mount c \"" + C().string() + "\"\nc:\n");
+  const fs::path dist = temp_.path() / "dist";
+  Distribution(dist);
+  fs::create_directories(C() / "EDIT");
+  WriteText(C() / "EDIT" / "Q.EXE", "stand-in editor\r\n");
+  const std::map<std::string, std::string> env = {{"HOME", home.string()},
+                                                  {"VIQ_DOS_CONF", scenario::kUnset}};
+  const Result install = scenario::Run("install", {}, env, dist, "C:\\VIQ\n\n\n");
+  ASSERT_EQ(install.exit_code, 0) << install.out << install.err;
+  EXPECT_EQ(install.err.find("no DOS drive is mapped"), std::string::npos) << install.err;
+
+  // VIQCFG on the host folder: the association editor takes C:\EDIT\Q.EXE, which is on
+  // the emulator's C:, as the program for TXT.
+  WriteText(temp_.path() / "script.txt",
+            "click 65 95\nclick 320 300\nclick 100 40\ntype txt\nkey enter\n"
+            "type C:\\EDIT\\Q.EXE\nkey enter\nclick 540 40\nclick 175 435\n");
+  std::map<std::string, std::string> config_env = env;
+  config_env["VIQ_VIDEO"] = "headless";
+  config_env["VIQ_SCRIPT"] = (temp_.path() / "script.txt").string();
+  const Result config = scenario::Run("VIQCFG", {(C() / "VIQ").string()}, config_env, temp_.path());
+  ASSERT_EQ(config.exit_code, 0) << config.err;
+
+  const std::string path = LoaderPath(C() / "VIQ" / "VIQ.COM");
+  EXPECT_EQ(path, "C:\\VIQ\\VIQ.PRG");
+  Dos({"DIR C:\\VIQ > C:\\R\\DIR", "IF EXIST " + path + " ECHO found> C:\\R\\FOUND",
+       "TYPE C:\\VIQ\\VIQ_VIEW.DAT > C:\\R\\VIEW"});
+  const std::map<std::string, Listed> listed = FilesListed(Shown("DIR"));
+  for (const char* name : kSeven) {
+    ASSERT_TRUE(listed.contains(name)) << "expected DOS to list " << name << " in C:\\VIQ";
+    EXPECT_EQ(listed.at(name).size, fs::file_size(C() / "VIQ" / name)) << name;
+  }
+  EXPECT_EQ(Shown("FOUND"), "found\r\n") << "expected DOS to find VIQ.PRG at " << path;
+  EXPECT_NE(Shown("VIEW").find("TXTC:\\EDIT\\Q.EXE\r\n"), std::string::npos)
+      << "expected the association DOS reads, got " << Shown("VIEW");
+}
+
+// The names the programs refuse, against DOS: DOS shows the host folder "Program Files"
+// as PROGRA~1, so install refuses to make a second PROGRA~1 and makes nothing; of two
+// host entries of one DOS name DOS takes the one its host lists first, which the words
+// of the refusal name; a byte the emulator cannot reach in a name is not made either.
+TEST_F(DosEmulatorTest, TheNamesRefusedAreTheOnesDosWouldShowOtherwise) {
+  fs::create_directories(C() / "Program Files");
+  WriteText(C() / "Program Files" / "INSIDE.TXT", "inside\r\n");
+  fs::create_directories(C() / "DUP");
+  WriteText(C() / "DUP" / "VIQ.COM", "upper\r\n");
+  WriteText(C() / "DUP" / "viq.com", "lower\r\n");
+  std::string first_listed;
+  for (const auto& entry : fs::directory_iterator(C() / "DUP")) {
+    if (first_listed.empty()) first_listed = entry.path().filename().string();
+  }
+  Distribution(C() / "DIST");
+  for (const std::string typed : {"C:\\PROGRA~1", "C:\\CAF\x82"}) {
+    SCOPED_TRACE(typed);
+    const Result run = scenario::Run("install", {}, {{"VIQ_DRIVE_C", C().string()}}, C() / "DIST",
+                                     typed + "\n\n\n");
+    EXPECT_NE(run.out.find("An error occurred while creating"), std::string::npos) << run.out;
+  }
+  for (const auto& entry : fs::directory_iterator(C())) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_TRUE(name == "Program Files" || name == "DUP" || name == "DIST" || name == "R")
+        << "expected nothing made, found " << name;
+  }
+  Dos({"TYPE C:\\PROGRA~1\\INSIDE.TXT > C:\\R\\PF", "TYPE C:\\DUP\\VIQ.COM > C:\\R\\DUP"});
+  EXPECT_EQ(Shown("PF"), "inside\r\n") << "expected DOS to show \"Program Files\" as PROGRA~1";
+  EXPECT_EQ(Shown("DUP"), ReadText(C() / "DUP" / first_listed))
+      << "expected DOS to take " << first_listed << ", the entry its host lists first";
+
+  // VIQCFG on C:\DUP\ is refused with the words that name both entries and DOS's pick.
+  const Result config = scenario::Run(
+      "VIQCFG", {"C:\\DUP\\"},
+      {{"VIQ_DRIVE_C", C().string()}, {"VIQ_VIDEO", "headless"}, {"VIQ_SCRIPT", "/dev/null"}}, C());
+  EXPECT_EQ(config.exit_code, 5) << config.err;
+  EXPECT_NE(config.err.find("uses \"" + first_listed + "\" under it"), std::string::npos)
+      << config.err;
+}
+
 // VIQCFG sessions on an installation: associations added, deleted and the default
 // changed, archivers added and deleted, a setting saved. DOS reads both lists as VIQCFG
 // left them, and the bytes it changed.

@@ -9,6 +9,7 @@
 #include <regex>
 #include <string>
 
+#include "platform/host/host_paths.h"
 #include "scenario.h"
 #include "tests/support/file_facts.h"
 
@@ -65,17 +66,13 @@ TEST_F(FailureWords, VIQCFGNamesTheFileAndSaysWhatToDo) {
     std::string line;
   };
   const Case cases[] = {
-      {"no directory, started elsewhere", "", 2,
-       "VIQCFG: C:\\VIQ.COM: file not found (no directory was given, so VIQCFG looked in the "
-       "current one; start it with the file manager's directory, e.g. VIQCFG C:\\VIQ\\; see "
-       "VIQCFG --help)"},
       {"not the file manager's directory", "C:\\UTILS\\", 2,
        "VIQCFG: C:\\UTILS\\VIQ.COM: file not found (is C:\\UTILS\\ the file manager's directory? "
        "see VIQCFG --help)"},
-      {"a host directory that is not the file manager's, as a drive of its own",
+      {"a host directory on the mapped drive that is not the file manager's",
        (Drive() / "UTILS").string(), 2,
-       "VIQCFG: D:\\VIQ.COM: file not found (is D:\\ the file manager's directory? see "
-       "VIQCFG --help)"},
+       "VIQCFG: C:\\UTILS\\VIQ.COM: file not found (is C:\\UTILS\\ the file manager's "
+       "directory? see VIQCFG --help)"},
       {"a name without a backslash that is no directory", "C:\\NONE", 2,
        "VIQCFG: C:\\NONEVIQ.COM: file not found (there is no directory C:\\NONE; start VIQCFG "
        "with the file manager's directory, e.g. VIQCFG C:\\VIQ\\; see VIQCFG --help)"},
@@ -91,6 +88,31 @@ TEST_F(FailureWords, VIQCFGNamesTheFileAndSaysWhatToDo) {
   }
 }
 
+// The host's own way to make a file writable (the DOS emulators' ATTRIB leaves host
+// files alone), as the programs name it for the host file.
+std::string HostWords(const fs::path& file) {
+  return platform::host::MakeWritableWords(scenario::Utf8(file));
+}
+
+// Started with no directory (a desktop menu), VIQCFG opens the installation it finds on
+// the user's drives; where it finds none, the words say where it looked.
+TEST_F(FailureWords, WithNoDirectoryTheInstallationOnTheDrivesIsOpenedOrTheSearchNamed) {
+  const scenario::Result found = Config("", "click 175 435\n");  // Quit and Save
+  EXPECT_EQ(found.exit_code, 0) << found.err;
+  EXPECT_TRUE(found.err.empty()) << found.err;
+
+  fs::remove(Drive() / "VIQ" / "VIQ.PRG");
+  const scenario::Result none = Config("");
+  EXPECT_EQ(none.exit_code, 2);
+  EXPECT_TRUE(std::regex_match(
+      none.err,
+      std::regex(ReportThen(
+          "VIQCFG: C:\\VIQ.COM: file not found (no directory was given, so VIQCFG looked in the "
+          "current one and on C: (each root and the folders below it); start it with the file "
+          "manager's directory, e.g. VIQCFG C:\\VIQ\\; see VIQCFG --help)"))))
+      << "got " << none.err;
+}
+
 TEST_F(FailureWords, AReadOnlyVIQPrgIsNamedWithTheWayToMakeItWritable) {
   std::filesystem::permissions(Drive() / "VIQ" / "VIQ.PRG", test_support::kReadOnly);
   const scenario::Result run = Config("C:\\VIQ\\");
@@ -98,8 +120,8 @@ TEST_F(FailureWords, AReadOnlyVIQPrgIsNamedWithTheWayToMakeItWritable) {
   EXPECT_TRUE(std::regex_match(
       run.err, std::regex(ReportThen(
                    "VIQCFG: C:\\VIQ\\VIQ.PRG: the file is read-only (VIQCFG writes the settings "
-                   "and the lists into the file manager's files; make it writable with ATTRIB -R "
-                   "VIQ.PRG under DOS or chmod u+w on the host, and start VIQCFG again)"))))
+                   "and the lists into the file manager's files; make VIQ.PRG writable (" +
+                   HostWords(Drive() / "VIQ" / "VIQ.PRG") + ") and start VIQCFG again)"))))
       << "got " << run.err;
 }
 
@@ -136,8 +158,9 @@ TEST_F(FailureWords, AReadOnlyDistributionIsNamedWithWhyInstallWritesIt) {
       std::regex(ReportThen(
           "install: C:\\DIST\\VIQ.PRG: the file is read-only (install opens the distribution's "
           "VIQ.PRG for reading and writing, as an installation into the distribution's own "
-          "directory writes into it; make the distribution's files writable with ATTRIB -R "
-          "under DOS or chmod u+w on the host, or copy them to a writable directory and run "
+          "directory writes into it; make the distribution's files writable (" +
+          HostWords(Drive() / "DIST" / "VIQ.PRG") +
+          ", and the same for the others), or copy them to a writable directory and run "
           "install there)"))))
       << "got " << run.err;
   EXPECT_FALSE(fs::exists(Drive() / "TARGET"));

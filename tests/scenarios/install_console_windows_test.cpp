@@ -128,8 +128,21 @@ const std::string kCtrlC = "ctrl-c";
 const std::string kCtrlBreak = "ctrl-break";
 
 // One step of a session: when `cue` is shown, `keys` are typed (or an interrupt is sent).
+// An `awaited` step's keys are awaited: the program is still running a second after the
+// cue was shown.
 struct Step {
   std::string cue, keys;
+  bool awaited = false;
+};
+
+// The program a session runs at the console, and how: the installer in C:\DIST, with the
+// console's shell still at the console (as a command prompt is) unless it is `alone` there
+// (as a program started from the desktop is).
+struct Start {
+  std::string program = "install";
+  std::vector<std::string> arguments = {};
+  std::string directory = "DIST";  // under C:
+  bool alone = false;
 };
 
 // What the shell's report gives: the installer's exit code, the console's colours before
@@ -185,7 +198,7 @@ class InstallConsoleTest : public InstallScenario {
  protected:
   // Runs the installer in C:\DIST at a fresh pseudo console through the session's steps,
   // then waits for it to end.
-  ConsoleEnd AtConsole(const std::vector<Step>& steps) {
+  ConsoleEnd AtConsole(const std::vector<Step>& steps, const Start& start = {}) {
     ConsoleEnd end;
     PseudoConsole console;
     if (console.Handle() == nullptr) {
@@ -197,12 +210,18 @@ class InstallConsoleTest : public InstallScenario {
                                         std::to_wstring(GetCurrentProcessId()) + L"-" +
                                         std::to_wstring(++sessions_);
     const HANDLE interrupt = CreateEventW(nullptr, TRUE, FALSE, interrupt_name.c_str());
-    const fs::path installer = fs::path(VIQ_BIN_DIR) / platform::host::ProgramFileName("install");
+    const fs::path program = fs::path(VIQ_BIN_DIR) / platform::host::ProgramFileName(start.program);
     const bool breaks = std::any_of(steps.begin(), steps.end(),
                                     [](const Step& step) { return step.keys == kCtrlBreak; });
     std::wstring command_line = L"\"" + fs::path(VIQ_TEST_CONSOLE_SHELL).wstring() + L"\" \"" +
                                 report.wstring() + L"\" " + interrupt_name +
-                                (breaks ? L" ctrl-break " : L" ctrl-c ") + installer.wstring();
+                                (start.alone ? L" alone "
+                                 : breaks    ? L" ctrl-break "
+                                             : L" ctrl-c ") +
+                                program.wstring();
+    for (const std::string& argument : start.arguments) {
+      command_line += L" " + fs::path(argument).wstring();
+    }
     std::wstring environment = Environment();
 
     SIZE_T size = 0;
@@ -220,7 +239,7 @@ class InstallConsoleTest : public InstallScenario {
     // it and the installer are in a job that ends them with the test.
     startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
     PROCESS_INFORMATION shell{};
-    const std::wstring directory = (C() / "DIST").wstring();
+    const std::wstring directory = (C() / start.directory).wstring();
     const BOOL started =
         CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, FALSE,
                        EXTENDED_STARTUPINFO_PRESENT | CREATE_UNICODE_ENVIRONMENT | CREATE_SUSPENDED,
@@ -247,6 +266,11 @@ class InstallConsoleTest : public InstallScenario {
         break;
       }
       at = *shown;
+      if (step.awaited && WaitForSingleObject(shell.hProcess, 1000) == WAIT_OBJECT_0) {
+        ADD_FAILURE() << "expected the program to wait for a key after \"" << step.cue
+                      << "\", it ended: " << Shown(PseudoConsole::Text(console.Shown()));
+        break;
+      }
       if (step.keys == kCtrlC || step.keys == kCtrlBreak) {
         SetEvent(interrupt);
       } else {
@@ -254,8 +278,8 @@ class InstallConsoleTest : public InstallScenario {
       }
     }
     if (WaitForSingleObject(shell.hProcess, 30000) != WAIT_OBJECT_0) {
-      ADD_FAILURE() << "expected the installer to end, it went on: "
-                    << Shown(PseudoConsole::Text(console.Shown()));
+      ADD_FAILURE() << "expected " << start.program
+                    << " to end, it went on: " << Shown(PseudoConsole::Text(console.Shown()));
       TerminateJobObject(job, 1);
       WaitForSingleObject(shell.hProcess, INFINITE);
     }
@@ -419,6 +443,56 @@ TEST_F(InstallConsoleTest, TheScreenHoldsTheLastPageInItsColoursAndTheShellGetsI
     EXPECT_EQ(end.ColoursOf(c.last_line), c.colours.value_or(end.own)) << end.report;
     EXPECT_EQ(end.after, end.own) << end.report;
   }
+}
+
+// A console program alone at its console (started from the desktop: the console opened
+// for it closes when it ends) that fails asks for a key before it ends, so that its
+// report can be read before the window goes.
+const std::string kAskForKey = "Press any key to close this window.";
+
+TEST_F(InstallConsoleTest, AFailureAloneAtItsConsoleWaitsForAKeyBeforeTheConsoleCloses) {
+  struct Case {
+    const char* name;
+    Start start;
+    std::string report;  // part of the failure's report, shown before the question
+  };
+  const Case cases[] = {
+      {"install where no distribution is", {"install", {}, "", true}, "VIQ.PRG"},
+      {"viq-mkdist without a directory", {"viq-mkdist", {}, "", true}, "no directory given"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ConsoleEnd end = AtConsole({{kAskForKey, "x", true}}, c.start);
+    EXPECT_EQ(end.exit_code, 2ul) << end.report;
+    const std::string text = PseudoConsole::Text(end.shown);
+    const size_t report = text.find(c.report);
+    EXPECT_NE(report, std::string::npos) << Shown(text);
+    EXPECT_LT(report, text.find(kAskForKey)) << Shown(text);
+  }
+}
+
+// A run that succeeds alone at its console, and a failure at a console that stays (a
+// command prompt's), end at once: nothing is asked.
+TEST_F(InstallConsoleTest, ASuccessOrAFailureAtAConsoleThatStaysEndsWithoutAsking) {
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    Start start;
+    unsigned long exit_code;
+  };
+  const Case cases[] = {
+      {"install ended at its first question, alone", {{"Path :", "\r"}}, {.alone = true}, 0},
+      {"viq-mkdist writing a distribution, alone", {}, {"viq-mkdist", {"NEW"}, "", true}, 0},
+      {"install where no distribution is, from a shell", {}, {"install", {}, "", false}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ConsoleEnd end = AtConsole(c.steps, c.start);
+    EXPECT_EQ(end.exit_code, c.exit_code) << end.report;
+    EXPECT_EQ(PseudoConsole::Text(end.shown).find(kAskForKey), std::string::npos)
+        << Shown(PseudoConsole::Text(end.shown));
+  }
+  EXPECT_TRUE(fs::exists(C() / "NEW" / "VIQ.COM"));
 }
 
 }  // namespace

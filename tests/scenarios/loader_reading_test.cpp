@@ -150,6 +150,10 @@ TEST_F(LoaderReading, RefusalsAreOneLineAndExitCodeOne) {
     EXPECT_EQ(json.exit_code, 1);
     EXPECT_EQ(nlohmann::json::parse(json.out)["error"], c.err.substr(12, c.err.size() - 13));
   }
+  // A host folder in small letters has its DOS name in capitals, as DOS and VIQCFG show it.
+  fs::create_directories(drive_.path() / "tmp" / "nc1");
+  const scenario::Result small = Loader({(drive_.path() / "tmp" / "nc1").string(), "open", "A"});
+  EXPECT_EQ(small.err, "viq-loader: C:\\TMP\\NC1\\VIQ_VIEW.DAT: file not found\n");
   // A directory that no drive reaches is read as a drive of its own.
   const scenario::TempDir elsewhere;
   const scenario::Result own = Loader({elsewhere.path().string(), "settings"});
@@ -159,8 +163,8 @@ TEST_F(LoaderReading, RefusalsAreOneLineAndExitCodeOne) {
 
 TEST_F(LoaderReading, WrongCommandLinesGetTheUsage) {
   const std::string usage =
-      "usage: viq-loader [--json] DIR [settings | open NAME | extract ARCHIVE DEST | "
-      "create ARCHIVE NAME...]\n";
+      "usage: viq-loader [--json] {--drives | DIR [settings | open NAME | extract ARCHIVE DEST | "
+      "create ARCHIVE NAME...]}\n";
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
       {{}, "viq-loader: no directory given\n"},
       {{Viq().string(), "list"},
@@ -177,7 +181,7 @@ TEST_F(LoaderReading, WrongCommandLinesGetTheUsage) {
     SCOPED_TRACE(problem);
     const scenario::Result run = Loader(arguments);
     EXPECT_EQ(run.exit_code, 2);
-    EXPECT_EQ(run.err, problem + usage);
+    EXPECT_EQ(run.err, problem + usage + "(viq-loader --help tells more)\n");
   }
   const scenario::Result unknown = Loader({"--verbose", Viq().string()});
   EXPECT_EQ(unknown.exit_code, 2);

@@ -55,7 +55,12 @@ Result Run(const std::string& program, const std::vector<std::string>& arguments
       environment.push_back(variable);
     }
   }
-  for (const auto& [name, value] : env) environment.push_back(name + "=" + value);
+  // Nor the DOS emulator configuration of the user who runs the tests: none is read
+  // unless the test names one, or asks for the default places with kUnset.
+  if (!env.contains("VIQ_DOS_CONF")) environment.push_back("VIQ_DOS_CONF=");
+  for (const auto& [name, value] : env) {
+    if (value != kUnset) environment.push_back(name + "=" + value);
+  }
   platform::child_process::Command command;
   command.program = binary;
   command.arguments = arguments;

@@ -33,6 +33,9 @@ struct Result {
   bool crashed = false;    // ended by a signal
 };
 
+// A value of `env` for Run that leaves the variable out of the child's environment.
+inline constexpr char kUnset[] = "\x01unset";
+
 // Runs build/bin/`program` (a program given with its path: that one) with `arguments`, the
 // environment of the test plus `env` (VIQ_* variables of the test's own environment are dropped
 // first), standard input `input`, in the directory `cwd`. A program still running after `limit_s`

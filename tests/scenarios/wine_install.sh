@@ -104,6 +104,12 @@ first_difference() {
     "$(od -An -tx1 -j "$((at - 1))" -N1 "$2" | tr -d ' ')"
 }
 
+host_way() {  # IN OUT: the host's way to make a file writable replaced by one word
+  sed -E -e "s/chmod u\+w '[^']*'/HOST-WAY/g" \
+    -e 's/clear Read-only in the Properties of .* \(or attrib -r "[^"]*" at a command prompt\)/HOST-WAY/g' \
+    "$1" >"$2"
+}
+
 same_stream() {  # WHAT LINUX_FILE WINDOWS_FILE
   cmp -s "$2" "$3" && return
   {
@@ -131,16 +137,31 @@ touch -d '1994-06-12 10:20:31' "$template/ARC/"* "$template/ED/q.exe"
 # time (seconds in steps of two), in summer time where the local zone has one.
 touch -d '2024-07-15 13:45:27' "$template/DIST/"*
 
+# The help without its "Drives:" section, which names the host's own places and drives.
+without_drives_section() {
+  sed '/^Drives:/,$d' "$1"
+}
+
 # The Wine prefix is made on its first run (a few seconds), and the Wine server is
 # started: the cases after it start at once. The usage text names the program "install"
-# on both.
+# on both; what C: is without VIQ_DRIVE_C is each host's own.
 for option in --help --version; do
   current_case="install $option"
   run_windows "$work" "$work" /dev/null "$work/windows.usage" "$work/windows.usage.err" "$option"
   [[ $status -eq 0 ]] ||
     fail "install.exe did not run under Wine (exit code $status): $(cat "$work/windows.usage.err")"
   "$linux_build/bin/install" "$option" >"$work/linux.usage" 2>&1 </dev/null
-  same_stream "the output" "$work/linux.usage" "$work/windows.usage"
+  if [ "$option" = --help ]; then
+    grep -qF 'C: is / (the whole host)' "$work/linux.usage" ||
+      fail "expected the Linux help to say C: is /"
+    grep -qF "the drives are Windows' own (C: is C:\\," "$work/windows.usage" ||
+      fail "expected the Windows help to say C: is Windows' own C:"
+    without_drives_section "$work/linux.usage" >"$work/linux.usage.shared"
+    without_drives_section "$work/windows.usage" >"$work/windows.usage.shared"
+    same_stream "the output" "$work/linux.usage.shared" "$work/windows.usage.shared"
+  else
+    same_stream "the output" "$work/linux.usage" "$work/windows.usage"
+  fi
   same_stream "standard error" /dev/null "$work/windows.usage.err"
 done
 
@@ -177,7 +198,11 @@ run_case() {
     fail "exit code $linux_status on Linux, $windows_status under Wine;" \
       "Wine's standard error: $(cat "$here/windows.err")"
   same_stream "standard output" "$here/linux.out" "$here/windows.out"
-  same_stream "standard error" "$here/linux.err" "$here/windows.err"
+  # The advice for a read-only file names each host's own way to make it writable, by
+  # design; the rest of standard error is the same.
+  host_way "$here/linux.err" "$here/linux.err.cmp"
+  host_way "$here/windows.err" "$here/windows.err.cmp"
+  same_stream "standard error" "$here/linux.err.cmp" "$here/windows.err.cmp"
 
   listing "$here/linux" >"$here/linux.list"
   listing "$here/windows" >"$here/windows.list"

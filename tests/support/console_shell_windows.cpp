@@ -8,7 +8,10 @@
 // Runs PROGRAM (its arguments have no spaces or quotes) in the shell's directory and
 // environment. When the event named INTERRUPT is set while it runs, sends KIND (ctrl-c or
 // ctrl-break) to every program at the console, as typing it does; a console that will not
-// send it has PROGRAM ended instead. When PROGRAM has ended, writes REPORT:
+// send it has PROGRAM ended instead. KIND "alone" sends nothing: the shell leaves the
+// console before PROGRAM runs, so that PROGRAM is the only program at it, as a program
+// started from the desktop is at the console opened for it (the screen is then not read).
+// When PROGRAM has ended, writes REPORT:
 //   sent 1 or 0          whether the console sent the interrupt (when there was one)
 //   exit CODE            PROGRAM's exit code (hexadecimal)
 //   own ATTRIBUTES       the console's colours before PROGRAM ran (hexadecimal)
@@ -77,6 +80,7 @@ int wmain(int argc, wchar_t** argv) {
   std::wstring command_line;
   const DWORD interrupt_kind =
       std::wstring(argv[3]) == L"ctrl-break" ? CTRL_BREAK_EVENT : CTRL_C_EVENT;
+  const bool alone = std::wstring(argv[3]) == L"alone";
   for (int i = 4; i < argc; ++i) command_line += (i > 4 ? L" " : L"") + std::wstring(argv[i]);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
@@ -90,11 +94,13 @@ int wmain(int argc, wchar_t** argv) {
   BOOL started = FALSE;
   for (int attempt = 0; !started && attempt < 4; ++attempt) {
     if (attempt > 0) Sleep(20 * attempt);
-    started = CreateProcessW(argv[4], command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                             nullptr, &startup, &process);
+    started = CreateProcessW(argv[4], command_line.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED,
+                             nullptr, nullptr, &startup, &process);
     if (!started && GetLastError() != ERROR_INTERNAL_ERROR) break;
   }
   if (!started) return 4;
+  if (alone) FreeConsole();
+  ResumeThread(process.hThread);
   std::string report;
   const HANDLE waited[] = {process.hProcess, interrupt};
   if (WaitForMultipleObjects(2, waited, FALSE, INFINITE) == WAIT_OBJECT_0 + 1) {

@@ -29,6 +29,7 @@ class ScratchDrive : public ::testing::Test {
                              "VIQ_TRACE", "COMSPEC"}) {
       env_.Unset(name);
     }
+    env_.Set("VIQ_DOS_CONF", "");  // no DOS emulator configuration of the user's is read
     platform::dos::Reset();
   }
 

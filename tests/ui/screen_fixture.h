@@ -28,17 +28,21 @@ class WatchingBackend final : public platform::backend::Backend {
   explicit WatchingBackend(std::vector<std::vector<uint8_t>>& seen) : seen_(seen) {}
   bool Register() override { return true; }
   bool DisplayIsVga() override { return true; }
-  std::string OpenScreen() override { return ""; }
-  void Pump(bool) override {
-    if (platform::graphics::FrameGeneration() == generation_) return;
-    generation_ = platform::graphics::FrameGeneration();
-    const uint8_t* frame = platform::graphics::Frame();
-    seen_.emplace_back(frame, frame + platform::graphics::kWidth * platform::graphics::kHeight);
+  std::string OpenScreen(const platform::backend::Picture&) override { return ""; }
+  platform::backend::Status Pump(const platform::backend::Picture& picture,
+                                 platform::backend::InputSink&, bool) override {
+    if (picture.generation != generation_) {
+      generation_ = picture.generation;
+      seen_.emplace_back(picture.frame,
+                         picture.frame + platform::backend::kWidth * platform::backend::kHeight);
+    }
+    return platform::backend::Status::Open;
   }
-  platform::mouse::State HostMouse() override { return platform::mouse::Last(); }
   void Sound(unsigned) override {}
   void NoSound() override {}
-  void Sleep(unsigned) override {}
+  platform::backend::Status Sleep(const platform::backend::Picture&, unsigned) override {
+    return platform::backend::Status::Open;
+  }
 
  private:
   std::vector<std::vector<uint8_t>>& seen_;

@@ -1,8 +1,8 @@
 // The sdl backend: a real window that shows the frame, the host mouse and keyboard, and
 // the speaker's beep through the audio device.
 //
-// Sections: key translation (host keys and text to DOS codes), the pointer picture,
-// the beep, and the backend itself (start-up, showing the frame, host events).
+// Sections: host keys (which key a press is), the pointer picture, the beep, and the
+// backend itself (start-up, showing the picture, host events).
 //
 // The programs poll the mouse in tight loops, as they did under DOS. Each poll comes
 // here (Pump); with nothing to show and nothing typed it sleeps on the host's event
@@ -10,155 +10,74 @@
 // The frame is shown only when it or the pointer changed, and at most once per display
 // frame, through SDL's software renderer: one thread and no 3D pipeline.
 //
-// This file is built as the module viq-window.so where the host loads modules (so that
-// only a window loads SDL), else linked into the program (window_module.h).
+// It only shows and reports: what to show comes with each call (backend.h's Picture),
+// host input goes to the caller's InputSink, a closed window comes back as Closed. This
+// file is built as the module viq-window.so where the host loads modules (so that only a
+// window loads SDL), else linked into the program (window_module.h): it includes nothing
+// of the platform but backend.h.
 #include <SDL.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/backend/backend.h"
-#include "platform/backend/window_module.h"
-#include "platform/core/stop.h"
-#include "platform/machine/graphics.h"
-#include "platform/machine/keyboard.h"
-#include "platform/machine/mouse.h"
-#include "platform/machine/script.h"
 
 namespace platform::backend {
 namespace {
 
-constexpr int kWidth = graphics::kWidth;
-constexpr int kHeight = graphics::kHeight;
 constexpr uint64_t kFrameMs = 16;  // one display frame at 60 Hz
 // Longest wait for host events in one poll. Any host event ends the wait at once, and a
 // frame that is due shortens it, so the length costs no response; each wake-up costs a
 // read of the host queue and a round of the program's polling loop.
 constexpr uint32_t kWaitMs = 100;
 
-// --- Key translation --------------------------------------------------------------
+// --- Host keys ---------------------------------------------------------------------
 
-// Code page 437 characters 128-255 as Unicode code points.
-// clang-format off
-constexpr std::array<uint16_t, 128> kCp437High = {
-    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
-    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
-    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
-    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,
-    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,
-    0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
-    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,
-    0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,
-    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
-    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,
-    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
-    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
-    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,
-    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,
-    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
-    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
-};
-// clang-format on
-
-// The code page 437 character of a code point, or nothing where the code page has none.
-std::optional<uint8_t> ToCp437(char32_t code_point) {
-  if (code_point >= 0x20 && code_point < 0x7F) return static_cast<uint8_t>(code_point);
-  for (size_t i = 0; i < kCp437High.size(); ++i) {
-    if (kCp437High[i] == code_point) return static_cast<uint8_t>(0x80 + i);
-  }
-  return std::nullopt;
-}
-
-// Each character of a host text (UTF-8) that code page 437 can show, typed as a key.
-void TypeText(const char* text) {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-  while (*bytes != 0) {
-    char32_t code_point = *bytes;
-    int continuation = 0;
-    if (code_point >= 0xF0) {
-      code_point &= 0x07, continuation = 3;
-    } else if (code_point >= 0xE0) {
-      code_point &= 0x0F, continuation = 2;
-    } else if (code_point >= 0xC0) {
-      code_point &= 0x1F, continuation = 1;
-    } else if (code_point >= 0x80) {
-      ++bytes;  // a stray continuation byte: not a character
-      continue;
-    }
-    ++bytes;
-    bool whole = true;
-    for (int i = 0; i < continuation; ++i) {
-      if ((*bytes & 0xC0) != 0x80) {
-        whole = false;
-        break;
-      }
-      code_point = (code_point << 6) | (*bytes & 0x3F);
-      ++bytes;
-    }
-    if (!whole) continue;
-    if (auto character = ToCp437(code_point)) keyboard::Type(*character);
-  }
-}
-
-struct DosKey {
-  uint8_t ascii;
-  uint8_t scan;
-};
-
-// Keys that bring no text, as the PC's BIOS gives them: the character code (0 for an
-// extended key), the scan code, and the scan code with Ctrl held where that differs.
+// Keys that bring no text, by what they are (the keyboard service gives them their DOS
+// codes).
 struct KeyRow {
   SDL_Keycode sym;
-  uint8_t ascii;
-  uint8_t scan;
-  uint8_t ctrl_scan;
+  Key key;
 };
-using namespace keyboard::scan;
 // clang-format off
 constexpr KeyRow kKeys[] = {
-    {SDLK_ESCAPE, 27, 1, 0},       {SDLK_RETURN, 13, 28, 0},     {SDLK_KP_ENTER, 13, 28, 0},
-    {SDLK_BACKSPACE, 8, 14, 0},    {SDLK_TAB, 9, 15, 0},
-    {SDLK_HOME, 0, kHome, 0},      {SDLK_UP, 0, kUp, 0},         {SDLK_PAGEUP, 0, kPgUp, 0},
-    {SDLK_LEFT, 0, kLeft, kCtrlLeft}, {SDLK_RIGHT, 0, kRight, kCtrlRight},
-    {SDLK_END, 0, kEnd, kCtrlEnd}, {SDLK_DOWN, 0, kDown, 0},     {SDLK_PAGEDOWN, 0, kPgDn, 0},
-    {SDLK_INSERT, 0, kIns, 0},     {SDLK_DELETE, 0, kDel, 0},
-    {SDLK_F11, 0, kF11, 0},        {SDLK_F12, 0, kF12, 0},
+    {SDLK_ESCAPE, Key::Escape},    {SDLK_RETURN, Key::Enter},    {SDLK_KP_ENTER, Key::Enter},
+    {SDLK_BACKSPACE, Key::Backspace}, {SDLK_TAB, Key::Tab},
+    {SDLK_HOME, Key::Home},        {SDLK_UP, Key::Up},           {SDLK_PAGEUP, Key::PageUp},
+    {SDLK_LEFT, Key::Left},        {SDLK_RIGHT, Key::Right},
+    {SDLK_END, Key::End},          {SDLK_DOWN, Key::Down},       {SDLK_PAGEDOWN, Key::PageDown},
+    {SDLK_INSERT, Key::Insert},    {SDLK_DELETE, Key::Delete},
+    {SDLK_F1, Key::F1},   {SDLK_F2, Key::F2},   {SDLK_F3, Key::F3},   {SDLK_F4, Key::F4},
+    {SDLK_F5, Key::F5},   {SDLK_F6, Key::F6},   {SDLK_F7, Key::F7},   {SDLK_F8, Key::F8},
+    {SDLK_F9, Key::F9},   {SDLK_F10, Key::F10}, {SDLK_F11, Key::F11}, {SDLK_F12, Key::F12},
 };
 // The keypad without Num Lock: the cursor block, as on the PC keyboard.
 constexpr KeyRow kKeypad[] = {
-    {SDLK_KP_7, 0, kHome, 0},      {SDLK_KP_8, 0, kUp, 0},       {SDLK_KP_9, 0, kPgUp, 0},
-    {SDLK_KP_4, 0, kLeft, kCtrlLeft}, {SDLK_KP_6, 0, kRight, kCtrlRight},
-    {SDLK_KP_1, 0, kEnd, kCtrlEnd}, {SDLK_KP_2, 0, kDown, 0},    {SDLK_KP_3, 0, kPgDn, 0},
-    {SDLK_KP_0, 0, kIns, 0},       {SDLK_KP_PERIOD, 0, kDel, 0},
+    {SDLK_KP_7, Key::Home},        {SDLK_KP_8, Key::Up},         {SDLK_KP_9, Key::PageUp},
+    {SDLK_KP_4, Key::Left},        {SDLK_KP_6, Key::Right},
+    {SDLK_KP_1, Key::End},         {SDLK_KP_2, Key::Down},       {SDLK_KP_3, Key::PageDown},
+    {SDLK_KP_0, Key::Insert},      {SDLK_KP_PERIOD, Key::Delete},
 };
 // clang-format on
 
-std::optional<DosKey> FindKey(const KeyRow* rows, size_t count, const SDL_Keysym& key) {
-  const bool ctrl = (key.mod & KMOD_CTRL) != 0;
+std::optional<Key> FindKey(const KeyRow* rows, size_t count, SDL_Keycode sym) {
   for (size_t i = 0; i < count; ++i) {
-    const KeyRow& row = rows[i];
-    if (row.sym != key.sym) continue;
-    return DosKey{row.ascii, ctrl && row.ctrl_scan != 0 ? row.ctrl_scan : row.scan};
+    if (rows[i].sym == sym) return rows[i].key;
   }
   return std::nullopt;
 }
 
-// The DOS key of a host key press that brings no text. Printable characters come as
-// text; `brings_text` tells whether the host sends text for this press. For the keypad
-// that decides, not the host's idea of the Num Lock state, which can be stale: so a
-// key is never delivered twice, once as a key and once as text.
-std::optional<DosKey> KeyOfPress(const SDL_Keysym& key, bool brings_text) {
-  if (key.sym == SDLK_TAB && (key.mod & KMOD_SHIFT) != 0) return DosKey{0, 15};  // Shift-Tab
-  if (key.sym >= SDLK_F1 && key.sym <= SDLK_F10) {
-    return DosKey{0, static_cast<uint8_t>(kF1 + (key.sym - SDLK_F1))};
-  }
-  if (auto found = FindKey(kKeys, std::size(kKeys), key)) return found;
-  if (!brings_text) return FindKey(kKeypad, std::size(kKeypad), key);
+// The key of a host key press that brings no text. Printable characters come as text;
+// `brings_text` tells whether the host sends text for this press. For the keypad that
+// decides, not the host's idea of the Num Lock state, which can be stale: so a key is
+// never delivered twice, once as a key and once as text.
+std::optional<Key> KeyOfPress(const SDL_Keysym& key, bool brings_text) {
+  if (auto found = FindKey(kKeys, std::size(kKeys), key.sym)) return found;
+  if (!brings_text) return FindKey(kKeypad, std::size(kKeypad), key.sym);
   return std::nullopt;
 }
 
@@ -213,6 +132,8 @@ struct PointerPicture {
 
 class Sdl final : public Backend {
  public:
+  explicit Sdl(const WindowOptions& options) : options_(options) {}
+
   ~Sdl() override {
     if (beeper_.device != 0) SDL_CloseAudioDevice(beeper_.device);
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
@@ -237,7 +158,7 @@ class Sdl final : public Backend {
     // (SDL_VIDEODRIVER) may be one of those.
     const char* driver = SDL_GetCurrentVideoDriver();
     const std::string name = driver != nullptr ? driver : "";
-    if ((name == "offscreen" || name == "dummy") && std::getenv("SDL_VIDEODRIVER") == nullptr) {
+    if ((name == "offscreen" || name == "dummy") && !options_.driver_chosen) {
       SDL_Quit();
       return false;
     }
@@ -254,7 +175,7 @@ class Sdl final : public Backend {
     return mode.w >= kWidth && mode.h >= kHeight;
   }
 
-  std::string OpenScreen() override {
+  std::string OpenScreen(const Picture& picture) override {
     scale_ = ChooseScale();
     window_ = SDL_CreateWindow("VIQ configuration", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                kWidth * scale_, kHeight * scale_, 0);
@@ -278,20 +199,19 @@ class Sdl final : public Backend {
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
     must_show_ = true;
-    ShowIfDue();
+    ShowIfDue(picture);
     return "";
   }
 
-  void Pump(bool wait) override {
-    if (!registered_) return;
-    ShowIfDue();
-    const bool scripted = script::Active();
+  Status Pump(const Picture& picture, InputSink& sink, bool wait) override {
+    if (!registered_) return Status::Open;
+    ShowIfDue(picture);
     SDL_Event event;
     bool have = false;
     uint32_t timeout_ms = 0;
-    if (wait && !scripted && texture_ != nullptr) {
+    if (wait && !picture.scripted && texture_ != nullptr) {
       timeout_ms = kWaitMs;
-      if (Changed()) {  // a frame is due soon: wake for it
+      if (Changed(picture)) {  // a frame is due soon: wake for it
         const uint64_t since = SDL_GetTicks64() - shown_at_ms_;
         timeout_ms = since >= kFrameMs ? 0 : static_cast<uint32_t>(kFrameMs - since);
         timeout_ms = std::min(timeout_ms, kWaitMs);
@@ -305,15 +225,16 @@ class Sdl final : public Backend {
       have = SDL_PollEvent(&event) != 0;
     }
     while (have) {
+      const Taken taken = Take(event, picture.scripted, sink);
+      if (taken == Taken::Closed) return Status::Closed;
       // A button change ends this round, so that every press and every release is seen
       // by at least one read of the mouse, however quickly they follow each other.
-      if (Take(event, scripted)) break;
+      if (taken == Taken::ButtonChanged) break;
       have = SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
     }
-    ShowIfDue();
+    ShowIfDue(picture);
+    return Status::Open;
   }
-
-  mouse::State HostMouse() override { return host_; }
 
   void Sound(unsigned tone_hz) override {
     OpenAudio();
@@ -326,30 +247,32 @@ class Sdl final : public Backend {
     if (beeper_.device != 0) SDL_PauseAudioDevice(beeper_.device, 1);
   }
 
-  void Sleep(unsigned delay_ms) override {
+  Status Sleep(const Picture& picture, unsigned delay_ms) override {
     // Slept in slices of a display frame, so that an animation drawn between delays is
     // seen step by step and a closed window still ends the program at once.
     const uint64_t end_ms = SDL_GetTicks64() + delay_ms;
     for (;;) {
-      ShowIfDue();
+      ShowIfDue(picture);
       if (registered_) {
         SDL_PumpEvents();
-        if (SDL_HasEvent(SDL_QUIT)) throw Halt{0};
+        if (SDL_HasEvent(SDL_QUIT)) return Status::Closed;
       }
       const uint64_t now_ms = SDL_GetTicks64();
-      if (now_ms >= end_ms) return;
+      if (now_ms >= end_ms) return Status::Open;
       SDL_Delay(static_cast<uint32_t>(std::min<uint64_t>(end_ms - now_ms, kFrameMs)));
     }
   }
 
  private:
+  enum class Taken { Other, ButtonChanged, Closed };
+
   // The host's display as the environment names it, where SDL's displays are Wayland and
   // X, unless SDL_VIDEODRIVER chooses: Wayland (with X as its fallback) or X. False where
   // the environment names none: SDL would try each of its drivers in turn, and the
   // display libraries complain on standard error about what they do not find before SDL
   // falls back on drivers that show nothing. Other hosts' displays need no naming.
-  static bool ChooseVideoDriver() {
-    if (std::getenv("SDL_VIDEODRIVER") != nullptr) return true;
+  bool ChooseVideoDriver() const {
+    if (options_.driver_chosen) return true;
     bool has_wayland = false, has_x = false;
     for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
       const std::string name = SDL_GetVideoDriver(i);
@@ -357,44 +280,43 @@ class Sdl final : public Backend {
       has_x = has_x || name == "x11";
     }
     if (!has_wayland && !has_x) return true;
-    const bool wayland = has_wayland && std::getenv("WAYLAND_DISPLAY") != nullptr;
-    const bool x = has_x && std::getenv("DISPLAY") != nullptr;
+    const bool wayland = has_wayland && options_.wayland_display;
+    const bool x = has_x && options_.x_display;
     if (!wayland && !x) return false;
     SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland && x ? "wayland,x11" : wayland ? "wayland" : "x11");
     return true;
   }
 
-  // VIQ_SCALE when it is a whole number from 1 on; else the largest whole factor at
-  // which the window fits the usable part of the desktop, at least 1.
-  int ChooseScale() {
-    if (const char* text = std::getenv("VIQ_SCALE")) {
-      char* end = nullptr;
-      const long value = std::strtol(text, &end, 10);
-      if (end != text && *end == '\0' && value >= 1 && value <= 16) return static_cast<int>(value);
-    }
+  // The scale the options give; else the largest whole factor at which the window fits
+  // the usable part of the desktop, at least 1.
+  int ChooseScale() const {
+    if (options_.scale >= 1) return options_.scale;
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
     return std::max(1, std::min(usable.w / kWidth, usable.h / kHeight));
   }
 
-  // Handles one host event; true when it changed the mouse buttons.
-  bool Take(const SDL_Event& event, bool scripted) {
+  // Handles one host event, reporting to `sink` what the program takes.
+  Taken Take(const SDL_Event& event, bool scripted, InputSink& sink) {
     switch (event.type) {
       case SDL_QUIT:
-        throw Halt{0};
+        return Taken::Closed;
       case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_CLOSE) throw Halt{0};
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) return Taken::Closed;
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
             event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           must_show_ = true;
         }
-        return false;
+        return Taken::Other;
       case SDL_MOUSEMOTION:
-        if (!scripted) MoveTo(event.motion.x, event.motion.y);
-        return false;
+        if (!scripted) {
+          MoveTo(event.motion.x, event.motion.y);
+          sink.PointerMoved(host_);
+        }
+        return Taken::Other;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
-        if (scripted) return false;
+        if (scripted) return Taken::Other;
         MoveTo(event.button.x, event.button.y);
         const uint16_t bit = event.button.button == SDL_BUTTON_LEFT     ? 1
                              : event.button.button == SDL_BUTTON_RIGHT  ? 2
@@ -406,25 +328,28 @@ class Sdl final : public Backend {
         } else {
           host_.buttons &= static_cast<uint16_t>(~bit);
         }
-        return host_.buttons != before;
+        sink.PointerMoved(host_);
+        return host_.buttons != before ? Taken::ButtonChanged : Taken::Other;
       }
       case SDL_KEYDOWN:
         if (!scripted) {
           if (auto key = KeyOfPress(event.key.keysym, TextFollows())) {
-            // The PC keyboard's BIOS ignores a held Ins: only its press toggles the
-            // Insert state and types the key, its repeats do nothing.
-            const bool held_ins = key->ascii == 0 && key->scan == kIns && event.key.repeat != 0;
-            if (!held_ins) keyboard::Type(key->ascii, key->scan);
+            KeyPress press;
+            press.key = *key;
+            press.shift = (event.key.keysym.mod & KMOD_SHIFT) != 0;
+            press.ctrl = (event.key.keysym.mod & KMOD_CTRL) != 0;
+            press.repeat = event.key.repeat != 0;
+            sink.KeyPressed(press);
           }
         }
-        return false;
+        return Taken::Other;
       case SDL_TEXTINPUT:
         // Alt with a letter is an extended key on the PC, never the letter; the programs
         // have none, so it types nothing. (AltGr, the right Alt, does type its text.)
-        if (!scripted && (SDL_GetModState() & KMOD_LALT) == 0) TypeText(event.text.text);
-        return false;
+        if (!scripted && (SDL_GetModState() & KMOD_LALT) == 0) sink.TextTyped(event.text.text);
+        return Taken::Other;
       default:
-        return false;
+        return Taken::Other;
     }
   }
 
@@ -442,45 +367,42 @@ class Sdl final : public Backend {
 
   // Where the pointer stands on the picture: the driver follows the host pointer by
   // itself; a script moves it only when the program reads it.
-  PointerPicture Pointer() const {
+  PointerPicture PointerOf(const Picture& picture) const {
     PointerPicture pointer;
-    pointer.visible = mouse::Visible();
+    pointer.visible = picture.pointer_visible;
     if (!pointer.visible) return pointer;  // a hidden pointer moves nothing on the screen
-    const mouse::State state = script::Active() ? mouse::Last() : host_;
-    pointer.x = state.x;
-    pointer.y = state.y;
+    pointer.x = picture.scripted ? picture.pointer_x : host_.x;
+    pointer.y = picture.scripted ? picture.pointer_y : host_.y;
     return pointer;
   }
 
-  bool Changed() const {
-    return texture_ != nullptr && (must_show_ || graphics::FrameGeneration() != shown_generation_ ||
-                                   !(Pointer() == shown_pointer_));
+  bool Changed(const Picture& picture) const {
+    return texture_ != nullptr && (must_show_ || picture.generation != shown_generation_ ||
+                                   !(PointerOf(picture) == shown_pointer_));
   }
 
-  // Shows the frame when it or the pointer changed and a display frame has passed.
-  void ShowIfDue() {
-    if (!Changed()) return;
+  // Shows the picture when it or the pointer changed and a display frame has passed.
+  void ShowIfDue(const Picture& picture) {
+    if (!Changed(picture)) return;
     const uint64_t now_ms = SDL_GetTicks64();
     if (!must_show_ && now_ms - shown_at_ms_ < kFrameMs) return;
-    Show();
+    Show(picture);
     shown_at_ms_ = now_ms;
   }
 
-  void Show() {
-    const uint64_t generation = graphics::FrameGeneration();
-    const PointerPicture pointer = Pointer();
+  void Show(const Picture& picture) {
+    const PointerPicture pointer = PointerOf(picture);
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
     std::array<Uint32, 16> colours;
     for (int i = 0; i < 16; ++i) {
-      const graphics::Rgb rgb = graphics::DisplayedColour(static_cast<uint8_t>(i));
+      const Colour& rgb = picture.colours[i];
       colours[i] = 0xFF000000u | (Uint32{rgb.r} << 16) | (Uint32{rgb.g} << 8) | rgb.b;
     }
-    const uint8_t* frame = graphics::Frame();
     for (int y = 0; y < kHeight; ++y) {
       auto* row = reinterpret_cast<Uint32*>(static_cast<uint8_t*>(pixels) + y * pitch);
-      const uint8_t* source = frame + y * kWidth;
+      const uint8_t* source = picture.frame + y * kWidth;
       for (int x = 0; x < kWidth; ++x) row[x] = colours[source[x] & 0x0F];
     }
     if (pointer.visible) {
@@ -499,7 +421,7 @@ class Sdl final : public Backend {
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
-    shown_generation_ = generation;
+    shown_generation_ = picture.generation;
     shown_pointer_ = pointer;
     must_show_ = false;
   }
@@ -524,13 +446,14 @@ class Sdl final : public Backend {
     beeper_.device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, 0);
   }
 
+  WindowOptions options_;
   bool registered_ = false;  // SDL is initialised
   std::string problem_;      // why Register failed, where it is not the missing display
   int scale_ = 1;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
-  mouse::State host_;  // the driver's reset position until the host pointer moves
+  Pointer host_;  // the driver's reset position until the host pointer moves
   bool must_show_ = false;
   uint64_t shown_generation_ = 0;
   PointerPicture shown_pointer_;
@@ -540,8 +463,8 @@ class Sdl final : public Backend {
 
 }  // namespace
 
-std::unique_ptr<Backend> MakeSdlWindow() {
-  return std::make_unique<Sdl>();
+std::unique_ptr<Backend> MakeSdlWindow(const WindowOptions& options) {
+  return std::make_unique<Sdl>(options);
 }
 
 }  // namespace platform::backend

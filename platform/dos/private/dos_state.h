@@ -23,6 +23,8 @@ struct Drive {
   bool mapped = false;
   std::string host_root;
   std::vector<std::string> current;
+  DriveOrigin origin = DriveOrigin::HostDefault;
+  std::string origin_place;  // the variable, or the mount line's "FILE:LINE"
 };
 
 // The host side of one open DOS handle. Text reading goes through `buffer`: the host
@@ -79,7 +81,8 @@ struct State {
   std::vector<std::unique_ptr<OpenFile>> files;  // handle = index + kFirstHandle
   std::vector<Fault> faults;
   std::array<unsigned, kOpCount> calls{};
-  bool getmem_fault_set = false;  // VIQ_FAULT held getmem, so Reset must clear it
+  std::vector<std::string> drive_notes;  // for people, found while mapping the drives
+  bool getmem_fault_set = false;         // VIQ_FAULT held getmem, so Reset must clear it
   NotedCall call;
 };
 
@@ -98,6 +101,11 @@ ComponentName DosComponent(const std::string& typed);
 // Whether DOS sees a host entry of this name: a valid 8.3 name as it stands (in any
 // case) and no device. Entries with other names do not exist for DOS.
 bool VisibleToDos(const std::string& host_name);
+// Why a new entry of the DOS name `name` in the host directory `dir` would not be the
+// entry DOS then sees, or "" when it would be: a byte the DOS emulator cannot reach in a
+// name, or a generated name (PROGRA~1) under which the emulator already shows a host
+// entry of that directory that has no 8.3 name ("Program Files").
+std::string NotMadeBecause(const std::string& dir, const std::string& name);
 
 // A DOS name resolved against the drives. `error` is 0 when every directory on the way
 // exists (and stays inside the drive); the final component may still be missing.
@@ -109,6 +117,10 @@ struct Resolved {
   bool unnamed = false;  // the final component is no name DOS can create (invalid, device)
   std::vector<std::string> names;  // the host entry names walked, from the drive's root
   host::Entry info;                // of the final component when it exists (links followed)
+  // Why the name is refused although DOS could spell it, in words for the run-time
+  // error's line: two host entries that are this one DOS name (error 5), or a new name
+  // the DOS emulator would not show as made (unnamed).
+  std::string refusal;
 };
 
 // Resolves `name` (cut at a NUL byte, as DOS reads an ASCIIZ name).

@@ -65,8 +65,18 @@ std::string CurrentDirectory() {
   return current.value_or("/");
 }
 
+std::string MakeWritableWords(const std::string& path) {
+  std::string quoted = "'";
+  for (char c : path) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return "chmod u+w " + quoted + "'";
+}
+
 std::vector<std::pair<int, std::string>> DefaultDrives() {
   return {{2, "/"}};  // the whole host is drive C:
+}
+
+std::string DefaultDrivesInWords() {
+  return "C: is / (the whole host)";
 }
 
 }  // namespace platform::host

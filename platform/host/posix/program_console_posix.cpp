@@ -1,5 +1,5 @@
-// The windowed program's standard streams on POSIX hosts: a program always has the
-// streams its parent gave it, so there is nothing to connect.
+// The program's console on POSIX hosts: a program always has the streams its parent gave
+// it, so there is nothing to connect, and a terminal stays when its program ends.
 #include "platform/host/program_console.h"
 
 namespace platform::host {
@@ -11,5 +11,7 @@ bool StandardErrorIsLost() {
 }
 
 void ShowWhereStandardErrorIsLost(const std::string&, const std::string&) {}
+
+void WaitForKeyWhereConsoleClosesWithProgram() {}
 
 }  // namespace platform::host

@@ -189,4 +189,13 @@ std::vector<std::pair<int, std::string>> DefaultDrives() {
   return drives;
 }
 
+std::string DefaultDrivesInWords() {
+  return "the drives are Windows' own (C: is C:\\, D: is D:\\, ...)";
+}
+
+std::string MakeWritableWords(const std::string& path) {
+  return "clear Read-only in the Properties of " + path + " (or attrib -r \"" + path +
+         "\" at a command prompt)";
+}
+
 }  // namespace platform::host

@@ -4,12 +4,17 @@
 // gives it handles as a console program would get them. The missing ones are taken from
 // the console of the parent (AttachConsole(ATTACH_PARENT_PROCESS)); the given ones are
 // never replaced, so that a file or a pipe gets exactly the bytes it got before.
+//
+// A console program started from Explorer gets a console of its own, which closes when
+// the program ends: after a failure it asks for a key first, so that its report can be
+// read.
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 
 #include "platform/host/program_console.h"
 #include "platform/host/windows/wide_text_windows.h"
@@ -91,6 +96,42 @@ void UseParentConsoleForMissingStreams() {
 
 bool StandardErrorIsLost() {
   return error_lost;
+}
+
+void WaitForKeyWhereConsoleClosesWithProgram() {
+  // The only process on its console: nobody started it from a console that stays (a
+  // command prompt is on the console of the programs it starts).
+  DWORD processes[2];
+  if (GetConsoleProcessList(processes, 2) != 1) return;
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+  DWORD mode = 0;
+  if (!GetConsoleMode(input, &mode) || !GetConsoleMode(error, &mode)) return;
+  std::fflush(stdout);
+  std::fflush(stderr);
+  const wchar_t kAsk[] = L"Press any key to close this window.";
+  DWORD written = 0;
+  WriteConsoleW(error, kAsk, static_cast<DWORD>(std::size(kAsk) - 1), &written, nullptr);
+  // A key typed before the question does not answer it.
+  FlushConsoleInputBuffer(input);
+  INPUT_RECORD record{};
+  DWORD got = 0;
+  while (ReadConsoleInputW(input, &record, 1, &got) && got == 1) {
+    if (record.EventType != KEY_EVENT || !record.Event.KeyEvent.bKeyDown) continue;
+    switch (record.Event.KeyEvent.wVirtualKeyCode) {
+      case VK_SHIFT:
+      case VK_CONTROL:
+      case VK_MENU:
+      case VK_CAPITAL:
+      case VK_NUMLOCK:
+      case VK_SCROLL:
+      case VK_LWIN:
+      case VK_RWIN:
+        continue;  // held with a key, not pressed as one
+    }
+    break;
+  }
+  WriteConsoleW(error, L"\r\n", 2, &written, nullptr);
 }
 
 void ShowWhereStandardErrorIsLost(const std::string& title, const std::string& text) {

@@ -1,0 +1,21 @@
+// The display: between the machine's services and the backend of this run. It hands the
+// backend what to show (the frame and its colours from graphics, the pointer from the
+// mouse, whether a script drives) and takes the host input the backend reports (to the
+// mouse and the keyboard). A window the user closes ends the program here, as a normal
+// end: a platform::Halt with exit code 0, nothing written.
+#pragma once
+
+#include <string>
+
+namespace platform::display {
+
+// Opens the backend's screen showing the picture: "" on success, else the backend's
+// error text.
+std::string OpenScreen();
+// At every input read: the picture shown when it changed, host input taken. With `wait`
+// the backend may wait a few milliseconds for host events.
+void Pump(bool wait);
+// Waits `delay_ms` of real time (headless: none), the picture still shown.
+void Sleep(unsigned delay_ms);
+
+}  // namespace platform::display
