@@ -362,8 +362,22 @@ Resolved ResolveEntry(const std::string& name) {
     result.unnamed = true;
     return result;
   }
-  const std::optional<std::string> entry = FindEntry(dir.host, part.name);
+  std::vector<std::string> same_name;
+  const std::optional<std::string> entry = FindEntry(dir.host, part.name, same_name);
+  if (!same_name.empty()) {
+    result.error = 5;  // which of the two is meant cannot be told, as for any other call
+    result.refusal = SameNameWords(dir.host, same_name);
+    return result;
+  }
   const std::string dos_name = entry ? *entry : text::AsciiUpper(part.name);
+  if (!entry) {
+    // A new entry: made only where DOS then sees it under the name it was made by.
+    result.refusal = NotMadeBecause(dir.host, dos_name);
+    if (!result.refusal.empty()) {
+      result.unnamed = true;
+      return result;
+    }
+  }
   result.names.push_back(dos_name);
   result.host = Join(dir.host, host::HostSpelling(dos_name));
   // The entry itself: a link is reported as a link, wherever it leads.
