@@ -5,6 +5,7 @@
 #include "config/archiver_editor.h"
 #include "config/archiver_pages.h"
 #include "config/program_state.h"
+#include "config/stale_view.h"
 #include "platform/dos/dos.h"
 #include "platform/machine/graphics.h"
 #include "product/archiver_list.h"
@@ -127,8 +128,12 @@ void AddAnExtension() {
     DrawArchiverEditor();
     return;
   }
-  product::AddArchiver(program.ProgramDir, program.MarkerPosition, program.ArchiverTable, extension,
-                       extract_command, create_command);
+  if (!ChangeArchiverPair([&] {
+        product::AddArchiver(program.ProgramDir, program.MarkerPosition, program.ArchiverTable,
+                             extension, extract_command, create_command);
+      })) {
+    return;
+  }
   DrawArchiverEditor();
 }
 

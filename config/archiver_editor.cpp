@@ -7,6 +7,7 @@
 
 #include "config/archiver_add.h"
 #include "config/program_state.h"
+#include "config/stale_view.h"
 #include "platform/machine/graphics.h"
 #include "product/archiver_list.h"
 #include "ui/button.h"
@@ -37,6 +38,7 @@ bool Within(uint16_t value, int low, int high) {
 
 // The list, the buttons and the NOTE: what every change and every stray click leaves.
 void DrawArchiverList() {
+  NoteArchiverListSeen();  // before the reading: a change after it is a change
   program.ArchiverTable =
       product::ReadExtensionTable(ProgramFile(product::kProgramFileName), program.MarkerPosition);
   ui::HidePointer();
@@ -78,9 +80,11 @@ void DeleteAnExtension() {
   gfx::SetFillSolid(3);
   gfx::Bar(200, 100, 580, 150);
   ui::ShowPointer();
-  if (picked) {
-    product::DeleteArchiver(program.ProgramDir, program.MarkerPosition, program.ArchiverTable,
-                            (pointer.y - kPickY) / kRowStep);
+  if (picked && !ChangeArchiverPair([&] {
+        product::DeleteArchiver(program.ProgramDir, program.MarkerPosition, program.ArchiverTable,
+                                (pointer.y - kPickY) / kRowStep);
+      })) {
+    return;
   }
   DrawArchiverList();
 }

@@ -5,6 +5,7 @@
 #include "config/association_pages.h"
 #include "config/association_prompt.h"
 #include "config/program_state.h"
+#include "config/stale_view.h"
 #include "config/text_lines.h"
 #include "platform/machine/graphics.h"
 #include "product/association_list.h"
@@ -67,7 +68,10 @@ void DeleteOrChangeDefault() {
   if (kDelete.Contains(pointer.x, pointer.y)) {
     kDelete.Press();
     CloseAssociationList();
-    product::ReplaceLineOne(program.ProgramDir, product::kNoViewer);
+    if (!ChangeAssociationList(
+            [] { product::ReplaceLineOne(program.ProgramDir, product::kNoViewer); })) {
+      return;
+    }
     DrawAssociationEditor();
     return;
   }

@@ -9,6 +9,7 @@
 #include "config/association_pages.h"
 #include "config/association_prompt.h"
 #include "config/program_state.h"
+#include "config/stale_view.h"
 #include "platform/core/text.h"
 #include "platform/machine/graphics.h"
 #include "platform/machine/keyboard.h"
@@ -104,7 +105,7 @@ void DeleteAssociation() {
     return;
   }
   CloseAssociationList();
-  product::DeleteLine(program.ProgramDir, line);
+  if (!ChangeAssociationList([&] { product::DeleteLine(program.ProgramDir, line); })) return;
   DrawAssociationEditor();
 }
 

@@ -2,8 +2,10 @@
 
 #include "config/association_buttons.h"
 #include "config/program_state.h"
+#include "config/stale_view.h"
 #include "platform/machine/graphics.h"
 #include "product/association_list.h"
+#include "product/list_lock.h"
 #include "ui/button.h"
 #include "ui/message_box.h"
 #include "ui/panel.h"
@@ -25,9 +27,36 @@ constexpr size_t kLinesPerPage = 28;
 namespace button = association_buttons;
 
 void OpenList() {
+  NoteAssociationListSeen();  // before the reading: a change after it is a change
   program.Visit.List = dos::Open(ProgramFile(product::kAssociationListName), dos::Access::Read);
   program.Visit.ListOpen = true;
   program.Visit.PageStarts.assign(1, 0);
+}
+
+// After a page is drawn: where the next page begins, whether lines follow, and the list
+// closed again. It stays closed while the user looks at the page, so that another
+// program's rewrite can replace it (a host that keeps open files from being replaced,
+// Windows, would refuse that rename).
+void PageDrawn() {
+  program.Visit.More = !dos::EndOfFile(program.Visit.List);
+  program.Visit.NextPageAt = dos::FilePos(program.Visit.List);
+  CloseAssociationList();
+}
+
+// Opens the list again for another page at `position`; false when it is no longer the list
+// the pages were read from (the caller then shows it again from its first page).
+bool ReopenAt(uint32_t position) {
+  const std::string name = ProgramFile(product::kAssociationListName);
+  if (dos::VersionOf(name) != program.AssociationListSeen) return false;
+  program.Visit.List = dos::Open(name, dos::Access::Read);
+  program.Visit.ListOpen = true;
+  dos::Seek(program.Visit.List, position);
+  return true;
+}
+
+// Whether the open list has a line after the last one read.
+bool MoreInFile() {
+  return !dos::EndOfFile(program.Visit.List);
 }
 
 // The page that `PageStart` shows, counted from 0.
@@ -46,7 +75,7 @@ void DrawDefaultViewer() {
 // Rows from height `y` on while they fit and the list has lines; each counts as shown.
 void DrawRows(int y) {
   gfx::SetColour(1);
-  while (y < kRowsEnd && MoreAssociationLines()) {
+  while (y < kRowsEnd && MoreInFile()) {
     const std::string line = dos::ReadLine(program.Visit.List);
     gfx::OutTextXY(40, y, product::DisplayedExtension(line));
     gfx::OutTextXY(80, y, product::DisplayedProgram(line));
@@ -82,7 +111,7 @@ void CloseAssociationList() {
 }
 
 bool MoreAssociationLines() {
-  return !dos::EndOfFile(program.Visit.List);
+  return program.Visit.More;
 }
 
 void DrawAssociationEditor() {
@@ -96,8 +125,14 @@ void DrawAssociationEditor() {
   gfx::SetColour(15);
   gfx::OutTextXY(35, 60, "Current Associations :");
 
-  OpenList();
-  DrawFirstPage();
+  {
+    // A page is read under the installation's lock: a rewrite by another program waits
+    // for it (a host that keeps open files from being replaced would refuse the rename).
+    const product::ListLock lock(program.ProgramDir, ProgramFile(product::kAssociationListName));
+    OpenList();
+    DrawFirstPage();
+    PageDrawn();
+  }
   if (MoreAssociationLines()) button::kPgDn.Draw();
   ui::ShowPointer();
 
@@ -113,13 +148,27 @@ void DrawAssociationEditor() {
 
 void NextAssociationPage() {
   button::kPgDn.Press();
-  ui::HidePointer();
-  program.Visit.PageStart += kLinesPerPage;
-  std::vector<uint32_t>& starts = program.Visit.PageStarts;
-  if (starts.size() == PageIndex()) starts.push_back(dos::FilePos(program.Visit.List));
-  ClearPageArea();
-  program.Visit.RowsShown = 0;
-  DrawRows(kPageTopY);
+  bool as_seen = false;
+  {
+    const product::ListLock lock(program.ProgramDir, ProgramFile(product::kAssociationListName));
+    as_seen = ReopenAt(program.Visit.NextPageAt);
+    if (as_seen) {
+      ui::HidePointer();
+      program.Visit.PageStart += kLinesPerPage;
+      std::vector<uint32_t>& starts = program.Visit.PageStarts;
+      if (starts.size() == PageIndex()) starts.push_back(program.Visit.NextPageAt);
+      ClearPageArea();
+      program.Visit.RowsShown = 0;
+      DrawRows(kPageTopY);
+      PageDrawn();
+    }
+  }
+  if (!as_seen) {
+    // The lock is given up before the user is asked to read the message.
+    DrawAssociationEditor();
+    TellListChanged();
+    return;
+  }
   if (MoreAssociationLines()) button::kPgDn.Draw();
   button::kPgUp.Draw();
   ui::ShowPointer();
@@ -127,15 +176,28 @@ void NextAssociationPage() {
 
 void PreviousAssociationPage() {
   button::kPgUp.Press();
-  ui::HidePointer();
-  ClearPageArea();
-  program.Visit.PageStart -= kLinesPerPage;
-  dos::Seek(program.Visit.List, program.Visit.PageStarts[PageIndex()]);
-  if (program.Visit.PageStart == 1) {
-    DrawFirstPage();
-  } else {
-    program.Visit.RowsShown = 0;
-    DrawRows(kPageTopY);
+  bool as_seen = false;
+  {
+    const product::ListLock lock(program.ProgramDir, ProgramFile(product::kAssociationListName));
+    const size_t start = program.Visit.PageStart - kLinesPerPage;
+    as_seen = ReopenAt(program.Visit.PageStarts[(start - 1) / kLinesPerPage]);
+    if (as_seen) {
+      ui::HidePointer();
+      ClearPageArea();
+      program.Visit.PageStart = start;
+      if (program.Visit.PageStart == 1) {
+        DrawFirstPage();
+      } else {
+        program.Visit.RowsShown = 0;
+        DrawRows(kPageTopY);
+      }
+      PageDrawn();
+    }
+  }
+  if (!as_seen) {
+    DrawAssociationEditor();
+    TellListChanged();
+    return;
   }
   if (MoreAssociationLines()) button::kPgDn.Draw();
   if (program.Visit.PageStart > 1) button::kPgUp.Draw();

@@ -5,6 +5,7 @@
 
 #include "config/association_pages.h"
 #include "config/program_state.h"
+#include "config/stale_view.h"
 #include "config/text_lines.h"
 #include "platform/dos/dos.h"
 #include "platform/machine/graphics.h"
@@ -111,11 +112,14 @@ void AssociationProgramPrompt() {
   }
   if (line) {
     CloseAssociationList();
-    if (visit.ChangeMode) {
-      product::ReplaceLineOne(program.ProgramDir, *line);
-    } else {
-      product::AppendLine(program.ProgramDir, product::AssociationLine(visit.Extension, *line));
-    }
+    const bool made = ChangeAssociationList([&] {
+      if (visit.ChangeMode) {
+        product::ReplaceLineOne(program.ProgramDir, *line);
+      } else {
+        product::AppendLine(program.ProgramDir, product::AssociationLine(visit.Extension, *line));
+      }
+    });
+    if (!made) return;
   }
   DrawAssociationEditor();
 }

@@ -37,11 +37,11 @@ const platform::command_line::ProgramInfo kVIQCFG{
         "Without a display, VIQ_VIDEO=headless VIQ_SCRIPT=FILE plays a script with no window.\n"
         "\n"
         "Exit codes: 0 after a normal run; N after \"Runtime error N at SSSS:OOOO.\" (2 file\n"
-        "not found, 3 path not found, 5 access denied, 100 read error, 101 write error or\n"
-        "disk full, 103 file not open, 203 out of memory), which a line in words follows:\n"
-        "the file, what failed and what to do; 1 for a damaged VIQ.PRG; 2 for a wrong\n"
-        "command line, script or VIQ_ value (said at once); 120 when a script ends while\n"
-        "input is awaited.\n" +
+        "not found, 3 path not found, 5 access denied, 33 another program is changing the\n"
+        "lists, 100 read error, 101 write error or disk full, 103 file not open, 203 out of\n"
+        "memory), which a line in words follows: the file, what failed and what to do; 1\n"
+        "for a damaged VIQ.PRG; 2 for a wrong command line, script or VIQ_ value (said at\n"
+        "once); 120 when a script ends while input is awaited.\n" +
         platform::program::DrivesHelp(),
     .flags = {"--desktop"},
     .arguments_at_most = 1};

@@ -2,10 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "config/association_pages.h"
+#include "platform/dos/dos.h"
 #include "product/extension_table.h"
 
 namespace config {
@@ -25,6 +27,9 @@ struct ProgramState {
   // The archiver editor's table as its list last showed it, read afresh from VIQ.PRG at
   // every drawing of the list; nothing of it is kept from one visit to the next.
   product::ExtensionTable ArchiverTable;
+  // The versions of the lists as the editors last read them (config/stale_view.h).
+  std::optional<platform::dos::FileVersion> AssociationListSeen;
+  std::optional<platform::dos::FileVersion> ArchiverListSeen;
   // Started with no directory: the drives looked at for an installation ("C:"), for the
   // words when none was found.
   std::vector<std::string> SearchedDrives;

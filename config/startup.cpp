@@ -8,6 +8,7 @@
 #include "platform/machine/graphics.h"
 #include "platform/program/process.h"
 #include "product/patch_points.h"
+#include "product/redo_record.h"
 #include "product/settings_bytes.h"
 #include "ui/palette.h"
 #include "ui/panel.h"
@@ -90,6 +91,13 @@ void Main() {
   const product::PatchPointPositions positions = product::FindPatchPoints(ProgramFile("VIQ.PRG"));
   program.MarkerPosition = positions.marker_position;
   program.DelayPosition = positions.delay_position;
+  // A change of the archivers that an earlier run left between its two files is completed
+  // before anything else (product/redo_record.h).
+  const product::RedoOutcome redo =
+      product::CompletePendingChange(program.ProgramDir, program.MarkerPosition);
+  if (redo != product::RedoOutcome::None) {
+    platform::process::WriteHint(product::RedoWords(redo, program.ProgramDir));
+  }
 
   MenuLoop();
 }

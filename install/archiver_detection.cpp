@@ -3,10 +3,16 @@
 #include <vector>
 
 #include "install/installer_state.h"
+#include "install/list_backups.h"
 #include "install/slot_writes.h"
 #include "platform/dos/dos.h"
+#include "platform/program/process.h"
+#include "product/archiver_list.h"
 #include "product/association_list.h"
+#include "product/list_lock.h"
 #include "product/list_rewrite.h"
+#include "product/patch_points.h"
+#include "product/redo_record.h"
 
 namespace install {
 
@@ -24,14 +30,17 @@ void Stamp(dos::File file) {
 // A list is written whole into VIQ.TMP and then renamed over its name in one step, so
 // that a failure part of the way never leaves a list cut short (on a second installation
 // the old list stays until the new one is complete). The scratch file carries the
-// distribution's date, which the rename keeps.
-void WriteWholeList(const std::string& name, const std::vector<std::string>& lines) {
+// distribution's date, which the rename keeps. The old list is kept as its backup first;
+// where that fails, the old list stays and the new one is not written (false).
+bool WriteWholeList(const std::string& name, const std::vector<std::string>& lines) {
+  if (!KeepOldList(name)) return false;
   product::ReplaceThroughScratch(State.TargetDir + product::kScratchName, State.TargetDir + name,
                                  [&](dos::File list) {
                                    for (const std::string& line : lines)
                                      product::WriteListLine(list, line);
                                    Stamp(list);
                                  });
+  return true;
 }
 
 }  // namespace
@@ -73,6 +82,10 @@ std::string AssociationLine(const KnownArchiver& archiver, const std::string& fo
 }
 
 void WriteDefaults() {
+  // One writer at a time (held already for the whole installation; a caller of its own
+  // takes it here): a VIQCFG working on this installation meanwhile waits, or stops with
+  // words, rather than having its change mixed with these lists.
+  const product::ListLock lock(State.TargetDir, State.TargetDir);
   std::vector<std::string> view = {State.DefaultViewer};
   if (State.ArchiveDir.empty()) {
     WriteWholeList("VIQ_VIEW.DAT", view);
@@ -90,8 +103,38 @@ void WriteDefaults() {
     extensions += archiver.code;
   }
   WriteWholeList("VIQ_VIEW.DAT", view);
-  WriteWholeList("VIQ_ARCH.DAT", arch);
-  if (!extensions.empty()) WriteExtensionTable(extensions);
+  if (extensions.empty()) {
+    WriteWholeList("VIQ_ARCH.DAT", arch);
+    return;
+  }
+  // The list and the table replace an earlier installation's pair: no order of the two
+  // writes keeps a pairing in between, so the whole change is recorded first and the next
+  // start completes it if this run ends before the table is written (product/redo_record.h).
+  product::PairChange change;
+  change.marker_position = State.MarkerPosition;
+  change.table = product::MakeExtensionTable(extensions);
+  change.lines = arch;
+  product::WriteRedoRecord(State.TargetDir, change);
+  // An old list that cannot be kept aside stays, with its table: nothing to complete.
+  if (!WriteWholeList("VIQ_ARCH.DAT", arch)) {
+    product::RemoveRedoRecord(State.TargetDir);
+    return;
+  }
+  const size_t reported = State.Failures.size();
+  WriteExtensionTable(extensions);
+  // A table that could not be written is reported and the run goes on; the record stays
+  // for the next start.
+  if (State.Failures.size() == reported) product::RemoveRedoRecord(State.TargetDir);
+}
+
+void CompletePendingArchiverChange() {
+  if (!dos::FileExists(State.TargetDir + product::kRedoRecordName)) return;
+  const std::string prg = State.TargetDir + product::kProgramFileName;
+  const uint32_t marker = dos::FileExists(prg) ? product::FindMarkerPosition(prg) : 0;
+  const product::RedoOutcome redo = product::CompletePendingChange(State.TargetDir, marker);
+  if (redo != product::RedoOutcome::None) {
+    platform::process::WriteHint(product::RedoWords(redo, State.TargetDir));
+  }
 }
 
 }  // namespace install

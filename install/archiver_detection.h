@@ -29,6 +29,11 @@ std::string AssociationLine(const KnownArchiver& archiver, const std::string& fo
 // Writes VIQ_VIEW.DAT (State.DefaultViewer, then the archivers found) and, when
 // State.ArchiveDir is not empty, VIQ_ARCH.DAT and the extension table of the archivers
 // found, into State.TargetDir (the current directory). Both files get DistributionStamp.
+// All under the installation's lock; the archiver pair through the redo record.
 void WriteDefaults();
+
+// Completes a change of the archiver pair that an earlier run left unfinished in
+// State.TargetDir (product/redo_record.h), saying so on standard error.
+void CompletePendingArchiverChange();
 
 }  // namespace install

@@ -52,9 +52,9 @@ constexpr const char* kDefaultViewerPage[] = {
     "",
 };
 
-// A refused answer (of either page): its notice on a page of its own, two bells, and a
-// wait for Enter.
-void RefuseAnswer(const char* notice) {
+// A refused answer (of either page): its notice on a page of its own, two bells, and a wait for
+// Enter.
+void RefuseAnswer(const std::string& notice) {
   console::ClearScreen();
   console::WriteLine();
   console::Write(notice);
@@ -64,13 +64,26 @@ void RefuseAnswer(const char* notice) {
   console::ReadLine();
 }
 
+// The refusal of an answer that is no DOS text, or nothing: a letter code page 437 has no
+// form of would make a name that is not the typed one; a control code is no text.
+std::optional<std::string> LetterRefusal(const console::Answer& answer) {
+  if (answer.not_text) {
+    return "    No text in the terminal's character set, try again     PRESS ENTER";
+  }
+  if (!answer.foreign.empty()) {
+    return "    " + answer.foreign + ": DOS has no such letter, try again     PRESS ENTER";
+  }
+  // A control code would go into every archiver line and association written, and a NUL
+  // would end a DOS name early.
+  if (HasControlCharacter(answer.text)) {
+    return "    Control characters are not allowed, try again     PRESS ENTER";
+  }
+  return std::nullopt;
+}
+
 // The viewer for one answer, or nothing when the answer is refused.
 std::optional<std::string> ViewerOfAnswer(const std::string& answer) {
   if (answer.empty()) return "NOTHING";
-  if (HasControlCharacter(answer)) {
-    RefuseAnswer("    Control characters are not allowed, try again     PRESS ENTER");
-    return std::nullopt;
-  }
   if (answer == "4DOSLIST") {
     std::string comspec = platform::process::GetEnv("COMSPEC").value_or("");
     if (comspec.find("4DOS") != std::string::npos) return product::FourDosViewer(comspec, false);
@@ -89,10 +102,13 @@ void ArchiveDirectoryPage() {
     console::ClearScreen();
     for (const char* line : kArchiveDirectoryPage) console::WriteLine(line);
     console::Write("     Directory : ");
-    State.ArchiveDir = Cut255(console::ReadLine());
-    // A control code would go into every archiver line and association written.
-    if (!HasControlCharacter(State.ArchiveDir)) return;
-    RefuseAnswer("    Control characters are not allowed, try again     PRESS ENTER");
+    const console::Answer answer = console::ReadAnswer();
+    const std::optional<std::string> refusal = LetterRefusal(answer);
+    if (!refusal) {
+      State.ArchiveDir = Cut255(answer.text);
+      return;
+    }
+    RefuseAnswer(*refusal);
   }
 }
 
@@ -102,7 +118,12 @@ void DefaultViewerPage() {
     console::ClearScreen();
     for (const char* line : kDefaultViewerPage) console::WriteLine(line);
     console::Write("     PATH : ");
-    std::optional<std::string> viewer = ViewerOfAnswer(Cut255(console::ReadLine()));
+    const console::Answer answer = console::ReadAnswer();
+    if (const std::optional<std::string> refusal = LetterRefusal(answer)) {
+      RefuseAnswer(*refusal);
+      continue;
+    }
+    std::optional<std::string> viewer = ViewerOfAnswer(Cut255(answer.text));
     if (viewer) {
       State.DefaultViewer = *viewer;
       return;

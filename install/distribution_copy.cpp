@@ -68,7 +68,7 @@ void CopyDistributionFile(const std::string& name) {
   const std::string scratch_name = State.TargetDir + ScratchName(name);
   const bool replacing = dos::FileExists(target_name);
   dos::File scratch;
-  if (dos::Try([&] { scratch = dos::CreateScratch(scratch_name); }) != 0) {
+  if (dos::Try([&] { scratch = dos::CreateNew(scratch_name); }) != 0) {
     dos::Try([&] { dos::Close(source); });
     ReportFailure(failure);
     return;

@@ -2,16 +2,22 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "install/archiver_detection.h"
 #include "install/default_viewer.h"
 #include "install/distribution_copy.h"
 #include "install/installer_state.h"
+#include "install/list_backups.h"
 #include "install/slot_writes.h"
+#include "install/target_directory.h"
 #include "platform/core/stop.h"
-#include "platform/core/text.h"
 #include "platform/dos/dos.h"
 #include "platform/machine/console.h"
+#include "platform/program/process.h"
+#include "product/list_lock.h"
 #include "product/patch_points.h"
 
 namespace install {
@@ -21,7 +27,7 @@ namespace {
 namespace console = platform::console;
 namespace dos = platform::dos;
 
-constexpr size_t kLongestPath = 35;
+constexpr size_t kLongestPath = 35;  // the typed line (target_directory.cpp: the expanded one)
 constexpr int64_t kNeededFreeBytes = 225000;
 constexpr uint8_t kWhite = 15;
 constexpr uint8_t kBlue = 1;
@@ -51,27 +57,45 @@ std::string WithBackslash(std::string path) {
   return path;
 }
 
-// The refusal of a typed path, or nothing when it is acceptable. A pair "&&" in the
+// The refusal of a typed answer, or nothing when it is acceptable. A pair "&&" in the
 // install-directory slot would be taken for the delay marker by the configuration
-// program's search, so such a path is refused like a too long one.
-const char* PathRefusal(const std::string& line) {
-  if (line.size() > kLongestPath) return "   Path too long, <PRESS ENTER>";
-  if (line.find("&&") != std::string::npos) return "   Path may not contain &&, <PRESS ENTER>";
+// program's search, so such a path is refused like a too long one. A letter DOS has no
+// form of would make a name that is not the typed one.
+std::vector<std::string> AnswerRefusal(const console::Answer& answer) {
+  if (answer.not_text) {
+    return {"   Path is no text in the terminal's character set, <PRESS ENTER>"};
+  }
+  if (!answer.foreign.empty()) {
+    return {"   Path may not contain " + answer.foreign +
+            ", DOS has no such letter, <PRESS ENTER>"};
+  }
+  const std::string& line = answer.text;
+  if (line.size() > kLongestPath) return {"   Path too long, <PRESS ENTER>"};
+  if (line.find("&&") != std::string::npos) return {"   Path may not contain &&, <PRESS ENTER>"};
   // A control code is no character of a DOS name, and a NUL would end the name early.
-  if (HasControlCharacter(line)) return "   Path may not contain control characters, <PRESS ENTER>";
-  return nullptr;
+  if (HasControlCharacter(line))
+    return {"   Path may not contain control characters, <PRESS ENTER>"};
+  if (line.empty()) return {};
+  return TargetRefusal(TargetOfAnswer(line));
 }
 
-// The welcome page, shown again after each refused path; gives the accepted line.
+// The welcome page, shown again after each refused path; gives the accepted line. The
+// input ending before a line is answered ends the run: nothing has been installed.
 std::string WelcomePage() {
   while (true) {
     console::ClearScreen();
     for (const char* line : kWelcomePage) console::WriteLine(line);
     console::Write("   Path : ");
-    std::string line = Cut255(console::ReadLine());
-    const char* refusal = PathRefusal(line);
-    if (refusal == nullptr) return line;
-    console::Write(refusal);
+    const console::Answer answer = console::ReadAnswer();
+    if (answer.ended) {
+      throw platform::Halt{1, platform::process::ProgramName() +
+                                  ": the input ended before the installation directory was "
+                                  "given; nothing was installed"};
+    }
+    const std::vector<std::string> refusal = AnswerRefusal(answer);
+    if (refusal.empty()) return Cut255(answer.text);
+    for (size_t i = 0; i + 1 < refusal.size(); ++i) console::WriteLine(refusal[i]);
+    console::Write(refusal.back());
     console::Bell();
     console::WriteLine();
     console::ReadLine();
@@ -94,8 +118,8 @@ void ReadDistributionStamp() {
   }
 }
 
-// The target's drive number as DOS takes it from the first character (A is 1); a
-// character that names no drive gives a number whose free space is unknown.
+// The target's drive number, from its first character (A is 1); a character that names
+// no drive gives a number whose free space is unknown.
 int TargetDrive() {
   int number = static_cast<uint8_t>(State.TargetDir[0] - 64);
   return number <= 26 ? number : -1;
@@ -109,17 +133,18 @@ void CheckFreeSpace() {
   console::Bell();
   console::WriteLine();
   console::WriteLine("   You need at least 225 Kb free disk space.");
-  throw platform::Halt{0};
+  throw platform::Halt{1, platform::process::ProgramName() + ": " + WhyNoSpace()};
 }
 
 void EnterTargetDirectory() {
   const std::string bare = BarePath();
   if (dos::Try([&] { dos::ChangeDirectory(bare); }) == 0) return;
-  if (dos::Try([&] { dos::MakeDirectory(bare); }) == 0) return;
+  const int error = dos::Try([&] { dos::MakeDirectory(bare); });
+  if (error == 0) return;
   console::Write("   An error occurred while creating " + bare);
   console::Bell();
   console::WriteLine();
-  throw platform::Halt{0};
+  throw platform::Halt{1, platform::process::ProgramName() + ": " + WhyNoDirectory(error)};
 }
 
 void DefaultsDialogue() {
@@ -130,7 +155,9 @@ void DefaultsDialogue() {
 
 // Restores the start-up colours and leaves the start hint; the failures reported during
 // the run are repeated above it, since the pages after them have cleared the screen.
-void EndInstallation() {
+// Below the page, on standard error: a cancel says that nothing was installed, and a
+// second installation names the lists of the earlier one that it kept.
+void EndInstallation(bool cancelled) {
   console::RestoreStartupColours();
   console::ClearScreen();
   console::WriteLine();
@@ -139,6 +166,9 @@ void EndInstallation() {
     console::WriteLine();
   }
   console::WriteLine("  Type VIQ <ENTER> at the prompt to start VIQ");
+  if (cancelled)
+    platform::process::WriteHint("the installation was cancelled; nothing was installed");
+  TellKeptLists();
   if (!State.Failures.empty()) throw platform::Halt{1};
 }
 
@@ -170,13 +200,21 @@ void Run() {
   if (!line.empty()) {
     ReadDistributionStamp();
     State.SourceDir = Cut255(WithBackslash(State.SourceDir));
-    State.TargetDir = platform::text::AsciiUpper(WithBackslash(line));
+    // Expanded once, as DOS expands it: every step below uses the full path, also after
+    // the current directory has changed into it.
+    State.TargetDir = TargetOfAnswer(line);
     // The distribution's own folder under another name (a bind mount, a link) is the
     // distribution's own folder: nothing is copied onto itself.
     const bool elsewhere =
         State.TargetDir != State.SourceDir && !dos::SameFile(State.TargetDir, State.SourceDir);
     if (elsewhere) CheckFreeSpace();
     EnterTargetDirectory();
+    // One writer at a time, from here to the end of the run: a VIQCFG changing a list of
+    // this installation meanwhile makes install stop before it has written anything, and a
+    // VIQCFG started during the installation stops before it changes a list.
+    std::optional<product::ListLock> lock;
+    lock.emplace(State.TargetDir, State.TargetDir);
+    CompletePendingArchiverChange();  // before anything else is written there
     if (elsewhere) {
       console::WriteLine();
       CopyDistribution();
@@ -189,7 +227,7 @@ void Run() {
     if (!SlotWritten("VIQ.COM")) WriteLoaderPathSlot();
     DefaultsDialogue();
   }
-  EndInstallation();
+  EndInstallation(line.empty());
 }
 
 }  // namespace

@@ -23,6 +23,8 @@ struct InstallerState {
   // The reported failures of the copy and the slot writes, as their indented lines;
   // any of them makes the run end with exit code 1.
   std::vector<std::string> Failures;
+  // The backups of an earlier installation's lists made by this run (full DOS names).
+  std::vector<std::string> KeptLists;
 };
 
 // The state of the running installation.

@@ -1,6 +1,7 @@
 #include "product/list_rewrite.h"
 
 #include "platform/core/stop.h"
+#include "product/list_lock.h"
 
 namespace product {
 
@@ -22,7 +23,10 @@ void WriteListLine(dos::File file, const std::string& text) {
 
 void ReplaceThroughScratch(const std::string& scratch_name, const std::string& list_name,
                            const std::function<void(dos::File scratch)>& write_lines) {
-  dos::File scratch = dos::Create(scratch_name);
+  const ListLock lock(DirectoryOf(list_name), list_name);
+  // Made new, never opened through whatever stands under the name: a link named VIQ.TMP
+  // would have the list written into the file it points to, and that file renamed away.
+  dos::File scratch = dos::CreateNew(scratch_name);
   try {
     write_lines(scratch);
     dos::Commit(scratch);
@@ -42,7 +46,9 @@ void RewriteList(const std::string& program_dir, const std::string& list_name,
                  const RewritePlan& plan) {
   const std::string list_path = program_dir + list_name;
   const std::string scratch_path = program_dir + kScratchName;
-
+  // From reading the old list to the rename: a second program's rewrite in between would
+  // be lost, or share the scratch file with this one.
+  const ListLock lock(program_dir, list_path);
   const bool missing = plan.missing_reads_empty && !dos::FileExists(list_path);
   dos::File list;
   if (!missing) list = dos::Open(list_path, dos::Access::Read);

@@ -9,7 +9,9 @@
 // holds the whole new content. A failure before the rename removes the partial VIQ.TMP.
 // The new content is committed to the disk before the rename (and the rename puts the
 // directory on the disk), so that not even a power loss can leave an empty or partial
-// list under the list's name.
+// list under the list's name. VIQ.TMP is always made new (an entry of that name, a link
+// included, is removed first, never written through), and the whole rewrite holds the
+// installation's lock (product/list_lock.h): one writer at a time.
 #pragma once
 
 #include <cstddef>
@@ -43,9 +45,10 @@ struct RewritePlan {
   bool missing_reads_empty = false;
 };
 
-// Makes `scratch_name` anew, lets `write_lines` write the new list into it, commits it
-// to the disk, closes it and renames it over `list_name`. A failure before the rename
-// closes and deletes the scratch file before the program stops.
+// Under the installation's lock (of the list's directory), makes `scratch_name` new, lets
+// `write_lines` write the new list into it, commits it to the disk, closes it and renames it over
+// `list_name`. A failure before the rename closes and deletes the scratch file before the program
+// stops.
 void ReplaceThroughScratch(const std::string& scratch_name, const std::string& list_name,
                            const std::function<void(platform::dos::File scratch)>& write_lines);
 

@@ -11,10 +11,10 @@
 // The few places that ignore a failure wrap the call in Try, which gives the number.
 //
 // Fault injection (VIQ_FAULT=OP:K[:N],...): the K-th call of OP fails with N, where OP
-// is open, create, read, write, seek, close, delete, rename, mkdir, chdir, setftime or
-// commit, and N defaults to the natural number of OP (open 2, create 5, read 100,
+// is open, create, read, write, seek, close, delete, rename, mkdir, chdir, setftime,
+// commit or lock, and N defaults to the natural number of OP (open 2, create 5, read 100,
 // write 101, seek 100, close 103, delete 2, rename 5, mkdir 5, chdir 3, setftime 5,
-// commit 101).
+// commit 101, lock 33).
 // `getmem:K` is passed on to the heap (platform/core/heap.h). An unknown OP or a malformed
 // entry halts with exit code 2.
 //
@@ -62,14 +62,13 @@ File Open(const std::string& name, Access access, const Where& where = Where::cu
 // Creates the file (a new name in capitals) or empties an existing one, for reading and
 // writing; 5 for a read-only file or a directory, 3 when the directory is missing.
 File Create(const std::string& name, const Where& where = Where::current());
-// Makes `name` a new empty file for reading and writing, whatever stood under the name
-// before: an existing file or link of that name is removed first (a link itself, never
-// what it leads to), and the file is then made only where no entry of the name exists
-// (DOS function 5Bh, create new file), so nothing is ever opened in its place. For
-// scratch copies that are renamed over their file when complete. Counts as a `create`;
-// 5 for a directory or a read-only file of that name, or a name DOS cannot make; 3 when
-// the directory is missing.
-File CreateScratch(const std::string& name, const Where& where = Where::current());
+// Makes `name` a new, empty file for reading and writing, as a scratch file must be made:
+// whatever entry stands under the name (a file, a link to another file, a hard link of
+// one) is removed first and never opened through, and the file is then made where no
+// entry is, so that nothing else of the disk can be written through it. Counts as one
+// `create`; 5 for a directory or a read-only file under the name, 3 when the directory is
+// missing.
+File CreateNew(const std::string& name, const Where& where = Where::current());
 // Opens an existing text file for writing at its end (over a final Ctrl-Z mark); 2 when
 // missing.
 File Append(const std::string& name, const Where& where = Where::current());
@@ -155,6 +154,36 @@ void ChangeDirectory(const std::string& path, const Where& where = Where::curren
 // Makes one directory (its name in capitals); 5 when the name exists, 3 when its parent
 // does not.
 void MakeDirectory(const std::string& path, const Where& where = Where::current());
+
+// What stands in the way of making the directory `path`, as far as the names show it
+// (the host's permissions aside): nothing, no such drive, a directory on the way missing
+// (or a file), a name DOS cannot hold, an entry of that name already there, or a link on
+// the way that leads out of its drive (which DOS cannot follow).
+enum class DirectoryObstacle { None, NoDrive, ParentMissing, NotAName, Exists, LinkLeavesDrive };
+DirectoryObstacle WhatStandsInTheWay(const std::string& path);
+
+// --- Between programs ---
+// A lock held by this program: plain value; 0 is no lock.
+struct Lock {
+  int id = 0;
+};
+// Takes the lock of the lock file `name` (made, empty, in capitals when missing): the
+// host's own exclusive lock, which ends with ReleaseLock, with CloseLeftOpen or with the
+// program, however it ends. While another program holds it, tries again every 50 ms for up
+// to `wait_ms`; false when it is still held then. Counts as one `lock` (an injected fault
+// stops with its number, 33 lock violation by default); a lock file that cannot be made
+// stops as Create does.
+bool TakeLock(const std::string& name, unsigned wait_ms, Lock& lock,
+              const Where& where = Where::current());
+void ReleaseLock(Lock& lock);
+// What tells one version of a file from the next (platform/host/host_lock.h): every
+// rewrite of a list through its scratch file gives a new one. Nothing for a missing file.
+struct FileVersion {
+  uint64_t device = 0, identity = 0, size = 0;
+  int64_t modified_ns = 0;
+  bool operator==(const FileVersion&) const = default;
+};
+std::optional<FileVersion> VersionOf(const std::string& name);
 
 // Runs `operation`; gives 0 when it succeeded, else the DOS number of its run-time error.
 int Try(const std::function<void()>& operation);

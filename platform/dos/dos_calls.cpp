@@ -34,6 +34,8 @@ const char* Words(Op op) {
       return "set the date of";
     case Op::Commit:
       return "commit";
+    case Op::Lock:
+      return "lock";
   }
   return "";
 }

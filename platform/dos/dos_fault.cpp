@@ -29,6 +29,7 @@ constexpr OpInfo kOps[kOpCount] = {
     {"write", Op::Write, 101}, {"seek", Op::Seek, 100},       {"close", Op::Close, 103},
     {"delete", Op::Delete, 2}, {"rename", Op::Rename, 5},     {"mkdir", Op::Mkdir, 5},
     {"chdir", Op::Chdir, 3},   {"setftime", Op::Setftime, 5}, {"commit", Op::Commit, 101},
+    {"lock", Op::Lock, 33},
 };
 
 [[noreturn]] void Usage(const std::string& why) {
@@ -128,6 +129,8 @@ uint16_t DosError(host::Error error, Op op) {
       return 101;
     case host::Error::BadHandle:
       return 103;
+    case host::Error::Locked:
+      return 33;  // lock violation
     case host::Error::None:
     case host::Error::Other:
       break;

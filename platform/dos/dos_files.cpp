@@ -26,6 +26,8 @@ void CloseAll(State& state) {
     if (file) host::Close(file->host);
   }
   state.files.clear();
+  for (host::Lock& lock : state.locks) host::Unlock(lock);
+  state.locks.clear();
 }
 
 void WriteHeldText(OpenFile& file, const Where& where) {
@@ -182,20 +184,30 @@ File Create(const std::string& name, const Where& where) {
   return Adopt(host_file, Access::ReadWrite, name);
 }
 
-File CreateScratch(const std::string& name, const Where& where) {
+File CreateNew(const std::string& name, const Where& where) {
   NoteCall(Op::Create, name);
   CountCall(Op::Create, where);
-  const Resolved entry = ResolveEntry(name);
-  if (entry.error != 0) RunError(entry.error, where);
-  if (entry.unnamed) RunError(5, where);
-  if (entry.exists) {
-    // What a run before left under the name (or anything else put there) goes; a link is
-    // removed as itself. A directory or a read-only file is no scratch file to remove.
-    if (entry.info.kind == host::Kind::Directory || entry.info.read_only) RunError(5, where);
-    Check(host::RemoveFile(entry.host), Op::Create, where);
+  Resolved resolved = Resolve(name);
+  // A link under the name goes, whatever it points to (inside the drive, outside it, or
+  // nowhere): the new file takes its place and nothing is written through it. A name that
+  // two host entries spell is refused as it stands, neither of them removed.
+  if (resolved.own_link && resolved.refusal.empty()) {
+    Check(host::RemoveFile(resolved.own_host), Op::Create, where);
+    resolved = Resolve(name);
+  }
+  if (resolved.error != 0) RunError(resolved.error, where);
+  if (resolved.unnamed) RunError(5, where);
+  if (resolved.exists) {
+    if (!IsFile(resolved.info) || resolved.info.read_only) RunError(5, where);
+    // Removed rather than emptied: a second name of the same file (a hard link) keeps
+    // its content.
+    Check(host::RemoveFile(resolved.host), Op::Create, where);
+    resolved = Resolve(name);
+    if (resolved.error != 0) RunError(resolved.error, where);
   }
   host::File host_file;
-  Check(host::Open(entry.host, host::Access::ReadWrite, host::Opening::CreateNew, host_file),
+  // Made only where no entry is: one that appeared meanwhile is refused, never opened.
+  Check(host::Open(resolved.host, host::Access::ReadWrite, host::Opening::CreateNew, host_file),
         Op::Create, where);
   return Adopt(host_file, Access::ReadWrite, name);
 }
@@ -505,6 +517,51 @@ void WriteThroughDirectory(const std::string& path) {
     return;
   }
   host::SyncDirectory(resolved.host);
+}
+
+// --- Between programs ---
+
+bool TakeLock(const std::string& name, unsigned wait_ms, Lock& lock, const Where& where) {
+  constexpr unsigned kStepMs = 50;
+  NoteCall(Op::Lock, name);
+  CountCall(Op::Lock, where);
+  Resolved resolved = Resolve(name);
+  if (resolved.error != 0) RunError(resolved.error, where);
+  if (resolved.unnamed || resolved.own_link) RunError(5, where);
+  if (resolved.exists && !IsFile(resolved.info)) RunError(5, where);
+  host::Lock held;
+  unsigned waited = 0;
+  while (true) {
+    const host::Error error = host::TryLock(resolved.host, held);
+    if (error == host::Error::None) break;
+    if (error != host::Error::Locked) RunError(DosError(error, Op::Create), where);
+    if (waited >= wait_ms) return false;
+    host::Nap(kStepMs);
+    waited += kStepMs;
+  }
+  State& state = S();
+  size_t slot = 0;  // a slot given up before is taken again
+  while (slot < state.locks.size() && state.locks[slot].id != -1) ++slot;
+  if (slot == state.locks.size()) state.locks.emplace_back();
+  state.locks[slot] = held;
+  lock.id = static_cast<int>(slot) + 1;
+  return true;
+}
+
+void ReleaseLock(Lock& lock) {
+  State& state = S();
+  if (lock.id >= 1 && static_cast<size_t>(lock.id) <= state.locks.size()) {
+    host::Unlock(state.locks[lock.id - 1]);
+  }
+  lock.id = 0;
+}
+
+std::optional<FileVersion> VersionOf(const std::string& name) {
+  const Resolved resolved = Resolve(name);
+  if (resolved.error != 0 || !resolved.exists) return std::nullopt;
+  const std::optional<host::Version> version = host::VersionOf(resolved.host);
+  if (!version) return std::nullopt;
+  return FileVersion{version->device, version->identity, version->size_bytes, version->modified_ns};
 }
 
 // --- Try ---

@@ -273,6 +273,7 @@ Resolved Walk(const DosName& name, bool make_missing) {
       missing = true;
       result.exists = false;
       host = Join(host, host::HostSpelling(text::AsciiUpper(part.name)));
+      if (last) result.own_host = host;
       if (!last && !make_missing) {
         result.error = 3;
         return result;
@@ -281,6 +282,10 @@ Resolved Walk(const DosName& name, bool make_missing) {
     }
     std::string path = Join(host, host::HostSpelling(*entry));
     const std::optional<host::Entry> link = host::Status(path, host::Links::Keep);
+    if (last) {
+      result.own_host = path;
+      result.own_link = link && link->kind == host::Kind::Link;
+    }
     if (!link) {
       result.error = last ? 0 : 3;
       result.exists = false;
@@ -339,53 +344,6 @@ State& S() {
 
 Resolved Resolve(const std::string& name) {
   return Walk(Parse(S(), name), false);
-}
-
-Resolved ResolveEntry(const std::string& name) {
-  DosName parsed = Parse(S(), name);
-  Resolved result;
-  result.drive = parsed.drive;
-  if (parsed.parts.empty()) {
-    result.unnamed = true;  // a drive's root is no file
-    return result;
-  }
-  const std::string last = parsed.parts.back();
-  parsed.parts.pop_back();
-  const Resolved dir = Walk(parsed, false);
-  result.error = dir.error;
-  if (result.error == 0 && (!dir.exists || dir.info.kind != host::Kind::Directory))
-    result.error = 3;
-  if (result.error != 0) return result;
-  result.names = dir.names;
-  const ComponentName part = DosComponent(last);
-  if (part.kind != ComponentName::Name || !host::CanHold(host::HostSpelling(part.name))) {
-    result.unnamed = true;
-    return result;
-  }
-  std::vector<std::string> same_name;
-  const std::optional<std::string> entry = FindEntry(dir.host, part.name, same_name);
-  if (!same_name.empty()) {
-    result.error = 5;  // which of the two is meant cannot be told, as for any other call
-    result.refusal = SameNameWords(dir.host, same_name);
-    return result;
-  }
-  const std::string dos_name = entry ? *entry : text::AsciiUpper(part.name);
-  if (!entry) {
-    // A new entry: made only where DOS then sees it under the name it was made by.
-    result.refusal = NotMadeBecause(dir.host, dos_name);
-    if (!result.refusal.empty()) {
-      result.unnamed = true;
-      return result;
-    }
-  }
-  result.names.push_back(dos_name);
-  result.host = Join(dir.host, host::HostSpelling(dos_name));
-  // The entry itself: a link is reported as a link, wherever it leads.
-  if (std::optional<host::Entry> found = host::Status(result.host, host::Links::Keep)) {
-    result.exists = true;
-    result.info = *found;
-  }
-  return result;
 }
 
 }  // namespace detail

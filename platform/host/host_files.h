@@ -30,6 +30,7 @@ enum class Error {
   NotSameDevice,  // a rename across file systems
   DiskFull,       // no room, quota, file too large
   BadHandle,      // the handle is not open
+  Locked,         // another program holds the lock (platform/host/host_lock.h)
   Other,          // anything else: the operation's own number applies
 };
 

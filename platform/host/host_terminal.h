@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace platform::host {
@@ -22,6 +24,22 @@ void FlushOutput();
 // The next byte of standard input, unbuffered (nothing beyond it is taken from the
 // input); false at the end of the input or on a read error.
 bool ReadInputByte(char& byte);
+
+// A typed line, the bytes standard input gave for it, in UTF-8: the input is read in the
+// terminal's character set (POSIX: the locale's, LC_ALL, LC_CTYPE or LANG, where the plain
+// C locale counts as UTF-8, as today's terminals send it; Windows: the console's input
+// code page at a console, UTF-8 from a pipe or a file). Nothing when the bytes are no text
+// in that character set.
+std::optional<std::string> InputAsUtf8(std::string_view bytes);
+
+// Key input at a terminal, for the console's own line editing: standard input stops
+// echoing and hands on each key as it is typed (Ctrl-C still interrupts). False where the
+// console is no terminal or edits lines itself (a Windows console), and nothing changes.
+// EndKeyInput gives the terminal its line mode back; so does an interrupt.
+bool BeginKeyInput();
+void EndKeyInput();
+// How many columns the terminal of standard output has (80 where it does not say).
+int TerminalColumns();
 
 // From now on an interrupt writes `give_back` to standard output when the console has
 // marked it needed (SetGiveBackNeeded), then ends the program as the interrupt would

@@ -12,6 +12,8 @@
 
 #include "platform/host/environment.h"
 #include "platform/host/host_terminal.h"
+#include "platform/machine/line_editing.h"
+#include "platform/machine/typed_text.h"
 
 namespace platform::console {
 
@@ -27,6 +29,10 @@ struct ConsoleState {
   int background_colour = -1;
   // Whether the terminal shows colours the program has set.
   bool own_colours_shown = false;
+  // The column of the cursor on its row, as far as the written text tells it (for the
+  // room a typed line has on its row).
+  int column = 0;
+  bool in_sequence = false;
 };
 
 ConsoleState state;
@@ -52,6 +58,18 @@ bool Coloured() {
 
 void Put(const std::string& text) {
   host::WriteOutput(text);
+  for (const char c : text) {
+    const auto code = static_cast<unsigned char>(c);
+    if (state.in_sequence) {
+      state.in_sequence = code < 0x40 || code > 0x7E || c == '[';
+    } else if (c == '\x1b') {
+      state.in_sequence = true;
+    } else if (c == '\n' || c == '\r' || c == '\f') {
+      state.column = 0;
+    } else if (code >= 0x20 && (code & 0xC0) != 0x80) {
+      ++state.column;
+    }
+  }
 }
 
 std::string ForegroundCode(int colour) {
@@ -71,6 +89,32 @@ void ApplyColours() {
   if (state.background_colour >= 0) codes += ";" + BackgroundCode(state.background_colour);
   Put("\x1b[" + codes + "m");
   SetOwnColoursShown(state.text_colour >= 0 || state.background_colour >= 0);
+}
+
+// One line as standard input gives it (a pipe, a file, a terminal in its own line
+// mode); `ended` when the input ended before any of it came.
+std::string ReadTypedLine(bool& ended) {
+  host::FlushOutput();
+  // Byte by byte: nothing beyond the line is taken from the input, so the next answer of
+  // a scripted run is still there for the next question.
+  std::string line;
+  char c = 0;
+  bool any = false;
+  // The end of input: what was typed so far is the line.
+  while (host::ReadInputByte(c)) {
+    any = true;
+    if (c == '\n') break;
+    if (c != '\r') line += c;
+  }
+  ended = !any;
+  // A terminal has echoed the typed line and its Enter; input from a pipe or a file
+  // is echoed here, so that the output shows the answer where the user would see it.
+  if (!host::InputIsTerminal()) {
+    Put(line);
+    Put("\n");
+    host::FlushOutput();
+  }
+  return line;
 }
 
 }  // namespace
@@ -93,6 +137,7 @@ void ClearScreen() {
   // A terminal fills the erased screen with the background in force, as DOS did.
   if (Coloured()) ApplyColours();
   Put("\x1b[2J\x1b[H");
+  state.column = 0;
 }
 
 void RestoreStartupColours() {
@@ -129,23 +174,25 @@ void Bell() {
 }
 
 std::string ReadLine() {
-  host::FlushOutput();
-  // Byte by byte: nothing beyond the line is taken from the input, so the next answer of
-  // a scripted run is still there for the next question.
+  return ReadAnswer().text;
+}
+
+Answer ReadAnswer() {
+  Answer answer;
   std::string line;
-  char c = 0;
-  // The end of input: what was typed so far is the line.
-  while (host::ReadInputByte(c) && c != '\n') {
-    if (c != '\r') line += c;
+  if (std::optional<TypedLine> edited = ReadEditedLine(state.column)) {
+    line = std::move(edited->bytes);
+    answer.ended = edited->ended;
+  } else {
+    line = ReadTypedLine(answer.ended);
   }
-  // A terminal has echoed the typed line and its Enter; input from a pipe or a file
-  // is echoed here, so that the output shows the answer where the user would see it.
-  if (!host::InputIsTerminal()) {
-    Put(line);
-    Put("\n");
-    host::FlushOutput();
-  }
-  return line;
+  state.column = 0;
+  const std::optional<std::string> utf8 = host::InputAsUtf8(line);
+  const TypedText typed = DosTextOfTyped(utf8.value_or(""));
+  answer.text = typed.dos;
+  answer.foreign = typed.foreign;
+  answer.not_text = !utf8 || typed.not_utf8;
+  return answer;
 }
 
 }  // namespace platform::console

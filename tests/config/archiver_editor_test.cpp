@@ -587,13 +587,16 @@ TEST_F(ArchiverEditorTest, PointerIsShownExactlyWhileTheEditorWaitsForTheMouse) 
 
 // --- Failing file operations ---
 
-// Whatever write fails, VIQ_ARCH.DAT is never lost: a delete leaves it either as it was or
-// as it should become, an add leaves its old lines in front. The table is written first.
-TEST_F(ArchiverEditorTest, FailingWriteNeverLosesTheArchiverList) {
+// Whatever write fails, VIQ_ARCH.DAT is never lost and the pair stays in step: a delete
+// leaves the list and the table both as they were (its table failing after its list puts
+// the old list back), and says so; an add writes the list first, so a failing table leaves
+// the new group unread behind the old table's entries.
+TEST_F(ArchiverEditorTest, FailingWriteKeepsTheArchiverPairInStep) {
   const std::string old = Dos(Groups(1, 3));
   const std::string after_delete = Dos(Group(1)) + Dos(Group(3));
-  int list_phase_failures = 0;
-  for (int k = 1; k <= 12; ++k) {
+  const fs::path record = root_ / "VIQ" / "VIQ_ARCH.RDO";
+  int failures = 0, put_back = 0;
+  for (int k = 1; k <= 40; ++k) {
     SCOPED_TRACE("delete, write " + std::to_string(k) + " fails");
     MakeArchivers("ARJZIPLZH", old);
     const int code = Visit(DeleteAt(110, 100), "write:" + std::to_string(k));
@@ -601,37 +604,45 @@ TEST_F(ArchiverEditorTest, FailingWriteNeverLosesTheArchiverList) {
     if (code == 0) {
       EXPECT_EQ(List(), after_delete);
       EXPECT_EQ(TableNow(), Table("ARJLZH"));
+      EXPECT_FALSE(fs::exists(record));
       break;
     }
+    ++failures;
     EXPECT_EQ(code, 101) << stderr_;
     EXPECT_EQ(stderr_.rfind("Runtime error 101 at ", 0), 0u)
         << "expected the run-time error report, got \"" << stderr_ << "\"";
+    EXPECT_EQ(TableNow(), Table("ARJZIPLZH")) << "expected the table as it was";
     EXPECT_EQ(List(), old) << "expected VIQ_ARCH.DAT as it was";
-    if (TableNow() == Table("ARJLZH")) ++list_phase_failures;
+    EXPECT_FALSE(fs::exists(record));
+    EXPECT_NE(stderr_.find("nothing was changed"), std::string::npos) << stderr_;
+    if (stderr_.find("VIQ_ARCH.DAT was put back as it was") != std::string::npos) ++put_back;
   }
-  EXPECT_GT(list_phase_failures, 0) << "expected some fault to hit the list's rewrite";
+  EXPECT_GT(failures, 1) << "expected faults to hit the record and the list";
+  EXPECT_EQ(put_back, 1) << "expected the table's one write to have the old list put back";
 
   // The rename of VIQ.TMP over the list is the one step that replaces it.
   MakeArchivers("ARJZIPLZH", old);
   EXPECT_EQ(Visit(DeleteAt(110, 100), "rename:1"), 5) << stderr_;
   EXPECT_EQ(List(), old);
-  EXPECT_EQ(TableNow(), Table("ARJLZH"));
+  EXPECT_EQ(TableNow(), Table("ARJZIPLZH"));
+  EXPECT_FALSE(fs::exists(record));
 
   const std::string extract = kArj + " x ARCH DEST", create = kArj + " a ARCH FILE";
   const std::string added = old + Dos({extract, create, ""});
-  for (int k = 1; k <= 6; ++k) {
+  for (int k = 1; k <= 20; ++k) {
     SCOPED_TRACE("add, write " + std::to_string(k) + " fails");
     MakeArchivers("ARJZIPLZH", old);
     const int code = Visit(AddScript("pak", extract, create), "write:" + std::to_string(k));
     ASSERT_TRUE(ListExists()) << "expected VIQ_ARCH.DAT to be there";
     const std::string list = List();
-    EXPECT_EQ(list.substr(0, old.size()), old) << "expected the old lines kept in front";
     if (code == 0) {
       EXPECT_EQ(list, added);
+      EXPECT_EQ(TableNow(), Table("ARJZIPLZHPAK"));
       break;
     }
     EXPECT_EQ(code, 101) << stderr_;
-    EXPECT_EQ(TableNow(), k == 1 ? Table("ARJZIPLZH") : Table("ARJZIPLZHPAK"));
+    EXPECT_EQ(TableNow(), Table("ARJZIPLZH")) << "expected the table written after the list";
+    EXPECT_TRUE(list == old || list == added) << list;
   }
 }
 

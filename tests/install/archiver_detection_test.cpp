@@ -143,12 +143,20 @@ TEST_F(ArchiverDetectionTest, ExtensionTableFailures) {
   WriteBytes(C() / "ARC" / "arj.exe", "program");
   install::State.ArchiveDir = "C:\\ARC\\";
   install::State.DefaultViewer = "NOTHING";
-  Fault("write:6");  // 1 viewer line, 3 archiver lines, 1 association line, then the table
+  // 1 viewer line, 1 association line, 7 lines of the redo record, 3 archiver lines, then
+  // the table.
+  Fault("write:13");
   std::string output = Console("", [] { install::WriteDefaults(); });
   EXPECT_EQ(output, "   Error writing VIQ.PRG\a\n") << "got " << Shown(output);
   EXPECT_EQ(install::State.Failures.size(), 1u);
   EXPECT_TRUE(ReadBytes(C() / "VIQ" / "VIQ.PRG") == PrgBytes()) << "the table was written";
+  EXPECT_TRUE(fs::exists(C() / "VIQ" / "VIQ_ARCH.RDO"))
+      << "expected the redo record kept for the next start";
+  fs::remove(C() / "VIQ" / "VIQ_ARCH.RDO");
 
+  // The lists of the first run are not there: no backup is made before the table.
+  fs::remove(C() / "VIQ" / "VIQ_VIEW.DAT");
+  fs::remove(C() / "VIQ" / "VIQ_ARCH.DAT");
   Fault("open:1");
   try {
     output = Console("", [] { install::WriteDefaults(); });
@@ -159,37 +167,65 @@ TEST_F(ArchiverDetectionTest, ExtensionTableFailures) {
   EXPECT_EQ(ReadBytes(Root() / "console-out.txt"), "error\n");
 }
 
-// A list that cannot be closed ends the run, but both lists were dated before either
-// was closed: the one that is complete on disk carries the distribution's date.
-// Each list is complete on disk or not changed at all: a second installation whose list
-// writing fails keeps the lists of the first.
-TEST_F(ArchiverDetectionTest, AListIsReplacedWholeOrNotAtAll) {
-  for (const char* fault : {"write:1", "close:1", "rename:1", "write:3", "close:2", "rename:2"}) {
-    SCOPED_TRACE(fault);
+// A second installation keeps the first one's lists as VIQ_VIEW.BAK and VIQ_ARCH.BAK
+// before it writes its own. Whichever file operation fails on the way, each list is the
+// old one or the new one whole, a backup that is there is the old list whole, and a list
+// is replaced only once its backup is made: a failed backup is reported and keeps the old
+// list, a failed list write ends the run with its run-time error. A list that cannot be
+// closed ends the run, but both lists were dated before either was closed: the one that
+// is complete on disk carries the distribution's date.
+TEST_F(ArchiverDetectionTest, AListIsKeptAndReplacedWholeOrNotAtAll) {
+  const std::string old_view = "OLD\r\n";
+  const std::string old_arch = "old\r\nlist\r\n\r\n";
+  std::vector<std::string> faults = {""};
+  for (const char* op : {"open", "create", "read", "write", "close", "rename"}) {
+    for (int k = 1; k <= 6; ++k) faults.push_back(std::string(op) + ":" + std::to_string(k));
+  }
+  for (const std::string& fault : faults) {
+    SCOPED_TRACE(fault.empty() ? "no fault" : fault);
     StartIn("c");  // out of C:\VIQ, every file of the last case closed, before it goes
     fs::remove_all(C() / "VIQ");
     InstalledTarget();
-    WriteBytes(C() / "VIQ" / "VIQ_VIEW.DAT", "OLD\r\n");
-    WriteBytes(C() / "VIQ" / "VIQ_ARCH.DAT", "old\r\nlist\r\n\r\n");
+    WriteBytes(C() / "VIQ" / "VIQ_VIEW.DAT", old_view);
+    WriteBytes(C() / "VIQ" / "VIQ_ARCH.DAT", old_arch);
     WriteBytes(C() / "ARC" / "zoo.exe", "program");
     install::State.ArchiveDir = "C:\\ARC";
     install::State.DefaultViewer = "NOTHING";
-    Fault(fault);
+    if (!fault.empty()) Fault(fault);
+    bool stopped = false;
     try {
       Console("", [] { install::WriteDefaults(); });
-      ADD_FAILURE() << "expected a run-time error, got none";
     } catch (const platform::Stop&) {
+      stopped = true;
     }
     const std::string view = ReadBytes(C() / "VIQ" / "VIQ_VIEW.DAT");
     const std::string arch = ReadBytes(C() / "VIQ" / "VIQ_ARCH.DAT");
-    EXPECT_TRUE(view == "OLD\r\n" || view.starts_with("NOTHING\r\nZOO")) << "got " << view;
-    EXPECT_TRUE(arch == "old\r\nlist\r\n\r\n" || arch.starts_with("C:\\ARC\\zoo.exe"))
-        << "got " << arch;
-    if (view != "OLD\r\n") {
+    EXPECT_TRUE(view == old_view || view.starts_with("NOTHING\r\nZOO")) << "got " << view;
+    EXPECT_TRUE(arch == old_arch || arch.starts_with("C:\\ARC\\zoo.exe")) << "got " << arch;
+    if (view != old_view) {
       EXPECT_EQ(Modified(C() / "VIQ" / "VIQ_VIEW.DAT"), DistributionTime());
+      EXPECT_EQ(ReadBytes(C() / "VIQ" / "VIQ_VIEW.BAK"), old_view)
+          << "expected the old list kept before the new one replaced it";
     }
-    EXPECT_TRUE(ReadBytes(C() / "VIQ" / "VIQ.PRG") == PrgBytes())
-        << "expected no table written after a failed list";
+    if (arch != old_arch) EXPECT_EQ(ReadBytes(C() / "VIQ" / "VIQ_ARCH.BAK"), old_arch);
+    for (const char* backup : {"VIQ_VIEW.BAK", "VIQ_ARCH.BAK"}) {
+      if (!fs::exists(C() / "VIQ" / backup)) continue;
+      const std::string kept = ReadBytes(C() / "VIQ" / backup);
+      EXPECT_TRUE(kept == old_view || kept == old_arch || !install::State.Failures.empty())
+          << backup << ": expected the old list whole, or its failure reported, got " << kept;
+    }
+    const bool complete = view != old_view && arch != old_arch;
+    EXPECT_TRUE(complete || stopped || !install::State.Failures.empty())
+        << "expected a list left old to be told, as a failure or a stop";
+    if (arch == old_arch) {
+      EXPECT_TRUE(ReadBytes(C() / "VIQ" / "VIQ.PRG") == PrgBytes())
+          << "expected no table written beside the old archiver list";
+    }
+    if (fault.empty()) {
+      EXPECT_TRUE(complete && !stopped && install::State.Failures.empty());
+      EXPECT_EQ(install::State.KeptLists,
+                (std::vector<std::string>{"C:\\VIQ\\VIQ_VIEW.BAK", "C:\\VIQ\\VIQ_ARCH.BAK"}));
+    }
   }
 }
 

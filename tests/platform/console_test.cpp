@@ -43,4 +43,41 @@ TEST_F(ConsoleTest, LinesLoseTheirEndsAndEndOfInputIsAnEmptyLine) {
   EXPECT_EQ(echoed, "c:\\viq\n\n\nlast\n\n") << "got " << Shown(echoed);
 }
 
+// Answers are read in the terminal's character set (UTF-8 here, and in the C locale) and
+// arrive as DOS text: a letter as its code page 437 byte, a letter code page 437 lacks
+// named, bytes that are no UTF-8 told apart, and the end of the input told from an empty
+// line. The echo shows the answer as it was typed.
+TEST_F(ConsoleTest, AnswersArriveAsCodePage437) {
+  struct Case {
+    const char* name;
+    std::string typed;
+    std::string text, foreign;
+    bool not_text, ended;
+  };
+  const Case cases[] = {
+      {"ASCII", "c:\\viq\n", "c:\\viq", "", false, false},
+      {"a letter of code page 437", "C:\\M\xc3\x9cLL\n", "C:\\M\x9aLL", "", false, false},
+      {"letters of its upper half", "\xc3\xa1\xcf\x83\xc2\xa0\xe2\x95\x9d\n", "\xa0\xe5\xff\xbc",
+       "", false, false},
+      {"a letter it lacks", "C:\\\xe2\x82\xac\xc5\x93\n", "C:\\", "\xe2\x82\xac", false, false},
+      {"a picture of a control code", "\xe2\x98\xba\n", "", "\xe2\x98\xba", false, false},
+      {"bytes that are no UTF-8", "C:\\M\x9aLL\n", "C:\\MLL", "", true, false},
+      {"a cut character at the end", "AB\xc3", "AB", "", true, false},
+      {"an empty line", "\n", "", "", false, false},
+      {"the end of the input", "", "", "", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    console::Answer answer;
+    const std::string echoed = OnFile(c.typed, [&] { answer = console::ReadAnswer(); });
+    EXPECT_EQ(answer.text, c.text)
+        << "expected " << Shown(c.text) << ", got " << Shown(answer.text);
+    EXPECT_EQ(answer.foreign, c.foreign);
+    EXPECT_EQ(answer.not_text, c.not_text);
+    EXPECT_EQ(answer.ended, c.ended);
+    std::string line = c.typed.substr(0, c.typed.find('\n'));
+    EXPECT_EQ(echoed, line + "\n") << "expected the answer echoed as typed";
+  }
+}
+
 }  // namespace

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "product/association_list.h"
+#include "product/redo_record.h"
 #include "product/slot_images.h"
 #include "tests/product/dos_drive.h"
 
@@ -232,49 +235,149 @@ TEST_F(ArchiverList, NothingToDeleteAndNoRoomToAddWriteNothing) {
 
 // The table is written first: a failure in the list step leaves the table already changed
 // and the list whole as it was; a failed rename leaves the new list in VIQ.TMP.
-TEST_F(ArchiverList, TableFirstThenListWhateverFails) {
-  const std::string groups = GroupsOf({"arj", "zip"});
+// What the file manager makes of the pair: for each table entry, its extension and the
+// two commands of its own group of lines.
+std::vector<std::string> Pairing(const std::string& table, const std::string& list) {
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < list.size();) {
+    const size_t end = list.find("\r\n", at);
+    lines.push_back(list.substr(at, end - at));
+    at = end == std::string::npos ? list.size() : end + 2;
+  }
+  std::vector<std::string> pairs;
+  for (size_t i = 0; i < 20 && table[3 * i] != '~'; ++i) {
+    const std::string extract = 3 * i < lines.size() ? lines[3 * i] : "";
+    const std::string create = 3 * i + 1 < lines.size() ? lines[3 * i + 1] : "";
+    pairs.push_back(table.substr(3 * i, 3) + " | " + extract + " | " + create);
+  }
+  return pairs;
+}
 
-  PutTable("ARJZIP" + Tildes(54));
-  Put("VIQ_ARCH.DAT", groups);
-  {
-    product::ExtensionTable table = Table();
-    InjectFault("open:1");  // opening VIQ.PRG for the table
-    EXPECT_EQ(
-        StopNumber([&] { product::AddArchiver(kProgramDir, kMarker, table, "lzh", "x", "y"); }), 2);
-    ClearFault();
-    EXPECT_EQ(TableBytes(), "ARJZIP" + Tildes(54)) << "expected nothing written";
-    EXPECT_EQ(Get("VIQ_ARCH.DAT"), groups);
+// Every file operation of an addition and of a deletion fails in turn (VIQ_FAULT=OP:K,
+// the installation's lock among them): whatever the failure leaves, the file manager reads
+// the old pairing of extensions and commands or the new one, never a mix without a redo
+// record to mend it (a deletion's table failing after its list); and the next
+// start's redo (CompletePendingChange) leaves the old or the new pairing too, with no record
+// left behind, the new one whenever it found a record to complete.
+TEST_F(ArchiverList, EveryFailureLeavesTheOldPairingOrTheNew) {
+  const std::string old_table = "ARJZIPLZH" + Tildes(51);
+  const std::string old_list = GroupsOf({"arj", "zip", "lzh"});
+  struct Change {
+    const char* name;
+    std::function<void(product::ExtensionTable&)> run;
+    std::string new_table, new_list;
+  };
+  const std::vector<Change> changes = {
+      {"add PAK",
+       [](product::ExtensionTable& table) {
+         product::AddArchiver(kProgramDir, kMarker, table, "pak", ExtractOf("pak"),
+                              CreateOf("pak"));
+       },
+       "ARJZIPLZHPAK" + Tildes(48), GroupsOf({"arj", "zip", "lzh", "pak"})},
+      {"delete ARJ",
+       [](product::ExtensionTable& table) {
+         product::DeleteArchiver(kProgramDir, kMarker, table, 0);
+       },
+       "ZIPLZH" + Tildes(54), GroupsOf({"zip", "lzh"})},
+      {"delete ZIP",
+       [](product::ExtensionTable& table) {
+         product::DeleteArchiver(kProgramDir, kMarker, table, 1);
+       },
+       "ARJLZH" + Tildes(54), GroupsOf({"arj", "lzh"})},
+  };
+  const char* ops[] = {"open",  "create", "read",   "write",  "seek",
+                       "close", "delete", "rename", "commit", "lock"};
+  int cases = 0, completed = 0, mixed = 0;
+  for (const Change& change : changes) {
+    const std::vector<std::string> before = Pairing(old_table, old_list);
+    const std::vector<std::string> after = Pairing(change.new_table, change.new_list);
+    // Each fault alone, and with the second rename failing too: a deletion's putting back
+    // of the old list, so that the record must mend what the failure left.
+    for (const std::string also : {"", ",rename:2"})
+      for (const char* op : ops) {
+        for (unsigned k = 1;; ++k) {
+          const std::string fault = op + (":" + std::to_string(k)) + also;
+          SCOPED_TRACE(std::string(change.name) + ", " + fault);
+          PutTable(old_table);
+          Put("VIQ_ARCH.DAT", old_list);
+          std::filesystem::remove(HostPath("VIQ_ARCH.RDO"));
+          std::filesystem::remove(HostPath("VIQ.TMP"));
+          product::ExtensionTable table = Table();
+          InjectFault(fault);
+          const int stopped = StopNumber([&] { change.run(table); });
+          ClearFault();
+          if (stopped == 0) {
+            EXPECT_EQ(Pairing(TableBytes(), Get("VIQ_ARCH.DAT")), after);
+            EXPECT_FALSE(Exists("VIQ_ARCH.RDO"));
+            break;
+          }
+          ++cases;
+          const std::vector<std::string> left = Pairing(TableBytes(), Get("VIQ_ARCH.DAT"));
+          const bool pending = Exists("VIQ_ARCH.RDO");
+          // Between a deletion's list and its table no pairing can hold: there the record
+          // stands, and the next start completes it.
+          EXPECT_TRUE(left == before || left == after || pending) << "a mix: " << Joined(left);
+          if (left != before && left != after) ++mixed;
+          const product::RedoOutcome redo = product::CompletePendingChange(kProgramDir, kMarker);
+          EXPECT_EQ(redo == product::RedoOutcome::None, !pending);
+          const std::vector<std::string> redone = Pairing(TableBytes(), Get("VIQ_ARCH.DAT"));
+          if (redo == product::RedoOutcome::Completed) {
+            ++completed;
+            EXPECT_EQ(redone, after) << "expected the recorded change completed";
+          } else {
+            EXPECT_EQ(redone, left) << "expected nothing changed without a record";
+          }
+          EXPECT_FALSE(Exists("VIQ_ARCH.RDO"));
+        }
+      }
   }
-  {
+  EXPECT_GT(completed, 0) << "expected some failure to leave a record to complete";
+  std::cout << "archiver pair: " << cases << " failing cases, " << completed
+            << " completed by the redo record (" << mixed
+            << " of them left between the list and the table)\n";
+}
+
+// The words of a failure say what was and was not changed: a deletion whose table cannot be
+// written puts the old list back ("nothing was changed"); where putting it back fails too,
+// the record stays and the words say the next start completes the change.
+TEST_F(ArchiverList, FailureWordsNameWhatChanged) {
+  const struct {
+    const char* fault;
+    const char* words;
+    bool record;
+    std::string list;  // VIQ_ARCH.DAT afterwards
+  } cases[] = {
+      {"open:1", "nothing was changed", false, GroupsOf({"arj", "zip", "lzh"})},
+      // Opens: the old list, VIQ.PRG for the table.
+      {"open:2", "nothing was changed: VIQ_ARCH.DAT was put back as it was", false,
+       GroupsOf({"arj", "zip", "lzh"})},
+      // Renames: the new list, then the old list put back.
+      {"open:2,rename:2",
+       "VIQ_ARCH.DAT was changed but the extension table of VIQ.PRG was not; the change is "
+       "completed the next time VIQCFG or install starts (it is recorded in "
+       "C:\\VIQ\\VIQ_ARCH.RDO)",
+       true, GroupsOf({"zip", "lzh"})},
+      // Deletes: the record after the change.
+      {"delete:1", "both VIQ_ARCH.DAT and the extension table of VIQ.PRG were changed", true,
+       GroupsOf({"zip", "lzh"})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fault);
+    PutTable("ARJZIPLZH" + Tildes(51));
+    Put("VIQ_ARCH.DAT", GroupsOf({"arj", "zip", "lzh"}));
+    std::filesystem::remove(HostPath("VIQ_ARCH.RDO"));
     product::ExtensionTable table = Table();
-    InjectFault("open:2");  // opening VIQ_ARCH.DAT to copy its groups
-    EXPECT_EQ(
-        StopNumber([&] { product::AddArchiver(kProgramDir, kMarker, table, "lzh", "x", "y"); }), 2);
+    InjectFault(c.fault);
+    std::string words;
+    try {
+      product::DeleteArchiver(kProgramDir, kMarker, table, 0);
+    } catch (const platform::Stop& stop) {
+      words = stop.explanation;
+    }
     ClearFault();
-    EXPECT_EQ(TableBytes(), "ARJZIPLZH" + Tildes(51)) << "expected the table written first";
-    EXPECT_EQ(Get("VIQ_ARCH.DAT"), groups);
-  }
-  PutTable("ARJZIP" + Tildes(54));
-  {
-    // The second of the three new lines fails: no group of one line is left behind.
-    product::ExtensionTable table = Table();
-    InjectFault("write:9");  // the table, six copied lines, the extract command, then this
-    EXPECT_EQ(
-        StopNumber([&] { product::AddArchiver(kProgramDir, kMarker, table, "lzh", "x", "y"); }),
-        101);
-    ClearFault();
-    EXPECT_EQ(Get("VIQ_ARCH.DAT"), groups) << "expected the list whole as it was";
-  }
-  PutTable("ARJZIP" + Tildes(54));
-  {
-    product::ExtensionTable table = Table();
-    InjectFault("rename:1");
-    EXPECT_EQ(StopNumber([&] { product::DeleteArchiver(kProgramDir, kMarker, table, 0); }), 5);
-    ClearFault();
-    EXPECT_EQ(TableBytes(), "ZIP" + Tildes(57)) << "expected the table written first";
-    EXPECT_EQ(Get("VIQ_ARCH.DAT"), groups) << "expected the list whole as it was";
-    EXPECT_EQ(Get("VIQ.TMP"), GroupsOf({"zip"})) << "expected the new list in VIQ.TMP";
+    EXPECT_NE(words.find(c.words), std::string::npos) << words;
+    EXPECT_EQ(Exists("VIQ_ARCH.RDO"), c.record);
+    EXPECT_EQ(Get("VIQ_ARCH.DAT"), c.list);
   }
 }
 

@@ -77,8 +77,8 @@ TEST_F(ArchiverEditorScenario, InstalledArchiversAreDeletedAndAddedInPlace) {
   EXPECT_FALSE(fs::exists(C() / "VIQ" / "VIQ.TMP")) << "expected no VIQ.TMP left";
 }
 
-// The rename of VIQ.TMP over the list fails: the run ends with the run-time error report,
-// the table already shows the deletion, and VIQ_ARCH.DAT is still whole.
+// The rename of VIQ.TMP over the list fails: the run ends with the run-time error report
+// that says nothing was changed, and the table and VIQ_ARCH.DAT are both as they were.
 TEST_F(ArchiverEditorScenario, FailedRenameEndsTheRunAndKeepsTheList) {
   InstallWithArchivers();
   const std::string installed = List();
@@ -88,10 +88,13 @@ TEST_F(ArchiverEditorScenario, FailedRenameEndsTheRunAndKeepsTheList) {
   EXPECT_TRUE(std::regex_match(
       run.err, std::regex("Runtime error 5 at [0-9A-F]{4}:[0-9A-F]{4}\\.\n"
                           "VIQCFG: C:\\\\VIQ\\\\VIQ_ARCH\\.DAT: access denied "
-                          "\\(the new list is left in C:\\\\VIQ\\\\VIQ\\.TMP; .*\\)\n")))
+                          "\\(the new list is left in C:\\\\VIQ\\\\VIQ\\.TMP; .*\\); "
+                          "nothing was changed: VIQ_ARCH.DAT and the extension table of "
+                          "VIQ.PRG are as they were\n")))
       << "expected the run-time error report, got \"" << run.err << "\"";
-  EXPECT_EQ(Table(), "PAKZOO" + std::string(54, '~'));
+  EXPECT_EQ(Table(), "ARJPAKZOO" + std::string(51, '~'));
   EXPECT_EQ(List(), installed);
+  EXPECT_FALSE(fs::exists(C() / "VIQ" / "VIQ_ARCH.RDO"));
 }
 
 }  // namespace

@@ -20,6 +20,8 @@ using namespace std::string_literals;  // "\0"s: literals that hold NUL bytes
 
 const std::string kWelcome = "   Welcome to the INSTALL program of VIQ version 3.01\n";
 const std::string kDamaged = "VIQ.PRG is damaged: patch markers not found\n";
+// The empty answer that ends a row's run at the welcome page after its refusals.
+const std::string kCancelled = "install: the installation was cancelled; nothing was installed\n";
 // A sparse VIQ.COM of 3 GiB, and the address space the programs are held to beside it.
 constexpr uintmax_t kHugeCom = uintmax_t{3} << 30;
 constexpr char kAddressLimit[] = "--as=1073741824";
@@ -112,13 +114,13 @@ TEST_F(BoundedInputsTest, EachInputIsRefusedInWordsOrReadOnlyAsFarAsNeeded) {
        [&](const fs::path& c) { return Configure(c, "/dev/zero"); }, 2,
        "/dev/zero:1: line longer than 65536 bytes\n", "", Nothing},
       {"a NUL in the target path", Nothing,
-       [](const fs::path& c) { return Install(c, "c:\\v\0iq\n\n\n"s); }, 0, "",
+       [](const fs::path& c) { return Install(c, "c:\\v\0iq\n\n\n"s); }, 0, kCancelled,
        "   Path : c:\\v\0iq\n   Path may not contain control characters, <PRESS ENTER>\a\n\n"s +
            "\f\n" + kWelcome,
        NoTarget},
       {"DEL and ESC in the target path", Nothing,
-       [](const fs::path& c) { return Install(c, "c:\\v\x7fq\n\nc:\\n\x1b[A\n\n\n"); }, 0, "",
-       "   Path may not contain control characters, <PRESS ENTER>\a\n", NoTarget},
+       [](const fs::path& c) { return Install(c, "c:\\v\x7fq\n\nc:\\n\x1b[A\n\n\n"); }, 0,
+       kCancelled, "   Path may not contain control characters, <PRESS ENTER>\a\n", NoTarget},
       {"a tab in the archive directory", Nothing,
        [](const fs::path& c) { return Install(c, "c:\\new\nc:\\a\trc\n\n\n\n"); }, 0, "",
        "     Directory : c:\\a\trc\n\f\n    Control characters are not allowed, try again     "

@@ -111,8 +111,9 @@ TEST_F(ContainmentTest, ClimbingAboveTheRootStaysAtTheDriveRoot) {
   }
 }
 
-// Links planted in ProgramDir that lead out of the drive are never followed: neither a
-// list file that is a link to a host file nor a VIQ.TMP that is one.
+// Links planted in ProgramDir that lead out of the drive are never followed: a list file
+// that is a link to a host file is refused, and a VIQ.TMP that is one is removed and made
+// new, the host file untouched.
 TEST_F(ContainmentTest, LinksInProgramDirAreNotFollowedOut) {
   scenario::MakeDistribution(Drive() / "VIQ");
   const fs::path dir = Drive() / "VIQ";
@@ -125,11 +126,12 @@ TEST_F(ContainmentTest, LinksInProgramDirAreNotFollowedOut) {
   scenario::WriteText(dir / "VIQ_VIEW.DAT", list);
   VIQ_LINK_OR_SKIP(Outside() / "victim.txt", dir / "VIQ.TMP");
   const TimedResult scratch_link = Config("C:\\VIQ\\", delete_line_2);
-  EXPECT_EQ(scratch_link.exit_code, 5) << "expected no access, got " << Describe(scratch_link);
-  EXPECT_EQ(scenario::ReadText(dir / "VIQ_VIEW.DAT"), list) << "expected the list kept whole";
+  EXPECT_EQ(scratch_link.exit_code, 0) << Describe(scratch_link);
+  EXPECT_EQ(scenario::ReadText(dir / "VIQ_VIEW.DAT"), "C:\\VIEW.EXE\r\nZIPc:\\z.exe\r\n")
+      << "expected line 2 deleted";
+  EXPECT_FALSE(fs::is_symlink(dir / "VIQ.TMP"));
   ExpectOutsideUntouched();
 
-  fs::remove(dir / "VIQ.TMP");
   fs::remove(dir / "VIQ_VIEW.DAT");
   VIQ_LINK_OR_SKIP(Outside() / "victim.txt", dir / "VIQ_VIEW.DAT");
   const TimedResult list_link = Config("C:\\VIQ\\", delete_line_2);
@@ -138,16 +140,16 @@ TEST_F(ContainmentTest, LinksInProgramDirAreNotFollowedOut) {
   ExpectOutsideUntouched();
 }
 
-// The installer takes the target's drive from its first character, so a relative target
-// names no drive and is refused for want of free space; an absolute one that climbs above
-// the root installs into the drive's own directory of that name.
+// A target that climbs above the root, relative to the distribution's directory or
+// absolute, installs into the drive's own directory of that name, as DOS takes it: '..'
+// never leaves the drive.
 TEST_F(ContainmentTest, InstallerTargetAboveTheRootStaysInsideTheDrive) {
   scenario::MakeDistribution(Drive() / "DIST");
   const struct {
     const char* typed;
-    const char* host;  // below the drive's directory; nullptr: refused
+    const char* host;  // below the drive's directory
   } cases[] = {
-      {"..\\..\\X", nullptr},
+      {"..\\..\\X", "X"},
       {"C:\\..\\..\\Y", "Y"},
       {"c:\\dist\\..\\..\\..\\z", "Z"},
   };
@@ -157,15 +159,8 @@ TEST_F(ContainmentTest, InstallerTargetAboveTheRootStaysInsideTheDrive) {
     const TimedResult run = scenario::Run("install", {}, {{"VIQ_DRIVE_C", Drive().string()}},
                                           Drive() / "DIST", std::string(c.typed) + "\n\n\n");
     EXPECT_EQ(run.exit_code, 0) << Describe(run);
-    if (c.host) {
-      EXPECT_TRUE(fs::exists(Drive() / c.host / "VIQ.PRG"))
-          << "expected the files installed in the drive's " << c.host;
-    } else {
-      EXPECT_NE(run.out.find("Not enough disk space on target drive."), std::string::npos)
-          << "expected the refusal, got \"" << run.out << "\"";
-      EXPECT_EQ(std::distance(fs::directory_iterator(Drive()), fs::directory_iterator()), 1)
-          << "expected nothing but DIST in the drive";
-    }
+    EXPECT_TRUE(fs::exists(Drive() / c.host / "VIQ.PRG"))
+        << "expected the files installed in the drive's " << c.host;
     for (const char* name : {"X", "Y", "Z"}) {
       EXPECT_FALSE(fs::exists(outer_.path() / name))
           << "expected no " << name << " beside the drive";

@@ -190,7 +190,8 @@ class DosEmulatorTest : public ::testing::Test {
   }
 
   // DOS lists the nine files of an installation, with the sizes of the host files and
-  // the distribution's date; the seven copies have the distribution's own sizes.
+  // the distribution's date; the seven copies have the distribution's own sizes. Beside
+  // them it may list the empty lock file VIQ.LCK.
   void ExpectListed(const std::string& listing, const fs::path& host_dir,
                     const std::string& date = kDistributionDate) const {
     std::map<std::string, Listed> expected;
@@ -204,7 +205,13 @@ class DosEmulatorTest : public ::testing::Test {
         EXPECT_EQ(expected[name].size, fs::file_size(C() / "DIST" / name)) << name;
       }
     }
-    const std::map<std::string, Listed> listed = FilesListed(listing);
+    std::map<std::string, Listed> listed = FilesListed(listing);
+    // The lock file of the list writers: DOS sees an empty file of a valid name beside them.
+    const auto lock = listed.find("VIQ.LCK");
+    if (lock != listed.end()) {
+      EXPECT_EQ(lock->second.size, 0u) << "expected the lock file empty";
+      listed.erase(lock);
+    }
     EXPECT_EQ(listed.size(), 9u) << "expected the nine files listed, got:\n" << listing;
     for (const auto& [name, file] : expected) {
       const auto it = listed.find(name);
@@ -328,7 +335,9 @@ TEST_F(DosEmulatorTest, TheNamesRefusedAreTheOnesDosWouldShowOtherwise) {
     if (first_listed.empty()) first_listed = entry.path().filename().string();
   }
   Distribution(C() / "DIST");
-  for (const std::string typed : {"C:\\PROGRA~1", "C:\\CAF\x82"}) {
+  // CAFé: the answer is UTF-8, é the byte 0x82 in code page 437, which the emulator cannot
+  // reach.
+  for (const std::string typed : {"C:\\PROGRA~1", "C:\\CAF\xc3\xa9"}) {
     SCOPED_TRACE(typed);
     const Result run = scenario::Run("install", {}, {{"VIQ_DRIVE_C", C().string()}}, C() / "DIST",
                                      typed + "\n\n\n");
@@ -463,6 +472,81 @@ TEST_F(DosEmulatorTest, WhatDosMadeIsUsedAndStaysReadable) {
   EXPECT_EQ(Shown("OLDVIEW"), ReadText(C() / "OLD" / "viq_view.dat"))
       << "expected DOS to read the added association (not hidden behind a Ctrl-Z)";
   EXPECT_EQ(Shown("OLDARCH"), ReadText(C() / "OLD" / "viq_arch.dat"));
+}
+
+// Targets as people type them: relative to the distribution's directory (VIQ, C:REL,
+// ..\UP), rooted without a drive (\ROOTED), with a UTF-8 letter (á, 0xA0 in code page 437).
+// DOS lists each installation where the slots say it is and finds VIQ.PRG through the
+// loader path; a second installation keeps the lists it replaced as .BAK files that DOS
+// reads; a target on the distribution's own drive (a letter the emulator gives another
+// folder) is refused and nothing is made on either.
+TEST_F(DosEmulatorTest, TypedTargetsAreWhereDosLooks) {
+  Distribution(C() / "DIST");
+  Archivers({"ARJ.EXE"});
+  const struct {
+    const char* typed;
+    const char* host;  // the directory below C:
+    const char* dos;   // as DOS names it
+  } targets[] = {
+      {"VIQ", "DIST/VIQ", "C:\\DIST\\VIQ"},       {"C:REL", "DIST/REL", "C:\\DIST\\REL"},
+      {"\\ROOTED", "ROOTED", "C:\\ROOTED"},       {"..\\UP", "UP", "C:\\UP"},
+      {"C:\\M\xc3\xa1S", "M\xa0S", "C:\\M\xa0S"},
+  };
+  std::vector<std::string> batch;
+  int tag = 0;
+  for (const auto& t : targets) {
+    Install(C() / "DIST", std::string(t.typed) + "\nC:\\ARC\n\n");
+    const std::string n = std::to_string(++tag);
+    EXPECT_EQ(LoaderPath(C() / t.host / "VIQ.COM"), std::string(t.dos) + "\\VIQ.PRG") << t.typed;
+    batch.push_back("DIR " + std::string(t.dos) + " > C:\\R\\DIR" + n);
+    batch.push_back("IF EXIST " + LoaderPath(C() / t.host / "VIQ.COM") +
+                    " ECHO found> C:\\R\\FOUND" + n);
+  }
+
+  // A second installation over lists the user changed.
+  Install(C() / "DIST", "C:\\AGAIN\nC:\\ARC\n\n");
+  WriteText(C() / "AGAIN" / "VIQ_VIEW.DAT", "C:\\MINE.EXE\r\nTXTC:\\MINE.EXE\r\n");
+  const std::string old_arch = ReadText(C() / "AGAIN" / "VIQ_ARCH.DAT");
+  const Result again = scenario::Run("install", {}, {{"VIQ_DRIVE_C", C().string()}}, C() / "DIST",
+                                     "C:\\AGAIN\nC:\\ARC\n\n");
+  EXPECT_EQ(again.exit_code, 0) << again.err;
+  EXPECT_NE(again.err.find("VIQ_VIEW.BAK and C:\\AGAIN\\VIQ_ARCH.BAK"), std::string::npos)
+      << again.err;
+  batch.push_back("TYPE C:\\AGAIN\\VIQ_VIEW.BAK > C:\\R\\VIEWBAK");
+  batch.push_back("TYPE C:\\AGAIN\\VIQ_ARCH.BAK > C:\\R\\ARCHBAK");
+  batch.push_back("TYPE C:\\AGAIN\\VIQ_VIEW.DAT > C:\\R\\VIEWNEW");
+
+  // The distribution in a folder DOS cannot name is a drive of its own, D:, here; the
+  // emulator's D: is another folder.
+  Distribution(C() / "distribution");
+  fs::create_directories(D());
+  const Result own = scenario::Run("install", {}, {{"VIQ_DRIVE_C", C().string()}},
+                                   C() / "distribution", "D:\\GAMES\n\n");
+  EXPECT_EQ(own.exit_code, 1) << own.out << own.err;
+  EXPECT_NE(
+      own.out.find("   D: is the distribution's folder here, not your DOS emulator's drive D:."),
+      std::string::npos)
+      << own.out;
+  EXPECT_FALSE(fs::exists(C() / "distribution" / "GAMES"));
+  batch.push_back("DIR D:\\ > C:\\R\\OWN");
+  Dos(batch);
+
+  tag = 0;
+  for (const auto& t : targets) {
+    SCOPED_TRACE(t.typed);
+    const std::string n = std::to_string(++tag);
+    ExpectListed(Shown("DIR" + n), C() / t.host);
+    EXPECT_EQ(Shown("FOUND" + n), "found\r\n")
+        << "expected DOS to find VIQ.PRG where the slot says";
+  }
+  EXPECT_EQ(Shown("VIEWBAK"), "C:\\MINE.EXE\r\nTXTC:\\MINE.EXE\r\n")
+      << "expected DOS to read the user's list in its backup";
+  EXPECT_EQ(Shown("ARCHBAK"), old_arch);
+  EXPECT_EQ(Shown("VIEWNEW"), ReadText(C() / "AGAIN" / "VIQ_VIEW.DAT"));
+  EXPECT_NE(Shown("OWN").find("Directory of D:\\"), std::string::npos) << Shown("OWN");
+  EXPECT_EQ(Shown("OWN").find("GAMES"), std::string::npos)
+      << "expected nothing made on the emulator's D:, got " << Shown("OWN");
+  EXPECT_TRUE(fs::is_empty(D()));
 }
 
 // The directories DOS makes for MD with a long name and with a long extension are the

@@ -143,8 +143,44 @@ std::string BareName(const std::string& path) {
 }
 
 // The judgement of one case; `why` says what was wrong.
+Case JudgeFiles(const Flow& flow, const Sweep& sweep, const std::string& op, unsigned k,
+                const scenario::Result& run, const Snapshot& files);
+
+// The files one by one, then the archiver pair as a whole.
 Case Judge(const Flow& flow, const Sweep& sweep, const std::string& op, unsigned k,
-           const scenario::Result& run, const Snapshot& files) {
+           const scenario::Result& run, const Snapshot& files, const PairState& pair) {
+  Case c = JudgeFiles(flow, sweep, op, k, run, files);
+  if (!flow.pairing || c.outcome == Outcome::Wrong || c.outcome == Outcome::NotReached) return c;
+  auto wrong = [&](const std::string& why) {
+    c.outcome = Outcome::Wrong;
+    c.why = why + " (exit " + std::to_string(run.exit_code) + ", stderr \"" + run.err + "\")";
+    return c;
+  };
+  const bool old_or_new =
+      pair.pairing == sweep.pairing_before || pair.pairing == sweep.pairing_after;
+  if (!pair.record) {
+    if (!old_or_new)
+      return wrong("the archiver pair is a mix, and no redo record mends it: " + pair.pairing);
+    return c;
+  }
+  if (pair.next_start.exit_code != 0) {
+    return wrong("the next start, completing the redo record, ended " +
+                 std::to_string(pair.next_start.exit_code) + ": " + pair.next_start.err);
+  }
+  if (pair.next_start.err.find("completed the change of the archivers") == std::string::npos) {
+    return wrong("the next start did not say it completed the record: " + pair.next_start.err);
+  }
+  if (pair.record_redone) return wrong("the redo record is still there after the next start");
+  if (pair.pairing_redone != sweep.pairing_after) {
+    return wrong("after the next start the archiver pair is not the new one: " +
+                 pair.pairing_redone);
+  }
+  c.redone = true;
+  return c;
+}
+
+Case JudgeFiles(const Flow& flow, const Sweep& sweep, const std::string& op, unsigned k,
+                const scenario::Result& run, const Snapshot& files) {
   Case c;
   c.op = op;
   c.k = k;
@@ -205,8 +241,10 @@ Case Judge(const Flow& flow, const Sweep& sweep, const std::string& op, unsigned
       return wrong("expected the start hint after the reports");
     }
     c.outcome = Outcome::Reported;
-  } else if (flow.installer && op == "mkdir" && run.exit_code == 0 && run.err.empty() &&
+  } else if (flow.installer && op == "mkdir" && run.exit_code == 1 &&
+             run.err.starts_with("install: ") && run.err.find('\n') == run.err.size() - 1 &&
              run.out.find("   An error occurred while creating ") != std::string::npos) {
+    // The stop of a directory that cannot be made, with its reason in one line.
     c.outcome = Outcome::Refused;
   } else if (flow.ignorable.count(op) && run.exit_code == sweep.baseline.exit_code &&
              run.err == sweep.baseline.err &&
@@ -305,19 +343,32 @@ Sweep RunSweep(const Flow& flow) {
 
   Sweep sweep;
   sweep.before = Take(flow, model);
+  if (flow.pairing) sweep.pairing_before = flow.pairing(model);
   for (const Watched& watched : flow.watched) {
     if (!watched.origin.empty()) sweep.before[watched.origin] = StateOf(model / watched.origin);
   }
   std::atomic<unsigned> serial = 0;
   // One run on a fresh copy of the model drive.
-  auto run_once = [&](const std::string& fault, scenario::Result& result, Snapshot& files) {
+  auto run_once = [&](const std::string& fault, scenario::Result& result, Snapshot& files,
+                      PairState& pair) {
     const fs::path drive = work.path() / ("run" + std::to_string(serial++));
     CopyTree(model, drive);
-    result = flow.run(drive, fault);
+    result = flow.run(drive, fault.empty() ? fault : fault + flow.also_fault);
     files = Take(flow, drive);
+    if (flow.pairing) {
+      pair.pairing = flow.pairing(drive);
+      pair.record = fs::exists(drive / flow.record);
+      if (pair.record && flow.next_start) {
+        pair.next_start = flow.next_start(drive);
+        pair.pairing_redone = flow.pairing(drive);
+        pair.record_redone = fs::exists(drive / flow.record);
+      }
+    }
     fs::remove_all(drive);
   };
-  run_once("", sweep.baseline, sweep.after);
+  PairState baseline_pair;
+  run_once("", sweep.baseline, sweep.after, baseline_pair);
+  sweep.pairing_after = baseline_pair.pairing;
 
   for (const OpInfo& info : kOps) {
     const std::string op = info.name;
@@ -328,14 +379,16 @@ Sweep RunSweep(const Flow& flow) {
     for (unsigned first = 1; first <= reached + margin; first += kBatch) {
       std::vector<scenario::Result> results(kBatch);
       std::vector<Snapshot> snapshots(kBatch);
+      std::vector<PairState> pairs(kBatch);
       std::vector<std::thread> threads;
       for (unsigned i = 0; i < kBatch; ++i) {
-        threads.emplace_back(
-            [&, i] { run_once(op + ":" + std::to_string(first + i), results[i], snapshots[i]); });
+        threads.emplace_back([&, i] {
+          run_once(op + ":" + std::to_string(first + i), results[i], snapshots[i], pairs[i]);
+        });
       }
       for (std::thread& thread : threads) thread.join();
       for (unsigned i = 0; i < kBatch; ++i) {
-        cases.push_back(Judge(flow, sweep, op, first + i, results[i], snapshots[i]));
+        cases.push_back(Judge(flow, sweep, op, first + i, results[i], snapshots[i], pairs[i]));
         if (cases.back().outcome != Outcome::NotReached) {
           reached = first + i;
           const scenario::Result& run = results[i];
@@ -378,6 +431,7 @@ std::string OutcomeSummary(const Sweep& sweep) {
     std::string name = Name(c.outcome);
     if (c.silent) name += " (no trace)";
     if (c.list_cut) name += " (list cut short)";
+    if (c.redone) name += " (completed by the next start)";
     ++counts[name];
   }
   std::string text = std::to_string(sweep.cases.size()) + " cases:";

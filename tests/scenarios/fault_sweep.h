@@ -10,7 +10,8 @@
 //               with exit code 1, the run having gone on;
 //   ReportedThenStopped  reported so, and then the run-time error report of a later step
 //               that finds the unwritten file missing (2) or unopenable ("error1", 103);
-//   Refused     the installer's own stop for a target directory it cannot make (exit 0);
+//   Refused     the installer's own stop for a target directory it cannot make (exit 1,
+//               its reason on standard error);
 //   Ignored     the failure left no mark but a date or the loader's memory: only for the
 //               operations a flow names as ignorable;
 //   Wrong       anything else, with the reason.
@@ -43,8 +44,9 @@ struct OpInfo {
   int number;
 };
 inline constexpr OpInfo kOps[] = {
-    {"open", 2},   {"create", 5}, {"read", 100}, {"write", 101}, {"seek", 100},   {"close", 103},
-    {"delete", 2}, {"rename", 5}, {"mkdir", 5},  {"chdir", 3},   {"setftime", 5}, {"commit", 101},
+    {"open", 2},     {"create", 5},   {"read", 100}, {"write", 101}, {"seek", 100},
+    {"close", 103},  {"delete", 2},   {"rename", 5}, {"mkdir", 5},   {"chdir", 3},
+    {"setftime", 5}, {"commit", 101}, {"lock", 33},
 };
 
 enum class Kind {
@@ -73,6 +75,17 @@ struct Flow {
   std::set<std::string> ignorable;  // operations whose failure the flow may leave unreported
   // Standard output an ignored failure may leave besides the fault-free run's own.
   std::set<std::string> ignored_output;
+  // For a flow that changes the archiver pair: what the file manager reads of it (each
+  // table entry with its own group of list lines), judged as a whole after every case: the
+  // old pairing or the new one. Where a case leaves the redo record (`record`, below the
+  // drive's host directory), `next_start` runs the next start on the same drive, which
+  // must complete it: the new pairing and the record gone.
+  std::function<std::string(const fs::path& drive)> pairing;
+  std::function<scenario::Result(const fs::path& drive)> next_start;
+  std::string record = "VIQ/VIQ_ARCH.RDO";
+  // Faults added to every case's own (",rename:2"): a second failure on the way out of the
+  // first, such as the putting back of an old list.
+  std::string also_fault;
 };
 
 enum class Outcome { NotReached, Stopped, Reported, ReportedThenStopped, Refused, Ignored, Wrong };
@@ -83,7 +96,17 @@ struct Case {
   Outcome outcome = Outcome::Wrong;
   bool silent = false;    // Ignored without any mark at all (told apart only by a later call)
   bool list_cut = false;  // Stopped with a list file holding the first lines of its new content
+  bool redone = false;    // left the redo record, which the next start completed
   std::string why;        // for Wrong: what was seen
+};
+
+// The archiver pair as a case left it, and after the next start (Flow::pairing).
+struct PairState {
+  std::string pairing;          // after the case's run
+  bool record = false;          // the redo record was left
+  std::string pairing_redone;   // after the next start (when the record was left)
+  bool record_redone = false;   // the record still there after the next start
+  scenario::Result next_start;  // that start's run
 };
 
 // Files of the drive as a run leaves them.
@@ -96,6 +119,7 @@ using Snapshot = std::map<std::string, FileState>;
 struct Sweep {
   scenario::Result baseline;
   Snapshot before, after;  // the watched files and the scratch file before and after it
+  std::string pairing_before, pairing_after;  // Flow::pairing of the drive before and after it
   std::vector<Case> cases;
   std::map<std::string, unsigned> calls;  // per operation: the last call that was reached
 };

@@ -303,15 +303,49 @@ FlowCase DeleteDefaultViewer() {
           ""};
 }
 
+// What the file manager reads of the archiver pair on `drive`: each entry of the table in
+// VIQ.PRG with the two commands of its own group of VIQ_ARCH.DAT, "ARJ=extract|create;...".
+std::string ArchiverPairing(const fs::path& drive) {
+  const std::vector<uint8_t> prg = scenario::ReadBytes(drive / "VIQ" / "VIQ.PRG");
+  const std::string bytes(prg.begin(), prg.end());
+  const size_t at = bytes.find("~~", kSearchStart);
+  if (at == std::string::npos || at + 62 > bytes.size()) return "(no table)";
+  const std::string table = bytes.substr(at + 2, 60);
+  const std::string list = scenario::ReadText(drive / "VIQ" / "VIQ_ARCH.DAT");
+  std::vector<std::string> lines;
+  for (size_t from = 0; from < list.size();) {
+    const size_t end = list.find("\r\n", from);
+    lines.push_back(list.substr(from, end - from));
+    from = end == std::string::npos ? list.size() : end + 2;
+  }
+  std::string pairing;
+  for (size_t i = 0; i < 20 && table[3 * i] != '~'; ++i) {
+    auto line = [&](size_t n) { return n < lines.size() ? lines[n] : std::string(); };
+    pairing += table.substr(3 * i, 3) + "=" + line(3 * i) + "|" + line(3 * i + 1) + ";";
+  }
+  return pairing;
+}
+
+// The archiver flows: judged on the pair as a whole, a left redo record completed by the
+// next start of VIQCFG (straight out of the main menu).
+Flow ArchiverFlow(const std::string& name, const std::string& script) {
+  Flow flow = ConfigFlow(name, script);
+  flow.pairing = ArchiverPairing;
+  flow.next_start = [](const fs::path& drive) {
+    return RunConfig(drive, "", kMenuQuitWithoutSave, false);
+  };
+  return flow;
+}
+
 FlowCase AddArchiver() {
   std::vector<std::string> lines = kArchivers;
   for (const char* line : {"c:\\arcers\\arj.exe x ARCH", "c:\\arcers\\arj.exe a ARCH FILE", ""}) {
     lines.push_back(line);
   }
-  return {ConfigFlow("add an archiver",
-                     ArchiverVisit("click 440 322\ntype pak\nkey enter\n"
-                                   "type c:\\arcers\\arj.exe x ARCH\nkey enter\n"
-                                   "type c:\\arcers\\arj.exe a ARCH FILE\nkey enter\n")),
+  return {ArchiverFlow("add an archiver",
+                       ArchiverVisit("click 440 322\ntype pak\nkey enter\n"
+                                     "type c:\\arcers\\arj.exe x ARCH\nkey enter\n"
+                                     "type c:\\arcers\\arj.exe a ARCH FILE\nkey enter\n")),
           {{"VIQ/VIQ_ARCH.DAT", Dos(lines)}},
           "",
           {{"VIQ/VIQ.PRG", kSearchStart, "~~", "ARJZIPPAK~"}}};
@@ -319,10 +353,19 @@ FlowCase AddArchiver() {
 
 FlowCase DeleteArchiver() {
   const std::vector<std::string> lines(kArchivers.begin() + 3, kArchivers.end());
-  return {ConfigFlow("delete an archiver", ArchiverVisit("click 440 287\nclick 110 92\n")),
+  return {ArchiverFlow("delete an archiver", ArchiverVisit("click 440 287\nclick 110 92\n")),
           {{"VIQ/VIQ_ARCH.DAT", Dos(lines)}},
           "",
           {{"VIQ/VIQ.PRG", kSearchStart, "~~", "ZIP~~~"}}};
+}
+
+// The same, with the putting back of the old list failing as well (its rename, the second):
+// a table that cannot be written then leaves the record, which the next start completes.
+FlowCase DeleteArchiverPuttingBackFails() {
+  FlowCase c = DeleteArchiver();
+  c.flow.name = "delete an archiver, putting the list back failing";
+  c.flow.also_fault = ",rename:2";
+  return c;
 }
 
 FlowCase WholeInstallation() {
@@ -348,17 +391,17 @@ TEST_P(FaultSweep, EveryFailingFileOperationStopsReportsOrIsIgnoredAsNamed) {
   SweepAndJudge(GetParam().make());
 }
 
-INSTANTIATE_TEST_SUITE_P(Flows, FaultSweep,
-                         ::testing::Values(FlowEntry{"QuitAndSaveWithDelay", QuitAndSaveWithDelay},
-                                           FlowEntry{"AddAssociation", AddAssociation},
-                                           FlowEntry{"DeleteAssociation", DeleteAssociation},
-                                           FlowEntry{"ChangeDefaultViewer", ChangeDefaultViewer},
-                                           FlowEntry{"DeleteDefaultViewer", DeleteDefaultViewer},
-                                           FlowEntry{"AddArchiver", AddArchiver},
-                                           FlowEntry{"DeleteArchiver", DeleteArchiver},
-                                           FlowEntry{"WholeInstallation", WholeInstallation}),
-                         [](const ::testing::TestParamInfo<FlowEntry>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Flows, FaultSweep,
+    ::testing::Values(FlowEntry{"QuitAndSaveWithDelay", QuitAndSaveWithDelay},
+                      FlowEntry{"AddAssociation", AddAssociation},
+                      FlowEntry{"DeleteAssociation", DeleteAssociation},
+                      FlowEntry{"ChangeDefaultViewer", ChangeDefaultViewer},
+                      FlowEntry{"DeleteDefaultViewer", DeleteDefaultViewer},
+                      FlowEntry{"AddArchiver", AddArchiver},
+                      FlowEntry{"DeleteArchiver", DeleteArchiver},
+                      FlowEntry{"DeleteArchiverPuttingBackFails", DeleteArchiverPuttingBackFails},
+                      FlowEntry{"WholeInstallation", WholeInstallation}),
+    [](const ::testing::TestParamInfo<FlowEntry>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -398,6 +398,8 @@ TEST_F(InstallConsoleTest, CtrlCAtAQuestionEndsItWithTheConsolesColoursGivenBack
   const ConsoleEnd end = AtConsole({{"Path :", "c:\\viq\r"}, {"Directory :", kCtrlC}});
   EXPECT_EQ(end.sent, true) << end.report;
   ExpectEndedAtTheArchiveQuestion(end);
+  // 130, as a POSIX shell reports a program that Ctrl-C ended.
+  EXPECT_EQ(end.exit_code, 130ul) << end.report;
 }
 
 TEST_F(InstallConsoleTest, CtrlCTypedAtAQuestionEndsItWithTheConsolesColoursGivenBack) {

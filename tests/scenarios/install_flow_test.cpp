@@ -1,10 +1,13 @@
 // The installation run end to end: the pages in their order, the target directories the
-// user may type and what each leaves on disk, the refused paths, the empty path, and the
-// stops before and after the welcome page.
+// user may type (full, relative and drive-relative) and what each leaves on disk, the
+// refused paths, the empty path and the end of the input, and the stops before and after
+// the welcome page with their reasons.
 #include <algorithm>
+#include <chrono>
 #include <regex>
 
 #include "tests/scenarios/install_scenario.h"
+#include "tests/support/links.h"
 
 namespace install_test {
 namespace {
@@ -88,7 +91,6 @@ TEST_F(InstallFlowTest, TargetDirectoriesAsTheUserTypesThem) {
       {"C:\\VIQ\\", "VIQ", "C:\\VIQ\\"},
       {"c:\\Existing", "existing", "C:\\EXISTING\\"},
       {"C:\\", "", "C:\\"},
-      {"c:", "", "C:\\"},
       // 35 characters: accepted, and 36 with the backslash; the directory is made as DOS
       // makes it, while the slots keep the name as typed, which DOS cuts the same way.
       {"c:\\install\\abcdefghijklmnopqrstuvwx", "INSTALL/ABCDEFGH",
@@ -112,7 +114,8 @@ TEST_F(InstallFlowTest, TargetDirectoriesAsTheUserTypesThem) {
 }
 
 TEST_F(InstallFlowTest, TheDistributionDirectoryItselfIsPatchedInPlace) {
-  for (const char* typed : {"c:\\dist", "C:\\DIST\\"}) {
+  // Also as DOS takes the drive alone and the current directory: C:\DIST itself.
+  for (const char* typed : {"c:\\dist", "C:\\DIST\\", "c:", "."}) {
     SCOPED_TRACE(typed);
     fs::remove_all(C());
     WriteDistribution(C() / "DIST");
@@ -148,16 +151,165 @@ TEST_F(InstallFlowTest, RefusedPathsBringTheirNoticeAndTheWelcomePageAgain) {
   }
 }
 
-TEST_F(InstallFlowTest, AnEmptyPathEndsWithTheHintAndChangesNothing) {
-  for (const char* answers : {"\n", "", "\r\nC:\\VIQ\n"}) {
-    SCOPED_TRACE(Shown(answers));
+// A typed empty path cancels: the hint, exit code 0, and a line below it that nothing was
+// installed. The input ending before a path is given (a script's answers that ran out,
+// also after a refused path) ends with exit code 1 and that line instead of the hint.
+TEST_F(InstallFlowTest, AnEmptyPathCancelsAndTheEndOfInputBeforeAPathFails) {
+  const std::string cancelled = "install: the installation was cancelled; nothing was installed\n";
+  const std::string ran_out =
+      "install: the input ended before the installation directory was given; nothing was "
+      "installed\n";
+  const std::string too_long = "c:\\" + std::string(40, 'x');
+  struct Case {
+    std::string answers;
+    int exit_code;
+    std::string out, err;
+  };
+  const Case cases[] = {
+      {"\n", 0, kWelcome + "\n" + kEnd, cancelled},
+      {"\r\nC:\\VIQ\n", 0, kWelcome + "\n" + kEnd, cancelled},
+      {"", 1, kWelcome + "\n", ran_out},
+      {too_long + "\n", 1,
+       kWelcome + too_long + "\n   Path too long, <PRESS ENTER>\a\n\n" + kWelcome + "\n", ran_out},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Shown(c.answers));
     const auto before = Snapshot();
-    InstallRun run = Install(answers);
-    EXPECT_EQ(run.exit_code, 0) << run.err;
-    EXPECT_EQ(run.out, kWelcome + "\n" + kEnd) << "got " << Shown(run.out);
+    InstallRun run = Install(c.answers);
+    EXPECT_EQ(run.exit_code, c.exit_code) << run.err;
+    EXPECT_EQ(run.out, c.out) << "got " << Shown(run.out);
+    EXPECT_EQ(run.err, c.err);
     EXPECT_TRUE(Snapshot() == before) << "expected no file created or changed";
     EXPECT_FALSE(fs::exists(C() / "VIQ"));
   }
+}
+
+// An answer that is not a full path means what DOS makes of it: relative to the current
+// directory of its drive (C:\DIST where install starts, the root of a drive not yet
+// entered). The full path is used for every step: the copies, both slots and the lists.
+TEST_F(InstallFlowTest, TheTargetIsExpandedOnceAsDosExpandsIt) {
+  struct Case {
+    const char* typed;
+    const char* host;  // below the drive
+    std::string target_dir;
+  };
+  const Case cases[] = {
+      {"VIQ", "DIST/VIQ", "C:\\DIST\\VIQ\\"},
+      {"c:viq", "DIST/VIQ", "C:\\DIST\\VIQ\\"},
+      {"\\VIQ", "VIQ", "C:\\VIQ\\"},
+      {"..\\viq", "VIQ", "C:\\VIQ\\"},
+      {"./sub/../viq", "DIST/VIQ", "C:\\DIST\\VIQ\\"},
+      {"C:\\DIST\\..\\VIQ\\.", "VIQ", "C:\\VIQ\\"},
+      {"d:viq", "d/VIQ", "D:\\VIQ\\"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    fs::remove_all(C());
+    WriteDistribution(C() / "DIST");
+    fs::create_directories(C() / "d");
+    InstallRun run =
+        Install(std::string(c.typed) + "\n\n\n", {"VIQ_DRIVE_D=" + (C() / "d").string()});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.out.find(CopyLines()), std::string::npos) << "expected the seven copies";
+    ExpectInstalled(C() / c.host, c.target_dir);
+  }
+  // Expanded from a deep start, the full path no longer fits the slots: refused as too
+  // long, as the typed path would be.
+  fs::remove_all(C());
+  const fs::path deep = fs::path("DIST") / "ABCDEFGH" / "ABCDEFGH" / "ABCDEFGH";
+  WriteDistribution(C() / deep);
+  InstallRun run = Install("VIQ\n\n", {}, deep);
+  EXPECT_NE(run.out.find("   Path : VIQ\n   Path too long, <PRESS ENTER>\a\n"), std::string::npos)
+      << "got " << Shown(run.out);
+  EXPECT_FALSE(fs::exists(C() / deep / "VIQ"));
+}
+
+// A start folder that no drive holds is a drive of its own here (D:): the user's DOS
+// emulator has another D:, so a target on it is refused with how to map the letter, and
+// nothing is made there.
+TEST_F(InstallFlowTest, TheDistributionsOwnDriveIsNoTarget) {
+  fs::remove_all(C());
+  WriteDistribution(C() / "distribution");  // a name DOS cannot see: a drive of its own
+  const std::string refusal =
+      "   D: is the distribution's folder here, not your DOS emulator's drive D:.\n"
+      "   Map D: with VIQ_DRIVE_D=FOLDER (see install --help), <PRESS ENTER>\a\n";
+  for (const char* typed : {"D:\\GAMES", "viq", "d:\\"}) {
+    SCOPED_TRACE(typed);
+    fs::remove_all(C() / "VIQ");
+    InstallRun run = Install(std::string(typed) + "\n\nc:\\viq\n\n\n", {}, "distribution");
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_NE(run.out.find(kWelcome + typed + "\n" + refusal + "\n" + kWelcome + "c:\\viq\n"),
+              std::string::npos)
+        << "got " << Shown(run.out);
+    ExpectInstalled(C() / "VIQ", "C:\\VIQ\\");
+    EXPECT_FALSE(fs::exists(C() / "distribution" / "GAMES"));
+    EXPECT_FALSE(fs::exists(C() / "distribution" / "VIQ"));
+  }
+}
+
+// Answers are read as UTF-8 and become DOS text: a letter of code page 437 as its byte in
+// the directory's name and in both slots; a letter it lacks is refused at the page that
+// asked, and the page comes again.
+TEST_F(InstallFlowTest, AnswersBecomeCodePage437) {
+  InstallRun run = Install("c:\\m\xc3\xa1s\n\n\n");
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  // The DOS name's byte 0xA0 is the host name's byte on POSIX, its letter á on Windows.
+  const fs::path posix = C() / "M\xa0S";
+  const fs::path host = fs::exists(posix) ? posix : C() / fs::path(u8"M\u00e1S");
+  ExpectInstalled(host, "C:\\M\xa0S\\");
+
+  fs::remove_all(host);
+  run = Install("c:\\\xe2\x82\xac\n\nc:\\viq\nc:\\\xc5\x93\n\n\n\n");
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_NE(
+      run.out.find("   Path : c:\\\xe2\x82\xac\n"
+                   "   Path may not contain \xe2\x82\xac, DOS has no such letter, <PRESS ENTER>\a\n"
+                   "\n" +
+                   kWelcome + "c:\\viq\n"),
+      std::string::npos)
+      << "got " << Shown(run.out);
+  EXPECT_NE(run.out.find("     Directory : c:\\\xc5\x93\n\f\n"
+                         "    \xc5\x93: DOS has no such letter, try again     PRESS ENTER\a\a\n\n"
+                         "\f\n     Enter the directory"),
+            std::string::npos)
+      << "got " << Shown(run.out);
+  ExpectInstalled(C() / "VIQ", "C:\\VIQ\\");
+}
+
+// A second installation keeps the lists it replaces as VIQ_VIEW.BAK and VIQ_ARCH.BAK (with
+// their dates) and names them on standard error below its last page, which stays as it is;
+// a list it does not write (no archive directory: no VIQ_ARCH.DAT) stays, with no backup.
+TEST_F(InstallFlowTest, ASecondInstallationKeepsTheOldLists) {
+  fs::create_directories(C() / "ARC");
+  WriteBytes(C() / "ARC" / "arj.exe", "program");
+  ASSERT_EQ(Install("c:\\viq\nc:\\arc\n\n").exit_code, 0);
+  WriteBytes(C() / "VIQ" / "VIQ_VIEW.DAT", "C:\\MINE.EXE\r\nTXTC:\\MINE.EXE\r\n");
+  const std::string old_arch = ReadBytes(C() / "VIQ" / "VIQ_ARCH.DAT");
+  const auto old_view_time = fs::last_write_time(C() / "VIQ" / "VIQ_VIEW.DAT");
+
+  InstallRun run = Install("c:\\viq\n\n\n");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_TRUE(run.out.ends_with(kEnd)) << "expected the last page as it is";
+  EXPECT_EQ(run.err,
+            "install: the lists of the earlier installation are kept as "
+            "C:\\VIQ\\VIQ_VIEW.BAK\n");
+  EXPECT_EQ(ReadBytes(C() / "VIQ" / "VIQ_VIEW.BAK"), "C:\\MINE.EXE\r\nTXTC:\\MINE.EXE\r\n");
+  // DOS keeps a file's time in two-second steps.
+  const auto kept_time = fs::last_write_time(C() / "VIQ" / "VIQ_VIEW.BAK");
+  EXPECT_LE(std::chrono::abs(kept_time - old_view_time), std::chrono::seconds(2))
+      << "expected the old list's date on its backup";
+  EXPECT_EQ(ReadBytes(C() / "VIQ" / "VIQ_VIEW.DAT"), "NOTHING\r\n");
+  EXPECT_EQ(ReadBytes(C() / "VIQ" / "VIQ_ARCH.DAT"), old_arch);
+  EXPECT_FALSE(fs::exists(C() / "VIQ" / "VIQ_ARCH.BAK"));
+
+  run = Install("c:\\viq\nc:\\arc\n\n");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.err,
+            "install: the lists of the earlier installation are kept as "
+            "C:\\VIQ\\VIQ_VIEW.BAK and C:\\VIQ\\VIQ_ARCH.BAK\n");
+  EXPECT_EQ(ReadBytes(C() / "VIQ" / "VIQ_VIEW.BAK"), "NOTHING\r\n");
+  EXPECT_EQ(ReadBytes(C() / "VIQ" / "VIQ_ARCH.BAK"), old_arch);
 }
 
 TEST_F(InstallFlowTest, StopsBeforeTheWelcomePage) {
@@ -192,34 +344,62 @@ TEST_F(InstallFlowTest, StopsBeforeTheWelcomePage) {
   }
 }
 
-TEST_F(InstallFlowTest, TheTwoRefusalsAfterThePathEndWithExitCodeZero) {
+// The two stops after the path end with exit code 1 and, below their page, a line that
+// says why in words; nothing is made.
+TEST_F(InstallFlowTest, TheTwoStopsAfterThePathEndWithExitCodeOneAndTheirReason) {
   struct Case {
     const char* typed;
     std::string report;
+    std::string reason;
   };
   const std::string no_space =
       "\f\n   Not enough disk space on target drive.\a\n"
       "   You need at least 225 Kb free disk space.\n";
+  const std::string no_name = " is no name DOS can hold; name another directory";
+  fs::create_directories(Root() / "outside");
+  // A host that makes no links (the Windows build's library) leaves the link's row out.
+  const bool linked = test_support::MakeLink(Root() / "outside", C() / "OUT").empty();
+  WriteBytes(C() / "FILE", "a file");
   const Case cases[] = {
-      {"q:\\viq", no_space},  // a drive that is not there
-      {"\\VIQ", no_space},    // no drive letter: no drive number either
-      {"c:\\no\\such", "   An error occurred while creating C:\\NO\\SUCH\a\n"},
+      {"q:\\viq", no_space,
+       "Q: is no drive here; map it to a folder with VIQ_DRIVE_Q=FOLDER or your DOS emulator's "
+       "mount line (see install --help)"},
+      {"c:\\no\\such", "   An error occurred while creating C:\\NO\\SUCH\a\n",
+       "the parent folder C:\\NO is missing; make it first, or name a directory whose parent "
+       "exists"},
+      {"c:\\out\\viq", "   An error occurred while creating C:\\OUT\\VIQ\a\n",
+       "a link on the way to C:\\OUT\\VIQ leads out of drive C:, where DOS cannot follow it; "
+       "name a directory on the drive itself"},
+      {"c:\\file", "   An error occurred while creating C:\\FILE\a\n",
+       "a file C:\\FILE stands where the directory would be; name another directory"},
       // Names DOS cannot hold: DOS could never reach an installation there.
-      {"C:\\V.I.Q", "   An error occurred while creating C:\\V.I.Q\a\n"},
-      {"C:\\con", "   An error occurred while creating C:\\CON\a\n"},
-      {"C:\\A*B", "   An error occurred while creating C:\\A*B\a\n"},
-      {"C:\\VIQ7 ", "   An error occurred while creating C:\\VIQ7 \a\n"},
-      {"C:\\NUL\\VIQ", "   An error occurred while creating C:\\NUL\\VIQ\a\n"},
+      {"C:\\V.I.Q", "   An error occurred while creating C:\\V.I.Q\a\n", "C:\\V.I.Q" + no_name},
+      {"C:\\con", "   An error occurred while creating C:\\CON\a\n", "C:\\CON" + no_name},
+      {"C:\\A*B", "   An error occurred while creating C:\\A*B\a\n", "C:\\A*B" + no_name},
+      {"C:\\VIQ7 ", "   An error occurred while creating C:\\VIQ7 \a\n", "C:\\VIQ7 " + no_name},
+      {"C:\\NUL\\VIQ", "   An error occurred while creating C:\\NUL\\VIQ\a\n",
+       "the parent folder C:\\NUL is missing; make it first, or name a directory whose parent "
+       "exists"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
+    if (!linked && std::string(c.typed).starts_with("c:\\out")) continue;
     const auto before = Snapshot();
     InstallRun run = Install(std::string(c.typed) + "\n\n\n");
-    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.exit_code, 1) << run.err;
     const std::string expected = kWelcome + c.typed + "\n" + c.report;
     EXPECT_EQ(run.out, expected) << "expected " << Shown(expected) << ", got " << Shown(run.out);
+    EXPECT_EQ(run.err, "install: " + c.reason + "\n");
     EXPECT_TRUE(Snapshot() == before) << "expected no directory or file made or changed";
   }
+  EXPECT_TRUE(fs::is_empty(Root() / "outside")) << "expected nothing made through the link";
+
+  // The host refuses the directory (as it does without the right to write in its parent).
+  InstallRun run = Install("c:\\viq\n\n\n", {"VIQ_FAULT=mkdir:1:5"});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.err,
+            "install: no permission to make a directory in C:\\; make it writable, or name "
+            "another directory\n");
 }
 
 TEST_F(InstallFlowTest, AMissingDistributionVIQComStopsAfterThePath) {

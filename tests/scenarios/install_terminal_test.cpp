@@ -153,15 +153,20 @@ TEST_F(InstallTerminalTest, EachPageIsClearedInItsColours) {
 // hint follows; only the terminal's own colours are put back for the shell.
 TEST_F(InstallTerminalTest, AStopAfterThePathLeavesItsPageAsItIs) {
   const InstallRun run = OnTerminal("q:\\viq\n", {});
-  EXPECT_EQ(run.exit_code, 0) << Shown(run.out);
+  EXPECT_EQ(run.exit_code, 1) << Shown(run.out);
   const std::vector<Page> expected = {{"0;97;44", kWelcomeLine},
                                       {"0;97;44", "   Not enough disk space on target drive.\a"}};
   const std::vector<Page> pages = Pages(run.out);
   EXPECT_EQ(pages, expected) << "expected\n"
                              << ShownPages(expected) << "got\n"
                              << ShownPages(pages);
-  EXPECT_TRUE(run.out.ends_with("\a\n   You need at least 225 Kb free disk space.\n\x1b[0m"))
-      << "expected nothing after the notice but the terminal's own colours for the shell, got "
+  EXPECT_TRUE(
+      run.out.ends_with("\a\n   You need at least 225 Kb free disk space.\n\x1b[0m"
+                        "install: Q: is no drive here; map it to a folder with "
+                        "VIQ_DRIVE_Q=FOLDER or your DOS emulator's mount line (see "
+                        "install --help)\n"))
+      << "expected nothing after the notice but the terminal's own colours for the shell and "
+         "the reason, got "
       << Shown(run.out.substr(run.out.size() - 60));
 }
 
@@ -226,19 +231,31 @@ struct TerminalEnd {
   int exit_code = -1;  // when it exited
   int signal = 0;      // when a signal ended it
   std::string out;     // everything written to the terminal
+  // The status a shell reports for it ($?): the exit code, or 128 and the signal's number.
+  int ShellStatus() const { return signal != 0 ? 128 + signal : exit_code; }
+  bool line_mode = false;  // the terminal reads lines again (ICANON) after the installer
+};
+
+// Keys typed at the terminal once `cue` has been written (and the keys of the step
+// before it have been typed).
+struct Typed {
+  std::string cue;
+  std::string keys;
 };
 
 // Runs the installer in C:\DIST on a fresh pseudo-terminal that is its controlling
-// terminal (standard output and error; output arrives unchanged, input is not echoed) with
-// `answers` on a pipe as standard input. When `cue` is given, waits until it has been
-// written and then does `interrupt` (to the terminal's other side and the installer's
-// pid); the pipe is closed after it, so the input ends there. Started with fork, not
-// with the process service: it needs a session of its own whose controlling terminal is
-// the fresh one, and an input that stays open until the cue, which no other caller needs
-// and Windows has no counterpart of.
+// terminal (standard output and error; output arrives unchanged, input is not echoed).
+// Standard input is a pipe with `answers` on it, or, with `typed`, the terminal itself,
+// which gets the keys of each step once its cue has been written. When `cue` is given,
+// waits until it has been written and then does `interrupt` (to the terminal's other side
+// and the installer's pid); the pipe is closed after it, so the input ends there. Started
+// with fork, not with the process service: it needs a session of its own whose
+// controlling terminal is the fresh one, and an input that stays open until the cue,
+// which no other caller needs and Windows has no counterpart of.
 TerminalEnd OnControllingTerminal(const fs::path& drive, const std::string& answers,
                                   std::vector<std::string> environment, const std::string& cue,
-                                  const std::function<void(int master, pid_t child)>& interrupt) {
+                                  const std::function<void(int master, pid_t child)>& interrupt,
+                                  const std::vector<Typed>& typed = {}) {
   environment.push_back("VIQ_DRIVE_C=" + drive.string());
   environment.push_back("TERM=xterm");
   const std::string program =
@@ -263,6 +280,7 @@ TerminalEnd OnControllingTerminal(const fs::path& drive, const std::string& answ
     ADD_FAILURE() << "expected a pipe";
     return end;
   }
+  const bool keys = !typed.empty();
   const pid_t child = fork();
   if (child == 0) {
     setsid();  // a session of its own, whose controlling terminal is the fresh one
@@ -270,7 +288,7 @@ TerminalEnd OnControllingTerminal(const fs::path& drive, const std::string& answ
     if (terminal < 0 || ioctl(terminal, TIOCSCTTY, 0) != 0 || chdir(directory.c_str()) != 0) {
       _exit(126);
     }
-    dup2(input[0], 0);
+    dup2(keys ? terminal : input[0], 0);
     dup2(terminal, 1);
     dup2(terminal, 2);
     close(input[1]);
@@ -287,6 +305,8 @@ TerminalEnd OnControllingTerminal(const fs::path& drive, const std::string& answ
   }
   bool cued = cue.empty();
   if (cued) close(input[1]);
+  size_t step = 0;
+  size_t seen = 0;  // the output up to here has been looked at for the next step's cue
   char buffer[4096];
   int status = 0;
   bool ended = false;
@@ -302,6 +322,15 @@ TerminalEnd OnControllingTerminal(const fs::path& drive, const std::string& answ
         interrupt(master, child);
         close(input[1]);
       }
+      while (step < typed.size()) {
+        const size_t at = end.out.find(typed[step].cue, seen);
+        if (at == std::string::npos) break;
+        seen = at + typed[step].cue.size();
+        const std::string& k = typed[step++].keys;
+        if (write(master, k.data(), k.size()) != static_cast<ssize_t>(k.size())) {
+          ADD_FAILURE() << "expected the keys typed";
+        }
+      }
     } else if (ended) {
       break;
     } else {
@@ -314,6 +343,8 @@ TerminalEnd OnControllingTerminal(const fs::path& drive, const std::string& answ
     ADD_FAILURE() << "expected the installer to end, it went on: " << Shown(end.out);
   }
   if (!cued) close(input[1]);
+  termios after{};
+  end.line_mode = tcgetattr(slave, &after) == 0 && (after.c_lflag & ICANON) != 0;
   close(slave);
   close(master);
   if (WIFEXITED(status)) end.exit_code = WEXITSTATUS(status);
@@ -335,36 +366,108 @@ TEST_F(InstallTerminalTest, TheShellGetsTheTerminalsOwnColoursBackHoweverInstall
     std::vector<std::string> environment;
     std::string cue;  // output to wait for before the interruption
     std::function<void(int, pid_t)> interrupt;
-    int exit_code, signal;
+    int status;  // as the shell reports it: Ctrl-C 130, SIGTERM 143, SIGHUP 129
   };
   const Case cases[] = {
-      {"a normal end", "c:\\viq\n\n\n", {}, "", no_interrupt, 0, 0},
-      {"the stop for want of space", "q:\\viq\n", {}, "", no_interrupt, 0, 0},
-      {"a run-time error", "c:\\viq\n\n\n", {"VIQ_FAULT=commit:1"}, "", no_interrupt, 101, 0},
-      {"the end of input at a question", "c:\\viq\n", {}, "", no_interrupt, 0, 0},
+      {"a normal end", "c:\\viq\n\n\n", {}, "", no_interrupt, 0},
+      {"the stop for want of space", "q:\\viq\n", {}, "", no_interrupt, 1},
+      {"a run-time error", "c:\\viq\n\n\n", {"VIQ_FAULT=commit:1"}, "", no_interrupt, 101},
+      {"the end of input at a later question", "c:\\viq\n", {}, "", no_interrupt, 0},
+      {"the end of input before the path", "", {}, "", no_interrupt, 1},
       {"Ctrl-C at a question",
        "c:\\viq\n",
        {},
        kArchivePage,
        [](int master, pid_t) { ASSERT_EQ(write(master, "\x03", 1), 1); },
-       -1,
-       SIGINT},
-      {"SIGTERM", "c:\\viq\n", {}, kArchivePage, send(SIGTERM), -1, SIGTERM},
-      {"SIGHUP", "c:\\viq\n", {}, kArchivePage, send(SIGHUP), -1, SIGHUP},
+       130},
+      {"SIGTERM", "c:\\viq\n", {}, kArchivePage, send(SIGTERM), 143},
+      {"SIGHUP", "c:\\viq\n", {}, kArchivePage, send(SIGHUP), 129},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove_all(C() / "VIQ");
     const TerminalEnd end =
         OnControllingTerminal(C(), c.answers, c.environment, c.cue, c.interrupt);
-    EXPECT_EQ(end.exit_code, c.exit_code) << Shown(end.out);
-    EXPECT_EQ(end.signal, c.signal);
+    EXPECT_EQ(end.ShellStatus(), c.status) << Shown(end.out);
     const std::vector<std::string> steps = AttributeSteps(end.out);
     EXPECT_NE(std::find(steps.begin(), steps.end(), "97;44"), steps.end())
         << "expected the pages in white on blue, got " << Shown(end.out);
     ASSERT_FALSE(steps.empty());
     EXPECT_EQ(steps.back(), "") << "expected the terminal's own attributes for the shell, got "
                                 << steps.back() << " after " << Shown(end.out);
+  }
+}
+
+// At a terminal the answer is edited with the arrow, Home, End, Delete and Backspace
+// keys, in the forms terminals send them; no escape sequence and no other key (Up, Down,
+// F1, F5, Tab) reaches it. Each row types its keys at the path question and leaves
+// C:\VIQ\ (or the name with a UTF-8 letter, in code page 437) in the loader path slot.
+TEST_F(InstallTerminalTest, EditingKeysLeaveTheAnswerAsTyped) {
+  const std::string left = "\x1b[D", home = "\x1b[H", end_key = "\x1b[F", del = "\x1b[3~";
+  struct Case {
+    const char* name;
+    std::string keys;
+    std::string host;    // below C:
+    std::string target;  // in the slot
+  };
+  const Case cases[] = {
+      {"left, a letter inserted, end", "c:\\iq" + left + left + "v" + end_key + "\r", "VIQ",
+       "C:\\VIQ\\"},
+      {"delete under the cursor", "c:\\viqx" + left + del + "\r", "VIQ", "C:\\VIQ\\"},
+      {"home", "\\viq" + home + "c:\r", "VIQ", "C:\\VIQ\\"},
+      {"backspace", "c:\\viqq\x7f\r", "VIQ", "C:\\VIQ\\"},
+      {"the keys' other forms", "c:\\q\x1bODvi\x1b[4~\r", "VIQ", "C:\\VIQ\\"},
+      {"with a modifier", "c:\\viqx\x1b[1;5D\x1b[3~\r", "VIQ", "C:\\VIQ\\"},
+      {"keys that are no text", "c:\\v\x1b[A\x1b[B\x1bOP\x1b[15~\tiq\x01\x05\r", "VIQ",
+       "C:\\VIQ\\"},
+      {"a UTF-8 letter, moved over", "c:\\ms" + left + "\xc3\xa1" + "\r", "M\xa0S", "C:\\M\xa0S\\"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(C() / "VIQ");
+    const TerminalEnd end =
+        OnControllingTerminal(C(), "", {"LANG=C.UTF-8"}, "", [](int, pid_t) {},
+                              {{"Path : ", c.keys}, {"Directory : ", "\r"}, {"PATH : ", "\r"}});
+    EXPECT_EQ(end.ShellStatus(), 0) << Shown(end.out);
+    const std::string com = ReadBytes(C() / c.host / "VIQ.COM");
+    const std::string loader = c.target + "VIQ.PRG";
+    EXPECT_EQ(com.size() >= 174 + loader.size() ? com.substr(174, loader.size()) : com, loader)
+        << "expected the answer as typed in the slot, got " << Shown(end.out);
+    EXPECT_TRUE(end.line_mode) << "expected the terminal's line mode back";
+    fs::remove_all(C() / c.host);
+  }
+}
+
+// Keys read at a terminal end as the input does: Ctrl-C ends the installer with 130 and
+// the terminal's line mode and colours given back; Ctrl-D on an empty path line is the
+// end of the input (exit code 1, nothing installed).
+TEST_F(InstallTerminalTest, CtrlCAndCtrlDAtTheTerminalsKeys) {
+  struct Case {
+    const char* name;
+    std::vector<Typed> typed;
+    int status;
+  };
+  const Case cases[] = {
+      {"Ctrl-C at the archive question",
+       {{"Path : ", "c:\\viq\r"}, {"Directory : ", "ab\x03"}},
+       130},
+      {"Ctrl-C at the path question", {{"Path : ", "c:\\v\x03"}}, 130},
+      {"Ctrl-D on an empty path line", {{"Path : ", "\x04"}}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(C() / "VIQ");
+    const TerminalEnd end = OnControllingTerminal(
+        C(), "", {}, "", [](int, pid_t) {}, c.typed);
+    EXPECT_EQ(end.ShellStatus(), c.status) << Shown(end.out);
+    EXPECT_TRUE(end.line_mode) << "expected the terminal's line mode back";
+    const std::vector<std::string> steps = AttributeSteps(end.out);
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.back(), "") << "expected the terminal's own attributes for the shell";
+    if (c.status == 1) {
+      EXPECT_NE(end.out.find("nothing was installed"), std::string::npos) << Shown(end.out);
+      EXPECT_FALSE(fs::exists(C() / "VIQ"));
+    }
   }
 }
 

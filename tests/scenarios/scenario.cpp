@@ -37,9 +37,11 @@ std::string Upper(std::string text) {
 
 }  // namespace
 
-Result Run(const std::string& program, const std::vector<std::string>& arguments,
-           const std::map<std::string, std::string>& env, const fs::path& cwd,
-           const std::string& input, int limit_s) {
+platform::child_process::Command CommandOf(const std::string& program,
+                                           const std::vector<std::string>& arguments,
+                                           const std::map<std::string, std::string>& env,
+                                           const fs::path& cwd, const std::string& input,
+                                           int limit_s) {
   const fs::path binary = program.find('/') == std::string::npos
                               ? fs::path(VIQ_BIN_DIR) / platform::host::ProgramFileName(program)
                               : fs::path(program);
@@ -69,7 +71,10 @@ Result Run(const std::string& program, const std::vector<std::string>& arguments
   command.input = input;
   command.capture = true;
   command.time_limit = std::chrono::seconds(limit_s);
-  const platform::child_process::Outcome outcome = platform::child_process::Run(command);
+  return command;
+}
+
+Result ResultOf(const platform::child_process::Outcome& outcome) {
   Result result;
   result.timed_out = outcome.timed_out;
   if (!result.timed_out) {
@@ -79,6 +84,13 @@ Result Run(const std::string& program, const std::vector<std::string>& arguments
   result.out = outcome.out;
   result.err = outcome.err;
   return result;
+}
+
+Result Run(const std::string& program, const std::vector<std::string>& arguments,
+           const std::map<std::string, std::string>& env, const fs::path& cwd,
+           const std::string& input, int limit_s) {
+  return ResultOf(
+      platform::child_process::Run(CommandOf(program, arguments, env, cwd, input, limit_s)));
 }
 
 std::string Utf8(const fs::path& path) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/host/child_process.h"
+
 namespace scenario {
 
 namespace fs = std::filesystem;
@@ -43,6 +45,15 @@ inline constexpr char kUnset[] = "\x01unset";
 Result Run(const std::string& program, const std::vector<std::string>& arguments,
            const std::map<std::string, std::string>& env, const fs::path& cwd,
            const std::string& input = "", int limit_s = 120);
+
+// The command that Run runs, for a test that starts programs side by side
+// (platform::child_process::Child), and the Result of its outcome.
+platform::child_process::Command CommandOf(const std::string& program,
+                                           const std::vector<std::string>& arguments,
+                                           const std::map<std::string, std::string>& env,
+                                           const fs::path& cwd, const std::string& input = "",
+                                           int limit_s = 120);
+Result ResultOf(const platform::child_process::Outcome& outcome);
 
 // `path` as the programs take it in an argument or a variable: UTF-8 on every host
 // (a path's string() is in the ANSI code page on Windows).

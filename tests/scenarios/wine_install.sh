@@ -258,10 +258,36 @@ run_case old-distribution 'c:\\viq\n\n\n' 0 VIQ 'touch -d "1975-05-05 05:05:05" 
 grep -q "^file VIQ/VIQ.PRG 140000 1980-01-01 00:00:00 rw$" "$work/old-distribution/linux.list" ||
   fail "the Linux install did not stamp VIQ.PRG with 1980-01-01 00:00"
 
-# A name DOS refuses: the directory cannot be made, nothing is installed.
-run_case refused-name 'C:\\V.I.Q\n\n\n' 0 '' ':'
+# A name DOS refuses: the directory cannot be made, nothing is installed, and a line on
+# standard error says why.
+run_case refused-name 'C:\\V.I.Q\n\n\n' 1 '' ':'
 grep -q "An error occurred while creating" "$work/refused-name/linux.out" ||
   fail "the Linux install did not report the directory it could not make"
+grep -q "^install: C:\\\\V.I.Q is no name DOS can hold" "$work/refused-name/linux.err" ||
+  fail "the Linux install did not say why: $(cat "$work/refused-name/linux.err")"
+
+# A drive that is not there: the stop for want of space, and its reason.
+run_case no-drive 'q:\\viq\n' 1 '' ':'
+grep -q "^install: Q: is no drive here" "$work/no-drive/linux.err" ||
+  fail "the Linux install did not say why: $(cat "$work/no-drive/linux.err")"
+
+# Relative targets, as DOS takes them from the current directory C:\DIST.
+run_case relative 'viq\n\n\n' 0 DIST/VIQ ':'
+run_case parent-relative '..\\up\n\n\n' 0 UP ':'
+
+# The answers ran out before the first question was answered: nothing installed, exit 1;
+# an empty answer is the cancel, exit 0, with its line.
+run_case no-answers '' 1 '' ':'
+run_case cancelled '\n' 0 '' ':'
+grep -q "^install: the installation was cancelled; nothing was installed$" \
+  "$work/cancelled/linux.err" || fail "the Linux install did not say it was cancelled"
+
+# A second installation: the old list is kept as VIQ_VIEW.BAK and named on standard error.
+run_case second 'c:\\viq\nc:\\arc\n\n' 0 VIQ \
+  'mkdir VIQ && printf "C:\\\\MINE.EXE\\r\\n" >VIQ/VIQ_VIEW.DAT &&
+   touch -d "2020-01-01 12:00:00" VIQ/VIQ_VIEW.DAT'
+grep -q "^file VIQ/VIQ_VIEW.BAK 13 " "$work/second/linux.list" ||
+  fail "the Linux install kept no VIQ_VIEW.BAK: $(cat "$work/second/linux.list")"
 
 # A read-only VIQ.PRG in the distribution: the run-time error and its line in words.
 run_case read-only 'c:\\viq\n\n\n' 5 '' 'chmod a-w DIST/VIQ.PRG'

@@ -10,6 +10,8 @@
 //   grandchild MS FILE
 //                  starts this program again to wait MS milliseconds, then make FILE;
 //                  does not wait for it
+//   lock FILE      takes the host's lock on the lock file FILE (exit 3 when it cannot) and
+//                  holds it until the program ends
 //   abort          ends abnormally (a signal on POSIX hosts)
 //   exit N         ends with exit code N
 #include <chrono>
@@ -22,6 +24,7 @@
 
 #include "platform/host/child_process.h"
 #include "platform/host/environment.h"
+#include "platform/host/host_lock.h"
 #include "platform/host/host_places.h"
 #include "tests/support/standard_streams.h"
 
@@ -48,6 +51,10 @@ int main(int argc, char** raw_argv) {
     } else if (step == "sleep") {
       std::cout.flush();
       std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(value)));
+      ++i;
+    } else if (step == "lock") {
+      platform::host::Lock lock;  // held to the end: the host drops it with the program
+      if (platform::host::TryLock(value, lock) != platform::host::Error::None) return 3;
       ++i;
     } else if (step == "touch") {
       std::ofstream(value, std::ios::binary).close();

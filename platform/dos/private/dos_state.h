@@ -12,6 +12,7 @@
 #include "platform/core/stop.h"
 #include "platform/dos/dos.h"
 #include "platform/host/host_files.h"
+#include "platform/host/host_lock.h"
 
 namespace platform::dos::detail {
 
@@ -55,9 +56,10 @@ enum class Op {
   Mkdir,
   Chdir,
   Setftime,
-  Commit
+  Commit,
+  Lock
 };
-constexpr int kOpCount = 12;
+constexpr int kOpCount = 13;
 
 // The call the service is making, noted at its start so that a run-time error raised in
 // it (or by its caller looking at its result) can name the operation and the DOS name.
@@ -83,6 +85,7 @@ struct State {
   std::array<unsigned, kOpCount> calls{};
   std::vector<std::string> drive_notes;  // for people, found while mapping the drives
   bool getmem_fault_set = false;         // VIQ_FAULT held getmem, so Reset must clear it
+  std::vector<host::Lock> locks;         // lock = index + 1; given up by CloseAll
   NotedCall call;
 };
 
@@ -117,6 +120,10 @@ struct Resolved {
   bool unnamed = false;  // the final component is no name DOS can create (invalid, device)
   std::vector<std::string> names;  // the host entry names walked, from the drive's root
   host::Entry info;                // of the final component when it exists (links followed)
+  // The final component's own entry, a link not followed: its host path (set whenever the
+  // walk reached the final component) and whether it is a link.
+  std::string own_host;
+  bool own_link = false;
   // Why the name is refused although DOS could spell it, in words for the run-time
   // error's line: two host entries that are this one DOS name (error 5), or a new name
   // the DOS emulator would not show as made (unnamed).
@@ -125,10 +132,6 @@ struct Resolved {
 
 // Resolves `name` (cut at a NUL byte, as DOS reads an ASCIIZ name).
 Resolved Resolve(const std::string& name);
-// Resolves `name` up to the entry it names in its directory, which is not followed: a
-// link stands as itself (info.kind Link), also one that leads out of the drive or
-// nowhere. `host` is the entry's host path (in capitals when it does not exist yet).
-Resolved ResolveEntry(const std::string& name);
 
 // Reads VIQ_FAULT into the state; a malformed value halts with exit code 2.
 void LoadFaults(State& state);

@@ -9,13 +9,15 @@
 #include <cstdio>
 
 #include "platform/host/host_terminal.h"
+#include "platform/host/windows/wide_text_windows.h"
 
 namespace platform::host {
 
 namespace {
 
-constexpr char kEndOfInput = '\x1a';      // Ctrl-Z, typed at the console to end the input
-constexpr int kEmptyReadsAtTheEnd = 100;  // in a row: the console is gone
+constexpr char kEndOfInput = '\x1a';        // Ctrl-Z, typed at the console to end the input
+constexpr int kEmptyReadsAtTheEnd = 100;    // in a row: the console is gone
+constexpr UINT kInterruptedExitCode = 130;  // 128 + SIGINT, as a POSIX shell reports it
 
 bool output_shows_ansi = false;
 volatile LONG give_back_needed = 0;
@@ -27,8 +29,10 @@ bool IsConsole(DWORD which) {
   return GetConsoleMode(GetStdHandle(which), &mode) != 0;
 }
 
-// Runs on a thread of its own when the user interrupts; returning FALSE hands the
-// event on to the default handler, which ends the process.
+// Runs on a thread of its own when the user interrupts. Ctrl-C and Ctrl-Break end the
+// program with 130, the code a POSIX shell reports for a program ended by Ctrl-C, so that
+// a script sees the same on every host; returning FALSE (the closing of the console)
+// hands the event on to the default handler, which ends the process.
 BOOL WINAPI GiveBackAndEnd(DWORD event) {
   if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT || event == CTRL_CLOSE_EVENT) {
     if (InterlockedCompareExchange(&give_back_needed, 0, 0) != 0) {
@@ -37,6 +41,7 @@ BOOL WINAPI GiveBackAndEnd(DWORD event) {
       WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), give_back_text, give_back_size, &written, nullptr);
     }
   }
+  if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) ExitProcess(kInterruptedExitCode);
   return FALSE;
 }
 
@@ -120,6 +125,35 @@ bool ReadInputByte(char& byte) {
   while (ReadConsoleByte(input, rest) && rest != '\n') {
   }
   return false;
+}
+
+std::optional<std::string> InputAsUtf8(std::string_view bytes) {
+  // A pipe or a file holds UTF-8, as the editors of today write it.
+  const UINT code_page = InputIsTerminal() ? GetConsoleCP() : CP_UTF8;
+  if (code_page == CP_UTF8 || bytes.empty()) return std::string(bytes);
+  const int size = static_cast<int>(bytes.size());
+  const int length =
+      MultiByteToWideChar(code_page, MB_ERR_INVALID_CHARS, bytes.data(), size, nullptr, 0);
+  if (length <= 0) return std::nullopt;
+  std::wstring wide(static_cast<size_t>(length), L'\0');
+  MultiByteToWideChar(code_page, MB_ERR_INVALID_CHARS, bytes.data(), size, wide.data(), length);
+  return Narrow(wide);
+}
+
+// The console reads a line itself, with its own editing keys (arrows, Home, End, Delete,
+// its history): no key reaches the program before Enter.
+bool BeginKeyInput() {
+  return false;
+}
+
+void EndKeyInput() {}
+
+int TerminalColumns() {
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (GetConsoleScreenBufferInfo(GetStdHandle(STD_OUTPUT_HANDLE), &info) && info.dwSize.X > 0) {
+    return info.dwSize.X;
+  }
+  return 80;
 }
 
 void TakeInterrupts(std::string_view give_back) {

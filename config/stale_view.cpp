@@ -1,0 +1,63 @@
+#include "config/stale_view.h"
+
+#include "config/archiver_editor.h"
+#include "config/association_pages.h"
+#include "config/program_state.h"
+#include "platform/dos/dos.h"
+#include "product/archiver_list.h"
+#include "product/association_list.h"
+#include "product/list_lock.h"
+#include "ui/message_box.h"
+
+namespace config {
+
+namespace dos = platform::dos;
+
+void TellListChanged() {
+  ui::ErrorBox(150, 180, 490, 262,
+               "The list was changed by another#program: it is shown again as it#is now. "
+               "Nothing was changed.");
+}
+
+void NoteAssociationListSeen() {
+  program.AssociationListSeen = dos::VersionOf(ProgramFile(product::kAssociationListName));
+}
+
+bool ChangeAssociationList(const std::function<void()>& change) {
+  const std::string list = ProgramFile(product::kAssociationListName);
+  bool as_seen = false;
+  {
+    // The check and the change under one hold: nobody can change the list in between.
+    const product::ListLock lock(program.ProgramDir, list);
+    as_seen = dos::VersionOf(list) == program.AssociationListSeen;
+    if (as_seen) change();
+  }
+  if (as_seen) return true;
+  // The lock is given up before the user is asked to read the message.
+  DrawAssociationEditor();
+  TellListChanged();
+  return false;
+}
+
+void NoteArchiverListSeen() {
+  program.ArchiverListSeen = dos::VersionOf(ProgramFile(product::kArchiverListName));
+}
+
+bool ChangeArchiverPair(const std::function<void()>& change) {
+  const std::string list = ProgramFile(product::kArchiverListName);
+  bool as_seen = false;
+  {
+    const product::ListLock lock(program.ProgramDir, list);
+    as_seen =
+        dos::VersionOf(list) == program.ArchiverListSeen &&
+        product::ReadExtensionTable(ProgramFile(product::kProgramFileName), program.MarkerPosition)
+                .bytes == program.ArchiverTable.bytes;
+    if (as_seen) change();
+  }
+  if (as_seen) return true;
+  DrawArchiverEditor();
+  TellListChanged();
+  return false;
+}
+
+}  // namespace config

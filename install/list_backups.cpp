@@ -1,0 +1,64 @@
+#include "install/list_backups.h"
+
+#include "install/distribution_copy.h"
+#include "install/installer_state.h"
+#include "platform/core/heap.h"
+#include "platform/dos/dos.h"
+#include "platform/program/process.h"
+
+namespace install {
+
+namespace {
+
+namespace dos = platform::dos;
+
+// Copies the open list into the open backup; false when a read or a write failed.
+bool CopyList(dos::File list, dos::File backup) {
+  platform::heap::Block buffer = platform::heap::GetMem(kCopyBlockSize);
+  while (true) {
+    size_t got = 0;
+    if (dos::Try([&] { got = dos::Read(list, buffer.get(), buffer.size); }) != 0) return false;
+    if (got == 0) return true;
+    if (dos::Try([&] { dos::Write(backup, buffer.get(), got); }) != 0) return false;
+  }
+}
+
+}  // namespace
+
+std::string BackupName(const std::string& name) {
+  return name.substr(0, name.find('.')) + ".BAK";
+}
+
+bool KeepOldList(const std::string& name) {
+  const std::string list_name = State.TargetDir + name;
+  if (!dos::FileExists(list_name)) return true;
+  const std::string backup_name = State.TargetDir + BackupName(name);
+  dos::File list;
+  dos::File backup;
+  bool kept = dos::Try([&] { list = dos::Open(list_name, dos::Access::Read); }) == 0;
+  if (kept && dos::Try([&] { backup = dos::Create(backup_name); }) != 0) kept = false;
+  if (kept) {
+    kept = CopyList(list, backup);
+    uint32_t stamp = 0;
+    if (dos::Try([&] { stamp = dos::GetFileTime(list); }) == 0) {
+      dos::Try([&] { dos::SetFileTime(backup, stamp); });
+    }
+    if (dos::Try([&] { dos::Close(backup); }) != 0) kept = false;
+  }
+  if (list.handle >= 0) dos::Try([&] { dos::Close(list); });
+  if (!kept) {
+    ReportFailure("   Error writing " + BackupName(name));
+    return false;
+  }
+  State.KeptLists.push_back(backup_name);
+  return true;
+}
+
+void TellKeptLists() {
+  if (State.KeptLists.empty()) return;
+  std::string names = State.KeptLists[0];
+  for (size_t i = 1; i < State.KeptLists.size(); ++i) names += " and " + State.KeptLists[i];
+  platform::process::WriteHint("the lists of the earlier installation are kept as " + names);
+}
+
+}  // namespace install

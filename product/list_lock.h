@@ -1,0 +1,39 @@
+// One writer at a time: the installation's lock, held by whoever changes a list (and the
+// extension table that goes with the archiver list), from reading the old list to its
+// rename and the table's write.
+//
+// The lock is the host's own lock on the file ProgramDir + "VIQ.LCK", an empty file that
+// stays in the file manager's directory (a valid DOS name the file manager never reads).
+// The host ends the lock with the program that holds it, however that program ends, so a
+// killed program never leaves it held. A program that finds it held tries again for a
+// short while (two seconds) and then stops with the run-time error 33 (lock violation) and
+// the words "another program is changing C:\VIQ\VIQ_VIEW.DAT; nothing was changed".
+//
+// Holding is counted: a procedure that holds the lock may call others that take it too
+// (an editor checks the list and then rewrites it under one hold).
+#pragma once
+
+#include <source_location>
+#include <string>
+
+#include "platform/dos/dos.h"
+
+namespace product {
+
+inline constexpr char kLockName[] = "VIQ.LCK";
+inline constexpr unsigned kLockWaitMs = 2000;
+
+// Holds the lock of the installation in `program_dir` while it lives, for a change of the
+// file `changed` (a DOS name, for the words when another program holds it).
+struct ListLock {
+  ListLock(const std::string& program_dir, const std::string& changed,
+           const std::source_location& where = std::source_location::current());
+  ~ListLock();
+  ListLock(const ListLock&) = delete;
+  ListLock& operator=(const ListLock&) = delete;
+};
+
+// The directory part of a DOS name, with its separator ("C:\VIQ\" of "C:\VIQ\VIQ.TMP").
+std::string DirectoryOf(const std::string& name);
+
+}  // namespace product
