@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/program/version.h"
+#include "platform/core/version.h"
 
 namespace {
 

@@ -1,0 +1,20 @@
+// The DOS emulator's configuration in the browser: the page cannot look at the user's
+// files beyond the folder it was given, so no emulator configuration is read; the page's
+// folder is drive C: (or VIQ_DRIVE_X where the page names one).
+#include "platform/host/dos_emulator_places.h"
+
+namespace platform::host {
+
+std::vector<std::string> DosEmulatorConfigurationPlaces() {
+  return {};
+}
+
+std::vector<std::string> DosEmulatorConfigurations() {
+  return {};
+}
+
+std::optional<std::string> EmulatorMountFolder(const std::string&) {
+  return std::nullopt;
+}
+
+}  // namespace platform::host

@@ -1,0 +1,167 @@
+// Debian's chromium, headless, driven by puppeteer-core, on the site served from
+// 127.0.0.1 by the test itself; the page's private storage holds the test's folders.
+import {execFileSync} from 'node:child_process';
+import {mkdtempSync, rmSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join, resolve} from 'node:path';
+import puppeteer from 'puppeteer-core';
+import {serve} from '../serve.mjs';
+
+export const siteFolder = resolve(process.env.VIQ_SITE || new URL('../../build-web/site', import.meta.url).pathname);
+
+function chromiumPath() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  return execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser']).toString().trim();
+}
+
+export async function openSite() {
+  const {server, url} = await serve(siteFolder);
+  const profile = mkdtempSync(join(tmpdir(), 'viq-web-profile-'));
+  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+                '--disable-component-update', '--disable-sync', '--window-size=1400,1300'];
+  // Chromium refuses to start as root without it; a user's run keeps the sandbox.
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({executablePath: chromiumPath(), headless: true, args,
+                                          userDataDir: profile});
+  const page = await browser.newPage();
+  await page.setViewport({width: 1400, height: 1300});  // room for the picture at twice its size
+  const log = [];
+  page.on('console', (message) => log.push(message.type() + ': ' + message.text()));
+  page.on('pageerror', (error) => log.push('page error: ' + error.message));
+  await page.goto(url, {waitUntil: 'load'});
+  const close = async () => {
+    await browser.close();
+    await new Promise((done) => server.close(done));
+    rmSync(profile, {recursive: true, force: true});
+  };
+  return {browser, page, url, log, close};
+}
+
+// Makes the folder `name` in the page's private storage holding `files` ({path, bytes}
+// in base64), kept as window.viqTestFolders[name].
+export async function putFolder(page, name, files) {
+  await page.evaluate(async (name, files) => {
+    const storage = await navigator.storage.getDirectory();
+    await storage.removeEntry(name, {recursive: true}).catch(() => {});
+    const folder = await storage.getDirectoryHandle(name, {create: true});
+    for (const file of files) {
+      const names = file.path.split('/');
+      let directory = folder;
+      for (const part of names.slice(0, -1)) directory = await directory.getDirectoryHandle(part, {create: true});
+      const handle = await directory.getFileHandle(names[names.length - 1], {create: true});
+      const stream = await handle.createWritable();
+      await stream.write(Uint8Array.from(atob(file.bytes), (c) => c.charCodeAt(0)));
+      await stream.close();
+    }
+    window.viqTestFolders = window.viqTestFolders || {};
+    window.viqTestFolders[name] = folder;
+  }, name, files);
+}
+
+// Every file below the private storage's folder `name`, as filesBelow gives them.
+export async function readFolder(page, name) {
+  return page.evaluate(async (name) => {
+    const files = [];
+    const walk = async (directory, prefix) => {
+      const entries = [];
+      for await (const handle of directory.values()) entries.push(handle);
+      entries.sort((a, b) => (a.name < b.name ? -1 : a.name > b.name ? 1 : 0));
+      for (const handle of entries) {
+        if (handle.kind === 'directory') {
+          await walk(handle, prefix + handle.name + '/');
+        } else {
+          const bytes = new Uint8Array(await (await handle.getFile()).arrayBuffer());
+          let text = '';
+          for (const byte of bytes) text += String.fromCharCode(byte);
+          files.push({path: prefix + handle.name, bytes: btoa(text)});
+        }
+      }
+    };
+    await walk(await (await navigator.storage.getDirectory()).getDirectoryHandle(name), '');
+    return files;
+  }, name);
+}
+
+// How many pixels of the canvas differ from the PNG `png` (base64) with the pointer's
+// arrow drawn at (x, y) as the program draws it; and the first that differs.
+export async function canvasDifference(page, png, pointer) {
+  return page.evaluate(async (png, pointer) => {
+    const bytes = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
+    const bitmap = await createImageBitmap(new Blob([bytes], {type: 'image/png'}),
+                                           {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
+    const scratch = new OffscreenCanvas(640, 480);
+    const context = scratch.getContext('2d');
+    context.drawImage(bitmap, 0, 0);
+    const expected = context.getImageData(0, 0, 640, 480).data;
+    const arrow = ['X          ', 'XX         ', 'X.X        ', 'X..X       ', 'X...X      ',
+                   'X....X     ', 'X.....X    ', 'X......X   ', 'X.......X  ', 'X........X ',
+                   'X.....XXXXX', 'X..X..X    ', 'X.X X..X   ', 'XX  X..X   ', 'X    X..X  ',
+                   '     X..X  ', '      X..X ', '      X..X ', '       XX  '];
+    if (pointer) {
+      arrow.forEach((row, dy) => [...row].forEach((cell, dx) => {
+        const x = pointer.x + dx, y = pointer.y + dy;
+        if (cell === ' ' || x >= 640 || y >= 480) return;
+        const at = (y * 640 + x) * 4;
+        expected.fill(cell === 'X' ? 0 : 255, at, at + 3);
+      }));
+    }
+    const shown = document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 480).data;
+    let differing = 0, first = null;
+    for (let i = 0; i < shown.length; i += 4) {
+      if (shown[i] !== expected[i] || shown[i + 1] !== expected[i + 1] || shown[i + 2] !== expected[i + 2]) {
+        if (!first) first = {x: (i / 4) % 640, y: Math.floor(i / 4 / 640), shown: [...shown.slice(i, i + 3)],
+                             expected: [...expected.slice(i, i + 3)]};
+        ++differing;
+      }
+    }
+    return {differing, first};
+  }, png, pointer);
+}
+
+// Waits until `check` (run in node) gives true, at most `ms`.
+export async function until(check, ms = 10000, step = 100) {
+  const end = Date.now() + ms;
+  while (Date.now() < end) {
+    if (await check()) return true;
+    await new Promise((done) => setTimeout(done, step));
+  }
+  return check();
+}
+
+// A digest of the canvas's pixels, to see that it changed.
+export async function canvasHash(page) {
+  return page.evaluate(() => {
+    const data = document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 480).data;
+    let hash = 0;
+    for (let i = 0; i < data.length; ++i) hash = (hash * 31 + data[i]) | 0;
+    return hash;
+  });
+}
+
+// A left click with real mouse events at (x, y) of the 640 x 480 picture, whatever the
+// canvas's scale: the button is held until the canvas shows a change (the pressed
+// button), at most `holdMs`; true when it did.
+export async function clickHeld(page, x, y, holdMs = 2000) {
+  const box = await page.$eval('#screen', (canvas) => {
+    const r = canvas.getBoundingClientRect();
+    return {left: r.left, top: r.top, scale: r.width / 640};
+  });
+  const at = {x: box.left + (x + 0.5) * box.scale, y: box.top + (y + 0.5) * box.scale};
+  await page.mouse.move(at.x, at.y);
+  await new Promise((done) => setTimeout(done, 50));
+  const before = await canvasHash(page);
+  await page.mouse.down();
+  const seen = await until(async () => (await canvasHash(page)) !== before, holdMs, 20);
+  await page.mouse.up();
+  await new Promise((done) => setTimeout(done, 100));
+  return seen;
+}
+
+// The CPU time (seconds) Chromium's renderer processes have used, by Chromium's own
+// per-process figures.
+export async function rendererCpuSeconds(browser) {
+  const session = await browser.target().createCDPSession();
+  const {processInfo} = await session.send('SystemInfo.getProcessInfo');
+  await session.detach();
+  return processInfo.filter((p) => p.type === 'renderer').reduce((sum, p) => sum + p.cpuTime, 0);
+}
