@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once as built, once under
 # AddressSanitizer and UndefinedBehaviorSanitizer, and once as built for Windows, under
-# Wine.
+# Wine, and once as a web page in a headless browser.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/ensure_packages.sh run test
@@ -31,3 +31,8 @@ scripts/build_windows.sh --ctest
 scripts/check_symbols.py build-windows
 VIQ_TEST_DISPLAY=${VIQ_WINE_TEST_DISPLAY:-:97} tests/scenarios/wine_window.sh build-windows build/bin
 tests/scenarios/wine_install.sh build build-windows
+
+# The browser: the site built with Debian's emscripten (scripts/build_web.sh) and the page
+# tested in Debian's headless Chromium against the native programs' files and pictures.
+scripts/build_web.sh
+(cd web && node --test test/*.test.mjs)
