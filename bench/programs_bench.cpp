@@ -168,6 +168,53 @@ void BM_CopyInstall(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyInstall)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
+// --- Copying over an installation: install replaces each file through a scratch copy
+// that is committed to the disk before its rename; cp writes over the files in place ---
+
+// `dir` holding the seven files as `fill` leaves them, with every write before on the disk.
+void FilledDirectory(const std::string& dir, const Launch& fill) {
+  std::error_code missing;
+  if (!fs::exists(dir + "/ORDER.FRM", missing)) {
+    FreshDirectory(dir);
+    RunTimed(fill);
+  }
+  const int handle = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  if (handle >= 0) {
+    syncfs(handle);
+    close(handle);
+  }
+}
+
+Launch CpCommand() {
+  Launch cp = bench::Command("/bin/cp");
+  for (const char* name : kDistributionFiles)
+    cp.arguments.push_back(files.copy_source + "/" + name);
+  cp.arguments.push_back(files.cp_target + "/");
+  cp.output = kOutput;
+  return cp;
+}
+
+Launch InstallCommand() {
+  Launch install = bench::Command(kBin + "/" + platform::host::ProgramFileName("install"));
+  install.env = {{"VIQ_DRIVE_C", files.copy_drive_c}};
+  install.cwd = files.copy_source;
+  install.input = files.install_answers;
+  install.output = kOutput;
+  return install;
+}
+
+void BM_CopyCpOver(benchmark::State& state) {
+  const Launch cp = CpCommand();
+  TimeRuns(state, cp, [&] { FilledDirectory(files.cp_target, cp); });
+}
+BENCHMARK(BM_CopyCpOver)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_CopyReinstall(benchmark::State& state) {
+  const Launch install = InstallCommand();
+  TimeRuns(state, install, [&] { FilledDirectory(files.install_target, install); });
+}
+BENCHMARK(BM_CopyReinstall)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
 // --- Paging through a long association list ---
 
 // Reading the list once: a plain loop over 64 KiB blocks that counts its lines, inside

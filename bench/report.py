@@ -164,6 +164,8 @@ FIGURES = [
                  "cp of the same files", 1.3, ms),
     ratio_figure("  (plain 64 KiB read/write loop, in process)", 1, "BM_CopyReadWrite",
                  "BM_CopyCp", "cp", None, ms),
+    ratio_figure("Copying over an installation (each copy committed before its rename)", 1,
+                 "BM_CopyReinstall", "BM_CopyCpOver", "cp over the same files", None, ms),
     ("Association editor: PgDn through 100,000 lines", 1, paging,
      lambda n: (f"paging {ms(n['paging'])} ({int(n['pages'])} pages, {us(n['per_page'])} "
                 f"a page; whole run {ms(n['value'])})",

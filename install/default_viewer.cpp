@@ -65,13 +65,18 @@ void RefuseAnswer(const std::string& notice) {
 }
 
 // The refusal of an answer that is no DOS text, or nothing: a letter code page 437 has no
-// form of would make a name that is not the typed one.
+// form of would make a name that is not the typed one; a control code is no text.
 std::optional<std::string> LetterRefusal(const console::Answer& answer) {
   if (answer.not_text) {
     return "    No text in the terminal's character set, try again     PRESS ENTER";
   }
   if (!answer.foreign.empty()) {
     return "    " + answer.foreign + ": DOS has no such letter, try again     PRESS ENTER";
+  }
+  // A control code would go into every archiver line and association written, and a NUL
+  // would end a DOS name early.
+  if (HasControlCharacter(answer.text)) {
+    return "    Control characters are not allowed, try again     PRESS ENTER";
   }
   return std::nullopt;
 }

@@ -15,14 +15,26 @@ inline constexpr std::array<const char*, 7> kCopyList = {
 // makes the copy nearly as fast as the host's own.
 inline constexpr size_t kCopyBlockSize = 65536;
 
-// `CopyDistributionFile`: announces the file, copies State.SourceDir + name to
-// State.TargetDir + name through one 64 KiB buffer and gives the copy DistributionStamp.
-// A failure is reported ("   Error copying NAME", one BEL) and the run goes on; a source
-// that cannot be opened leaves no target file behind. Never stops the program, except
-// for a heap that cannot give the buffer (run-time error 203).
+// The scratch name in TargetDir that the copy of distribution file `name` is made under
+// before it replaces the file: the same base name, '$' and the first two letters of its
+// extension (VIQ.PRG: VIQ.$PR), a name DOS can hold.
+std::string ScratchName(const std::string& name);
+
+// `CopyDistributionFile`: announces the file and copies State.SourceDir + name through
+// one 64 KiB buffer into its scratch file in State.TargetDir (made new, never through a
+// link); a program file's slot (slot_writes.h) is written into the copy, which then gets
+// DistributionStamp, is committed to the disk where it replaces an old file, and is
+// renamed over State.TargetDir + name in one step, the directory left in the host's cache
+// for CopyDistribution to sync once (the name goes into
+// State.SlotsWritten). Nothing is copied onto the source itself. A failure is reported
+// ("   Error copying NAME", one BEL; a failed slot write "   Error writing NAME") and the
+// run goes on: the old file stays whole and the scratch file is removed; a source that
+// cannot be opened leaves no target file behind. Never stops the program, except for a
+// heap that cannot give the buffer (run-time error 203).
 void CopyDistributionFile(const std::string& name);
 
-// Copies every file of kCopyList in its order.
+// Copies every file of kCopyList in its order, then puts the target directory's entries
+// on the disk.
 void CopyDistribution();
 
 }  // namespace install

@@ -1,5 +1,6 @@
 #include "install/installation_flow.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -46,6 +47,11 @@ constexpr const char* kWelcomePage[] = {
     "",
 };
 
+bool SlotWritten(const std::string& name) {
+  return std::find(State.SlotsWritten.begin(), State.SlotsWritten.end(), name) !=
+         State.SlotsWritten.end();
+}
+
 std::string WithBackslash(std::string path) {
   if (path.empty() || path.back() != '\\') path += '\\';
   return path;
@@ -66,6 +72,9 @@ std::vector<std::string> AnswerRefusal(const console::Answer& answer) {
   const std::string& line = answer.text;
   if (line.size() > kLongestPath) return {"   Path too long, <PRESS ENTER>"};
   if (line.find("&&") != std::string::npos) return {"   Path may not contain &&, <PRESS ENTER>"};
+  // A control code is no character of a DOS name, and a NUL would end the name early.
+  if (HasControlCharacter(line))
+    return {"   Path may not contain control characters, <PRESS ENTER>"};
   if (line.empty()) return {};
   return TargetRefusal(TargetOfAnswer(line));
 }
@@ -93,10 +102,20 @@ std::string WelcomePage() {
   }
 }
 
+// Reads DistributionStamp. A VIQ.COM too short to hold its loader path slot would be
+// lengthened by the slot write into a program that is no longer the file manager's, so
+// the installation stops before anything is copied or made.
 void ReadDistributionStamp() {
   dos::File com = dos::Open("VIQ.COM", dos::Access::ReadWrite);
   State.DistributionStamp = dos::GetFileTime(com);
+  const uint32_t size = dos::FileSize(com);
   dos::Close(com);
+  constexpr uint32_t kSlotEnd = product::kLoaderPathOffset + product::kLoaderPathSize;
+  if (size < kSlotEnd) {
+    throw platform::Halt{1, "VIQ.COM is damaged: " + std::to_string(size) +
+                                " bytes, too short to hold the loader path (" +
+                                std::to_string(kSlotEnd) + " bytes); nothing was installed"};
+  }
 }
 
 // The target's drive number, from its first character (A is 1); a character that names
@@ -184,7 +203,10 @@ void Run() {
     // Expanded once, as DOS expands it: every step below uses the full path, also after
     // the current directory has changed into it.
     State.TargetDir = TargetOfAnswer(line);
-    const bool elsewhere = State.TargetDir != State.SourceDir;
+    // The distribution's own folder under another name (a bind mount, a link) is the
+    // distribution's own folder: nothing is copied onto itself.
+    const bool elsewhere =
+        State.TargetDir != State.SourceDir && !dos::SameFile(State.TargetDir, State.SourceDir);
     if (elsewhere) CheckFreeSpace();
     EnterTargetDirectory();
     // One writer at a time, from here to the end of the run: a VIQCFG changing a list of
@@ -199,8 +221,10 @@ void Run() {
       // From here on the target is the current directory, also when the installer ends.
       dos::Try([&] { dos::ChangeDirectory(BarePath()); });
     }
-    WriteInstallDirectorySlot();
-    WriteLoaderPathSlot();
+    // A copied program file got its slot before it replaced the old one; the others (the
+    // distribution's own folder, a copy that failed) get it in place.
+    if (!SlotWritten("VIQ.PRG")) WriteInstallDirectorySlot();
+    if (!SlotWritten("VIQ.COM")) WriteLoaderPathSlot();
     DefaultsDialogue();
   }
   EndInstallation(line.empty());

@@ -15,6 +15,14 @@ std::string Cut255(std::string text) {
   return text;
 }
 
+bool HasControlCharacter(const std::string& answer) {
+  for (const char c : answer) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code < 32 || code == 127) return true;
+  }
+  return false;
+}
+
 void ReportFailure(const std::string& line) {
   namespace console = platform::console;
   console::Write(line);

@@ -17,6 +17,9 @@ struct InstallerState {
   uint32_t DistributionStamp = 0;  // DOS date and time of the distribution's VIQ.COM
   std::string ArchiveDir;          // as typed; '\' appended once archivers are searched
   std::string DefaultViewer;       // first line of VIQ_VIEW.DAT
+  // The program files whose slot was written into their copy before it replaced the old
+  // file; their slots are not written again in place.
+  std::vector<std::string> SlotsWritten;
   // The reported failures of the copy and the slot writes, as their indented lines;
   // any of them makes the run end with exit code 1.
   std::vector<std::string> Failures;
@@ -32,6 +35,10 @@ void ResetState();
 
 // Texts hold at most 255 characters: the rest is cut off on assignment.
 std::string Cut255(std::string text);
+
+// Whether an answer holds a control code (below 32, or 127): no part of a name or a
+// command, and a NUL would end a DOS name early. Such answers are refused.
+bool HasControlCharacter(const std::string& answer);
 
 // Reports a copy or slot failure at once: `line` (indented, the bare file name in it)
 // with one BEL; the run goes on, and its exit code becomes 1.

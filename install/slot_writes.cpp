@@ -40,14 +40,25 @@ void WriteInstallerSlot(const std::string& file_name, uint32_t position, const s
   }
 }
 
+std::optional<ProgramSlot> SlotOf(const std::string& file_name) {
+  if (file_name == "VIQ.PRG") {
+    return ProgramSlot{State.MarkerPosition + product::kInstallDirectoryOffset,
+                       product::InstallDirectoryImage(State.TargetDir)};
+  }
+  if (file_name == "VIQ.COM") {
+    return ProgramSlot{product::kLoaderPathOffset, product::LoaderPathImage(State.TargetDir)};
+  }
+  return std::nullopt;
+}
+
 void WriteInstallDirectorySlot() {
-  WriteInstallerSlot("VIQ.PRG", State.MarkerPosition + product::kInstallDirectoryOffset,
-                     product::InstallDirectoryImage(State.TargetDir), {"error1", false});
+  const ProgramSlot slot = *SlotOf("VIQ.PRG");
+  WriteInstallerSlot("VIQ.PRG", slot.position, slot.image, {"error1", false});
 }
 
 void WriteLoaderPathSlot() {
-  WriteInstallerSlot("VIQ.COM", product::kLoaderPathOffset,
-                     product::LoaderPathImage(State.TargetDir), {"", true});
+  const ProgramSlot slot = *SlotOf("VIQ.COM");
+  WriteInstallerSlot("VIQ.COM", slot.position, slot.image, {"", true});
 }
 
 void WriteExtensionTable(const std::string& extensions) {

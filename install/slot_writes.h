@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <source_location>
 #include <string>
 
@@ -23,6 +24,16 @@ struct SlotFailureRules {
 void WriteInstallerSlot(const std::string& file_name, uint32_t position, const std::string& image,
                         const SlotFailureRules& rules,
                         const std::source_location& where = std::source_location::current());
+
+// A slot the installer writes into a program file it copies: its place and its image.
+struct ProgramSlot {
+  uint32_t position = 0;
+  std::string image;
+};
+
+// The slot of distribution file `file_name` (VIQ.PRG's install directory, VIQ.COM's
+// loader path), or nothing for a file without one.
+std::optional<ProgramSlot> SlotOf(const std::string& file_name);
 
 // The install-directory slot of VIQ.PRG: TargetDir and '%' at MarkerPosition + 64.
 void WriteInstallDirectorySlot();

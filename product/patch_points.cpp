@@ -9,16 +9,33 @@ namespace product {
 
 namespace {
 
+// The bytes after the pair that the programs write: the extension table, the gap and the
+// install-directory field.
+constexpr uint32_t kSlotsAfterPair = kInstallDirectoryOffset + kInstallDirectorySize;
+
+struct SearchWindow {
+  std::vector<uint8_t> bytes;
+  uint32_t file_size = 0;
+};
+
 // Reads up to `size` bytes from byte 124000 in one read; a file that ends earlier gives
 // fewer bytes, which is not an error.
-std::vector<uint8_t> ReadSearchWindow(const std::string& prg_name, size_t size) {
+SearchWindow ReadSearchWindow(const std::string& prg_name, size_t size) {
   namespace dos = platform::dos;
-  std::vector<uint8_t> window(size);
+  SearchWindow window;
+  window.bytes.resize(size);
   dos::File prg = dos::Open(prg_name, dos::Access::ReadWrite);
+  window.file_size = dos::FileSize(prg);
   dos::Seek(prg, kSearchStart);
-  window.resize(dos::Read(prg, window.data(), window.size()));
+  window.bytes.resize(dos::Read(prg, window.bytes.data(), window.bytes.size()));
   dos::Close(prg);
   return window;
+}
+
+// Markers whose slots would lie beyond the end of the file are no markers: a write into
+// such a slot would lengthen the program.
+void RequireInside(uint64_t end, uint32_t file_size) {
+  if (end > file_size) throw platform::Halt{1, kDamagedMarkers};
 }
 
 }  // namespace
@@ -44,20 +61,26 @@ std::optional<size_t> FindAmpersandPair(const uint8_t* window, size_t count, siz
 }
 
 PatchPointPositions FindPatchPoints(const std::string& prg_name) {
-  std::vector<uint8_t> window = ReadSearchWindow(prg_name, kConfigWindow);
-  std::optional<size_t> tilde = FindTildePair(window.data(), window.size());
+  const SearchWindow window = ReadSearchWindow(prg_name, kConfigWindow);
+  const std::vector<uint8_t>& bytes = window.bytes;
+  std::optional<size_t> tilde = FindTildePair(bytes.data(), bytes.size());
   std::optional<size_t> ampersand;
-  if (tilde) ampersand = FindAmpersandPair(window.data(), window.size(), *tilde);
+  if (tilde) ampersand = FindAmpersandPair(bytes.data(), bytes.size(), *tilde);
   if (!ampersand) throw platform::Halt{1, kDamagedMarkers};
-  return {static_cast<uint32_t>(kSearchStart + *tilde + 2),
-          static_cast<uint32_t>(kSearchStart + *ampersand + 5)};
+  const PatchPointPositions positions{static_cast<uint32_t>(kSearchStart + *tilde + 2),
+                                      static_cast<uint32_t>(kSearchStart + *ampersand + 5)};
+  RequireInside(uint64_t{positions.marker_position} + kSlotsAfterPair, window.file_size);
+  RequireInside(uint64_t{positions.delay_position} + 1, window.file_size);
+  return positions;
 }
 
 uint32_t FindMarkerPosition(const std::string& prg_name) {
-  std::vector<uint8_t> window = ReadSearchWindow(prg_name, kInstallWindow);
-  std::optional<size_t> tilde = FindTildePair(window.data(), window.size());
+  const SearchWindow window = ReadSearchWindow(prg_name, kInstallWindow);
+  std::optional<size_t> tilde = FindTildePair(window.bytes.data(), window.bytes.size());
   if (!tilde) throw platform::Halt{1, kDamagedMarkers};
-  return static_cast<uint32_t>(kSearchStart + *tilde + 2);
+  const uint32_t marker_position = static_cast<uint32_t>(kSearchStart + *tilde + 2);
+  RequireInside(uint64_t{marker_position} + kSlotsAfterPair, window.file_size);
+  return marker_position;
 }
 
 }  // namespace product

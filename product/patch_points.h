@@ -39,11 +39,13 @@ struct PatchPointPositions {
 };
 
 // `FindPatchPoints`: searches the 4000-byte window of `prg_name` (opened for reading and
-// writing). Without both pairs the program ends (a Halt): kDamagedMarkers, exit code 1.
+// writing). Without both pairs the program ends (a Halt): kDamagedMarkers, exit code 1;
+// so it does when the file ends before the slots after the "~~" pair (table, gap and
+// install-directory field) or before the delay byte: writing them would lengthen it.
 PatchPointPositions FindPatchPoints(const std::string& prg_name);
 
 // The installer's marker search: the "~~" pair in a 10000-byte window; the same Halt
-// when it is missing.
+// when it is missing or when the file ends before the slots after it.
 uint32_t FindMarkerPosition(const std::string& prg_name);
 
 }  // namespace product

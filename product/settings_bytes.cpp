@@ -1,5 +1,6 @@
 #include "product/settings_bytes.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -22,12 +23,26 @@ uint8_t ReadByteAt(dos::File file, uint32_t offset, const dos::Where& where) {
   return value;
 }
 
-std::vector<uint8_t> ReadWholeFile(const std::string& name) {
+// Whether the file holds exactly the bytes of `image` from `base` on to the image's end
+// (the two settings bytes aside), read in blocks: a file longer than what the image holds
+// is told apart by its size, without reading it.
+bool ImageHoldsFile(const std::vector<uint8_t>& image, size_t base, const std::string& name) {
   dos::File file = dos::Open(name, dos::Access::ReadWrite);
-  std::vector<uint8_t> bytes(dos::FileSize(file));
-  bytes.resize(dos::Read(file, bytes.data(), bytes.size()));
+  const size_t size = dos::FileSize(file);
+  bool same = image.size() >= base && size <= image.size() - base;
+  uint8_t block[4096];
+  for (size_t at = 0; same && at < size;) {
+    const size_t got = dos::Read(file, block, std::min(sizeof block, size - at));
+    if (got == 0) break;  // the file ended early: what was read is all there is
+    for (size_t i = 0; same && i < got; ++i) {
+      const size_t offset = at + i;
+      if (offset == kDisplayFlagsOffset || offset == kBehaviourFlagsOffset) continue;
+      same = image[base + offset] == block[i];
+    }
+    at += got;
+  }
   dos::Close(file);
-  return bytes;
+  return same;
 }
 
 }  // namespace
@@ -45,14 +60,11 @@ bool ParentIsLoader(const std::string& com_name) {
   std::optional<std::vector<uint8_t>> image = platform::process::ReadParentImage();
   if (!image) return false;
   // Reading VIQ.COM again for the check is harmless: failures here only mean "not ours".
-  std::vector<uint8_t> com;
-  if (dos::Try([&] { com = ReadWholeFile(com_name); }) != 0) return false;
-  if (image->size() < kParentImageBase + com.size()) return false;
-  for (size_t i = 0; i < com.size(); ++i) {
-    if (i == kDisplayFlagsOffset || i == kBehaviourFlagsOffset) continue;
-    if ((*image)[kParentImageBase + i] != com[i]) return false;
+  bool same = false;
+  if (dos::Try([&] { same = ImageHoldsFile(*image, kParentImageBase, com_name); }) != 0) {
+    return false;
   }
-  return true;
+  return same;
 }
 
 bool WriteSettingsBytes(const std::string& com_name, SettingsBytes bytes) {

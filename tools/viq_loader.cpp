@@ -75,10 +75,14 @@ std::optional<fs::path> FindCom(const fs::path& directory) {
   return std::nullopt;
 }
 
-std::vector<uint8_t> ReadAll(const fs::path& path) {
+// The first `limit` bytes of the file (all of it when it is shorter).
+std::vector<uint8_t> ReadAtMost(const fs::path& path, size_t limit) {
   std::ifstream in(path, std::ios::binary);
   if (!in) Fail("cannot read " + path.string());
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::vector<uint8_t> bytes(limit);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(limit));
+  bytes.resize(static_cast<size_t>(in.gcount()));
+  return bytes;
 }
 
 fs::path OwnDirectory() {
@@ -258,7 +262,8 @@ int Load(const fs::path& directory) {
 
   const std::optional<fs::path> com = FindCom(directory);
   if (!com) Fail("no VIQ.COM in " + directory.string());
-  const std::vector<uint8_t> com_bytes = ReadAll(*com);
+  // One byte more than a segment holds tells a VIQ.COM too large, however large it is.
+  const std::vector<uint8_t> com_bytes = ReadAtMost(*com, kSegmentSize - kComStart + 1);
   if (com_bytes.size() > kSegmentSize - kComStart)
     Fail(com->string() + " does not fit into a segment");
 
@@ -296,7 +301,7 @@ int Load(const fs::path& directory) {
 
   const int exit_code = Run(viqcfg, {*program_dir}, ChildEnvironment(image));
 
-  const std::vector<uint8_t> after = ReadAll(image);
+  const std::vector<uint8_t> after = ReadAtMost(image, kSegmentSize);
   if (after.size() < kComStart + 5) Fail("the parent image lost its bytes");
   std::printf("settings bytes in memory: 0x%02x 0x%02x\n", after[kComStart + 3],
               after[kComStart + 4]);

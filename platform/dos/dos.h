@@ -103,9 +103,20 @@ void Delete(const std::string& name, const Where& where = Where::current());
 // Renames, replacing an existing target file in one atomic step; the directory is on
 // the disk afterwards (as DOS writes a directory entry through).
 void Rename(const std::string& from, const std::string& to, const Where& where = Where::current());
-// Whether two names are one file: the same name in another spelling ("C:\DIST\." and
-// "C:\DIST"), or on the host the same place reached through a link inside the drive or
-// through a second drive letter mapped to the same directory.
+// Renames as Rename does, in one atomic step, but leaves the changed directory entries in
+// the host's cache: for a run of renames into one directory that WriteThroughDirectory
+// then puts on the disk at once. Counts as a `rename`.
+void RenameCached(const std::string& from, const std::string& to,
+                  const Where& where = Where::current());
+// Puts the directory `path` (the entries made, renamed and removed in it) on the disk, as
+// Rename does for its own entries. Best effort, never failing: a directory that cannot be
+// found or synced is left to the host's cache.
+void WriteThroughDirectory(const std::string& path);
+// Whether two names are one file (or directory): the same name in another spelling
+// ("C:\DIST\." and "C:\DIST"), or on the host the same place reached through a link
+// inside the drive or through a second drive letter mapped to the same directory, or
+// one file under two host names (a hard link, a directory mounted a second time) as the
+// host's identity of the file tells.
 bool SameFile(const std::string& a, const std::string& b);
 // Whether the name is an existing regular file (relative or absolute; no search path).
 bool FileExists(const std::string& name);

@@ -9,6 +9,7 @@
 // also where the host (running as root) would allow it.
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/core/stop.h"
 #include "platform/dos/private/dos_state.h"
@@ -470,7 +471,11 @@ void Delete(const std::string& name, const Where& where) {
   Check(host::RemoveFile(resolved.host), Op::Delete, where);
 }
 
-void Rename(const std::string& from, const std::string& to, const Where& where) {
+namespace {
+
+// Renames; the host directories that were changed, for a sync of them.
+std::pair<std::string, std::string> RenameEntry(const std::string& from, const std::string& to,
+                                                const Where& where) {
   // A refused rename is about its target, a missing source about the source.
   NoteCall(Op::Rename, to);
   CountCall(Op::Rename, where);
@@ -487,14 +492,31 @@ void Rename(const std::string& from, const std::string& to, const Where& where) 
   // The host replaces the target in one step: there is no moment without a file of that
   // name, whatever fails.
   Check(host::Rename(source.host, target.host), Op::Rename, where);
+  return {host::Parent(source.host), host::Parent(target.host)};
+}
+
+}  // namespace
+
+void Rename(const std::string& from, const std::string& to, const Where& where) {
+  const auto [source_dir, target_dir] = RenameEntry(from, to, where);
   // DOS writes a directory entry through to the disk at once; the host keeps the rename in
   // its cache until the directory itself is synced, and a power loss before that could
   // bring back the old name. A host that cannot sync a directory leaves it to its cache:
   // the rename has happened either way.
-  const std::string target_dir = host::Parent(target.host);
-  const std::string source_dir = host::Parent(source.host);
   host::SyncDirectory(target_dir);
   if (!host::SamePath(source_dir, target_dir)) host::SyncDirectory(source_dir);
+}
+
+void RenameCached(const std::string& from, const std::string& to, const Where& where) {
+  RenameEntry(from, to, where);
+}
+
+void WriteThroughDirectory(const std::string& path) {
+  const Resolved resolved = Resolve(path);
+  if (resolved.error != 0 || !resolved.exists || resolved.info.kind != host::Kind::Directory) {
+    return;
+  }
+  host::SyncDirectory(resolved.host);
 }
 
 // --- Between programs ---

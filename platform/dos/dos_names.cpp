@@ -450,7 +450,16 @@ bool SameFile(const std::string& a, const std::string& b) {
   if (ExpandPath(a) == ExpandPath(b)) return true;
   const std::optional<std::string> host_a = MapDosToHost(a);
   const std::optional<std::string> host_b = MapDosToHost(b);
-  return host_a && host_b && host::SamePath(*host_a, *host_b);
+  if (!host_a || !host_b) return false;
+  if (host::SamePath(*host_a, *host_b)) return true;
+  // Two host names of one file (a hard link; a directory mounted a second time): only
+  // the host's own identity of the file tells them apart from two files.
+  const Resolved place_a = Resolve(a);
+  const Resolved place_b = Resolve(b);
+  if (place_a.error != 0 || place_b.error != 0 || !place_a.exists || !place_b.exists) return false;
+  const std::optional<host::Identity> id_a = host::IdentityOf(place_a.host);
+  const std::optional<host::Identity> id_b = host::IdentityOf(place_b.host);
+  return id_a && id_b && *id_a == *id_b;
 }
 
 bool FileExists(const std::string& name) {

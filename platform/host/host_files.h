@@ -61,6 +61,18 @@ bool ListDirectory(const std::string& path, const std::function<void(std::string
 // (PROGRA~1). Nothing when there is no such entry.
 std::optional<std::string> EntryName(const std::string& dir, const std::string& name);
 
+// What the host knows a file or directory by, whatever name reaches it: one file seen
+// through a hard link, a bind mount or a second name has one identity (POSIX: the device
+// and the inode; Windows: the volume's serial number and the file's index).
+struct Identity {
+  uint64_t volume = 0;
+  uint64_t file = 0;
+  bool operator==(const Identity&) const = default;
+};
+// The identity of what `path` names (links followed), or nothing when it cannot be
+// looked at.
+std::optional<Identity> IdentityOf(const std::string& path);
+
 // Free bytes for an unprivileged user on the file system that holds `path`, or nothing.
 std::optional<int64_t> FreeSpace(const std::string& path);
 

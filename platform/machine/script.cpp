@@ -215,9 +215,27 @@ void Load(const std::string& text, const std::string& name) {
 void LoadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw Halt{kBadScript, path + ": cannot read the script"};
-  std::ostringstream text;
-  text << in.rdbuf();
-  Load(text.str(), path);
+  // Read in blocks, each line held to kLongestScriptLine (a CR before its LF aside): a
+  // file with no line end (a device of endless bytes among them) is refused at its first
+  // line, never held whole.
+  std::string text;
+  char block[64 * 1024];
+  int line_number = 1;
+  size_t line_length = 0;
+  while (in.read(block, sizeof block) || in.gcount() > 0) {
+    const size_t got = static_cast<size_t>(in.gcount());
+    for (size_t i = 0; i < got; ++i) {
+      if (block[i] == '\n') {
+        ++line_number;
+        line_length = 0;
+      } else if (++line_length > kLongestScriptLine + (block[i] == '\r' ? 1 : 0)) {
+        throw Halt{kBadScript, path + ":" + std::to_string(line_number) + ": line longer than " +
+                                   std::to_string(kLongestScriptLine) + " bytes"};
+      }
+    }
+    text.append(block, got);
+  }
+  Load(text, path);
 }
 
 bool Active() {

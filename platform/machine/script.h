@@ -7,6 +7,7 @@
 // input (see mouse::Read and keyboard::ReadKey for the delivery rules).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -33,6 +34,10 @@ std::deque<Event> Parse(const std::string& text, const std::string& name);
 
 // The script of this run (VIQ_SCRIPT, or one given by a test).
 void Load(const std::string& text, const std::string& name);
+// The longest line a script file may hold, its line end not counted.
+inline constexpr size_t kLongestScriptLine = 64 * 1024;
+// Reads the script file; a line longer than kLongestScriptLine ends the program (exit
+// code 2, "NAME:LINE: line longer than 65536 bytes") as soon as it is read that far.
 void LoadFile(const std::string& path);
 bool Active();        // a script drives the input
 bool Empty();         // no event left

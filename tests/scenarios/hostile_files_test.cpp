@@ -101,8 +101,9 @@ TEST_F(HostileFilesTest, ConfigurationFindsMarkersOnlyInsideItsWindow) {
       {"shorter than 124000 bytes", std::string(123999, '~'), false},
       {"ends where the window begins", std::string(124000, '~'), false},
       {"\"~~\" the window's last two bytes", Prg(124000 + 4000, {{3998, "~~"}}), false},
-      {"\"~~\" then \"&&\" as the window's last four bytes", Prg(124000 + 4000, {{3996, "~~&&"}}),
-       true},
+      // The slots after the pair would lie beyond the end: a save would lengthen the file.
+      {"\"~~\" then \"&&\" as the file's last four bytes", Prg(124000 + 4000, {{3996, "~~&&"}}),
+       false},
       {"the same with the file going on", Prg(130000, {{3996, "~~&&&&&\x0A"}}), true},
       {"a lone '~' the window's last byte, its partner the first byte after it",
        Prg(130000, {{100, "~x~y"}, {3999, "~~"}, {4100, delay}}), false},
@@ -111,7 +112,11 @@ TEST_F(HostileFilesTest, ConfigurationFindsMarkersOnlyInsideItsWindow) {
       {"\"&&\" only before the \"~~\"", Prg(130000, {{10, delay}, {200, "~~" + Slots()}}), false},
       {"a lone '~', then the pair", Prg(130000, {{0, "a~b~~" + Slots() + delay}}), true},
       {"\"&&\" right after \"~~\", file ending in the delay marker",
-       Prg(124000 + 7, {{0, "~~&&&&&"}}), true},
+       Prg(124000 + 7, {{0, "~~&&&&&"}}), false},
+      {"the delay marker ending the file after whole slots",
+       Prg(124000 + 200, {{0, "~~" + Slots()}, {193, "&&&&&\x0A"}}).substr(0, 124000 + 198), false},
+      {"the delay byte the file's last byte",
+       Prg(124000 + 199, {{0, "~~" + Slots()}, {193, "&&&&&\x0A"}}), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

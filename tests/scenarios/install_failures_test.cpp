@@ -1,10 +1,11 @@
 // Failures during the copy and the slot writes are reported where they happen and again
 // above the start hint, and the run ends with exit code 1; what the run-time error stop
 // ends still ends so. Faults are injected with VIQ_FAULT, counted as the installer calls
-// the file services: opens 1 and 2 are the start-up reads, 3-9 the seven sources, 10 the
-// install-directory slot; writes 1-9 are the copies' blocks, 10 and 11 the two slots;
-// read 1 is the marker search, and each copy reads until a read gives nothing (VIQ.HLP:
-// read 12).
+// the file services: opens 1 and 2 are the start-up reads, 3-9 the seven sources; writes
+// 1 and 2 are VIQ.COM's block and its loader path slot, 3-5 VIQ.PRG's two blocks and its
+// install-directory slot (each written into the copy before it replaces the old file),
+// 6-11 the other files' blocks; read 1 is the marker search, and each copy reads until a
+// read gives nothing (VIQ.HLP: read 12).
 #include <regex>
 
 #include "tests/scenarios/install_scenario.h"
@@ -26,8 +27,8 @@ TEST_F(InstallFailuresTest, ReportedFailuresAndTheirExitCode) {
   const Case cases[] = {
       {"create:3", "   Copying file VIQCFG.PRG\n", "   Error copying VIQCFG.PRG", 1},
       {"read:12", "   Copying file VIQ.HLP\n", "   Error copying VIQ.HLP", 1},
-      {"write:10", "   Copying file ORDER.FRM\n", "   Error writing VIQ.PRG", 1},
-      {"write:11", "   Copying file ORDER.FRM\n", "   Error writing VIQ.COM", 1},
+      {"write:5", "   Copying file VIQ.PRG\n", "   Error writing VIQ.PRG", 1},
+      {"write:2", "   Copying file VIQ.COM\n", "   Error writing VIQ.COM", 1},
       {"setftime:2", "", "", 0},  // a date that cannot be set goes unreported
   };
   for (const Case& c : cases) {
@@ -57,15 +58,18 @@ TEST_F(InstallFailuresTest, AFailedCopyLeavesNoFileAndNoPatch) {
   EXPECT_EQ(ReadBytes(C() / "VIQ" / "VIQ.HLP"), DistributionFiles()["VIQ.HLP"]);
 
   fs::remove_all(C() / "VIQ");
-  run = Install("c:\\viq\n\n\n", {"VIQ_FAULT=write:10"});
+  run = Install("c:\\viq\n\n\n", {"VIQ_FAULT=write:5"});
   EXPECT_TRUE(ReadBytes(C() / "VIQ" / "VIQ.PRG") == PrgBytes())
       << "expected VIQ.PRG as distributed after its slot write failed";
 }
 
+// The source VIQ.PRG cannot be opened (open 4): there is no VIQ.PRG in the target for
+// its slot.
 TEST_F(InstallFailuresTest, ATargetVIQPrgThatCannotBeOpenedEndsTheRun) {
-  InstallRun run = Install("c:\\viq\n\n\n", {"VIQ_FAULT=open:10"});
+  InstallRun run = Install("c:\\viq\n\n\n", {"VIQ_FAULT=open:4"});
   EXPECT_EQ(run.exit_code, 103);
-  EXPECT_TRUE(run.out.ends_with("   Copying file ORDER.FRM\nerror1\n")) << "got " << Shown(run.out);
+  EXPECT_TRUE(run.out.ends_with("   Copying file ORDER.FRM\nerror1\n\n   Error copying VIQ.PRG\n"))
+      << "got " << Shown(run.out);
   EXPECT_TRUE(
       std::regex_match(run.err, std::regex("Runtime error 103 at .{4}:.{4}\\.\n"
                                            "install: C:\\\\VIQ\\\\VIQ\\.PRG: file not open "

@@ -97,6 +97,12 @@ std::optional<std::string> EntryName(const std::string& dir, const std::string& 
   return name;
 }
 
+std::optional<Identity> IdentityOf(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return std::nullopt;
+  return Identity{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+}
+
 std::optional<int64_t> FreeSpace(const std::string& path) {
   struct statvfs info {};
   if (statvfs(path.c_str(), &info) != 0) return std::nullopt;

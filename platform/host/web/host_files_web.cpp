@@ -169,6 +169,12 @@ std::optional<std::string> EntryName(const std::string& dir, const std::string& 
   return name;
 }
 
+// A folder the page opens has no hard links and no second mounts: each file has one name,
+// and the DOS side compares those names itself. No identity beyond the name is told.
+std::optional<Identity> IdentityOf(const std::string&) {
+  return std::nullopt;
+}
+
 // The room the browser gives the page (its storage estimate: quota less usage), which
 // Chromium takes from the free space of the disk; nothing where it tells none.
 std::optional<int64_t> FreeSpace(const std::string&) {

@@ -170,6 +170,20 @@ std::optional<std::string> EntryName(const std::string& dir, const std::string& 
   return Narrow(found.cFileName);
 }
 
+std::optional<Identity> IdentityOf(const std::string& path) {
+  // Through a handle on what the path names (a directory too); links are followed.
+  const HANDLE handle = CreateFileW(Wide(path).c_str(), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool known = GetFileInformationByHandle(handle, &info);
+  CloseHandle(handle);
+  if (!known) return std::nullopt;
+  return Identity{info.dwVolumeSerialNumber,
+                  (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
 std::optional<int64_t> FreeSpace(const std::string& path) {
   std::wstring directory = Wide(path);
   if (!directory.empty() && directory.back() != L'\\') directory += L'\\';
