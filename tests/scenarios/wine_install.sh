@@ -204,8 +204,10 @@ run_case() {
   host_way "$here/windows.err" "$here/windows.err.cmp"
   same_stream "standard error" "$here/linux.err.cmp" "$here/windows.err.cmp"
 
-  listing "$here/linux" >"$here/linux.list"
-  listing "$here/windows" >"$here/windows.list"
+  # The lock file VIQ.LCK is made when each side runs: its time is that moment's.
+  listing "$here/linux" | sed -E 's#^(file .*VIQ\.LCK 0) [^ ]+ [^ ]+ #\1 (now) #' >"$here/linux.list"
+  listing "$here/windows" | sed -E 's#^(file .*VIQ\.LCK 0) [^ ]+ [^ ]+ #\1 (now) #' \
+    >"$here/windows.list"
   if ! cmp -s "$here/linux.list" "$here/windows.list"; then
     diff -u --label Linux --label Wine "$here/linux.list" "$here/windows.list" >&2 || true
     fail "the drives differ (the diff above: names, sizes, DOS times, attributes)"
