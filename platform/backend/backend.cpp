@@ -33,6 +33,7 @@ WindowOptions OptionsFromEnvironment() {
   options.driver_chosen = IsSet("SDL_VIDEODRIVER");
   options.wayland_display = IsSet("WAYLAND_DISPLAY");
   options.x_display = IsSet("DISPLAY");
+  options.x_display_name = environment::Get("DISPLAY").value_or("");
   options.scale = ScaleOf(environment::Get("VIQ_SCALE"));
   return options;
 }

@@ -19,7 +19,7 @@ namespace platform::backend {
 
 // The revision of this interface: it goes up at every change of this header that a module
 // built against another revision would misread (backend/window_module.h checks it).
-inline constexpr int kInterfaceRevision = 1;
+inline constexpr int kInterfaceRevision = 2;
 
 // --- What the services above hand the backend ---
 
@@ -87,6 +87,7 @@ struct WindowOptions {
   bool driver_chosen = false;    // SDL_VIDEODRIVER is set: the window library's driver is chosen
   bool wayland_display = false;  // WAYLAND_DISPLAY is set
   bool x_display = false;        // DISPLAY is set
+  std::string x_display_name;    // DISPLAY's value, for the words when it cannot be reached
   int scale = 0;                 // VIQ_SCALE, a whole factor 1-16; 0: the largest that fits
 };
 

@@ -55,6 +55,16 @@ refusal "Error registering EGAVGA Driver" \
   "no display to open a window on: start it from a desktop or set DISPLAY, $without_window" \
   -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER \
   VIQ_VIDEO=sdl VIQ_DRIVE_D="$work/dist" "$bin_dir/VIQCFG" 'D:\'
+# A display that nothing answers on is named as such.
+unreachable=":$((${display#:} + 50))"
+status=0
+timeout 10 env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY="$unreachable" VIQ_VIDEO=sdl \
+  VIQ_DRIVE_D="$work/dist" "$bin_dir/VIQCFG" 'D:\' >"$work/refusal.out" 2>"$work/refusal.err" ||
+  status=$?
+[[ $status -eq 0 && $(cat "$work/refusal.out") == "Error registering EGAVGA Driver" ]] ||
+  fail "expected the refusal for an unreachable display, got \"$(cat "$work/refusal.out")\" and $status"
+grep -q "^VIQCFG: cannot reach the display $unreachable (" "$work/refusal.err" ||
+  fail "expected the unreachable display named, got \"$(cat "$work/refusal.err")\""
 # Where the window backend is a module, the program itself does not load SDL (a
 # headless run never does), and a program whose module is missing refuses as a window
 # library that cannot start, saying why on standard error.

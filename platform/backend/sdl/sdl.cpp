@@ -149,8 +149,13 @@ class Sdl final : public Backend {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (!ChooseVideoDriver()) return false;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-      problem_ =
-          std::string("the window library cannot start on this display (") + SDL_GetError() + ")";
+      // With only an X display named, the usual reason is that nothing answers there.
+      problem_ = options_.x_display && !options_.wayland_display
+                     ? "cannot reach the display " + options_.x_display_name +
+                           ": no server answers there, or it refuses this user (" + SDL_GetError() +
+                           ")"
+                     : std::string("the window library cannot start on this display (") +
+                           SDL_GetError() + ")";
       return false;
     }
     // Without a display SDL falls back on drivers that show nothing; a program that
@@ -289,11 +294,14 @@ class Sdl final : public Backend {
 
   // The scale the options give; else the largest whole factor at which the window fits
   // the usable part of the desktop, at least 1.
+  // A VIQ_SCALE larger than that is held at it, so the window never outgrows the screen.
   int ChooseScale() const {
-    if (options_.scale >= 1) return options_.scale;
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-    return std::max(1, std::min(usable.w / kWidth, usable.h / kHeight));
+    const int fits = SDL_GetDisplayUsableBounds(0, &usable) == 0
+                         ? std::max(1, std::min(usable.w / kWidth, usable.h / kHeight))
+                         : 0;
+    if (options_.scale >= 1) return fits > 0 ? std::min(options_.scale, fits) : options_.scale;
+    return fits > 0 ? fits : 1;
   }
 
   // Handles one host event, reporting to `sink` what the program takes.
