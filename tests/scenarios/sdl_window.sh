@@ -63,7 +63,7 @@ timeout 10 env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY="$unreachable" VIQ_
   status=$?
 [[ $status -eq 0 && $(cat "$work/refusal.out") == "Error registering EGAVGA Driver" ]] ||
   fail "expected the refusal for an unreachable display, got \"$(cat "$work/refusal.out")\" and $status"
-grep -q "^VIQCFG: cannot reach the display $unreachable (" "$work/refusal.err" ||
+grep -q "^VIQCFG: cannot reach the display $unreachable: " "$work/refusal.err" ||
   fail "expected the unreachable display named, got \"$(cat "$work/refusal.err")\""
 # Where the window backend is a module, the program itself does not load SDL (a
 # headless run never does), and a program whose module is missing refuses as a window
