@@ -3,11 +3,13 @@
 // skipped, and a host folder on a mounted drive is the DOS name the emulator shows.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "platform/dos/dos.h"
+#include "platform/host/host_places.h"
 #include "tests/platform/dos_fixture.h"
 
 namespace {
@@ -117,6 +119,34 @@ TEST_F(EmulatorMounts, AFolderOnAMountedDriveIsItsDosNameThere) {
   // Outside every mapped drive: a drive of its own, and said to be reached so.
   EXPECT_EQ(dos::DirectoryArgument(Host("my games")), "E:\\");
   EXPECT_TRUE(dos::ReachedWithoutMapping(Host("my games")));
+}
+
+// Each emulator family's own file at its default place on this host is read when it is
+// the only one there (the Linux places on POSIX hosts, the Windows ones on Windows).
+TEST_F(EmulatorMounts, EachFamilysFileIsFoundAtItsPlace) {
+  const bool windows = platform::host::ProgramFileName("x") != "x";
+  const struct {
+    const char* file;  // below the home folder
+    bool on_windows;
+  } families[] = {
+      {".dosbox/dosbox-0.74-3.conf", false},
+      {".config/dosbox/dosbox-staging.conf", false},
+      {".var/app/io.github.dosbox-staging/config/dosbox/dosbox-staging.conf", false},
+      {".config/dosbox-x/dosbox-x-2024.03.01.conf", false},
+      {"AppData/Local/DOSBox/dosbox-0.74-3.conf", true},
+      {"AppData/Local/DOSBox/dosbox-staging.conf", true},
+      {"AppData/Local/DOSBox-X/dosbox-x-2024.03.01.conf", true},
+  };
+  env_.Unset("VIQ_DOS_CONF");
+  for (const auto& family : families) {
+    if (family.on_windows != windows) continue;
+    SCOPED_TRACE(family.file);
+    const std::string file = std::string("home/") + family.file;
+    WriteHost(file, "[autoexec]\r\nmount c " + Quoted("games") + "\r\n");
+    StartIn("start");
+    EXPECT_EQ(Mapped(), (std::map<char, std::string>{{'C', Host("games") + " mount"}}));
+    std::filesystem::remove(HostPath(file));
+  }
 }
 
 TEST_F(EmulatorMounts, TheDefaultPlacesAreReadWhenNoFileIsNamed) {
