@@ -3,7 +3,6 @@
 scripts/include_rules.txt (each broken include named on its line, with the row that
 forbids it), and one that keeps every rule (no line, exit 0)."""
 
-import importlib.util
 import os
 import subprocess
 import sys
@@ -14,9 +13,9 @@ SCRIPTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "
 CHECKER = os.path.join(SCRIPTS, "check_includes.py")
 TABLE = os.path.join(SCRIPTS, "include_rules.txt")
 
-spec = importlib.util.spec_from_file_location("check_includes", CHECKER)
-check_includes = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(check_includes)
+sys.dont_write_bytecode = True  # nothing written into scripts/
+sys.path.insert(0, SCRIPTS)
+import check_includes  # noqa: E402  (the checker itself, from scripts/)
 RULES = check_includes.Rules(TABLE)
 
 # (file, include, what the check says): None where the include keeps the rules, else
