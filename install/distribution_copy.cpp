@@ -12,20 +12,6 @@ namespace {
 
 namespace dos = platform::dos;
 
-// Copies the open source into the open target in blocks; false when a read or a write
-// failed (a full disk stops the copy part of the way).
-bool CopyBlocks(dos::File source, dos::File target) {
-  platform::heap::Block buffer = platform::heap::GetMem(kCopyBlockSize);
-  while (true) {
-    size_t got = 0;
-    if (dos::Try([&] { got = dos::Read(source, buffer.get(), buffer.size); }) != 0) {
-      return false;
-    }
-    if (got == 0) return true;
-    if (dos::Try([&] { dos::Write(target, buffer.get(), got); }) != 0) return false;
-  }
-}
-
 // Writes the file's slot into its copy. A failed write is reported as the slot's failure;
 // the copy still replaces the old file, as a slot write that fails in place leaves it.
 void WriteSlotInto(dos::File copy, const std::string& name, const ProgramSlot& slot) {
@@ -38,6 +24,18 @@ void WriteSlotInto(dos::File copy, const std::string& name, const ProgramSlot& s
 }
 
 }  // namespace
+
+bool CopyBlocks(dos::File source, dos::File target) {
+  platform::heap::Block buffer = platform::heap::GetMem(kCopyBlockSize);
+  while (true) {
+    size_t got = 0;
+    if (dos::Try([&] { got = dos::Read(source, buffer.get(), buffer.size); }) != 0) {
+      return false;
+    }
+    if (got == 0) return true;
+    if (dos::Try([&] { dos::Write(target, buffer.get(), got); }) != 0) return false;
+  }
+}
 
 std::string ScratchName(const std::string& name) {
   const size_t dot = name.find('.');

@@ -4,6 +4,8 @@
 #include <array>
 #include <string>
 
+#include "platform/dos/dos.h"
+
 namespace install {
 
 // The distribution files, in the order they are copied.
@@ -14,6 +16,11 @@ inline constexpr std::array<const char*, 7> kCopyList = {
 // in one call; on the host a whole 64 KiB keeps every block on page boundaries, which
 // makes the copy nearly as fast as the host's own.
 inline constexpr size_t kCopyBlockSize = 65536;
+
+// Copies the open `source` from its position into the open `target` in blocks of
+// kCopyBlockSize (one heap buffer); false when a read or a write failed (a full disk stops
+// the copy part of the way).
+bool CopyBlocks(platform::dos::File source, platform::dos::File target);
 
 // The scratch name in TargetDir that the copy of distribution file `name` is made under
 // before it replaces the file: the same base name, '$' and the first two letters of its

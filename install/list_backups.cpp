@@ -2,28 +2,12 @@
 
 #include "install/distribution_copy.h"
 #include "install/installer_state.h"
-#include "platform/core/heap.h"
 #include "platform/dos/dos.h"
 #include "platform/program/process.h"
 
 namespace install {
 
-namespace {
-
 namespace dos = platform::dos;
-
-// Copies the open list into the open backup; false when a read or a write failed.
-bool CopyList(dos::File list, dos::File backup) {
-  platform::heap::Block buffer = platform::heap::GetMem(kCopyBlockSize);
-  while (true) {
-    size_t got = 0;
-    if (dos::Try([&] { got = dos::Read(list, buffer.get(), buffer.size); }) != 0) return false;
-    if (got == 0) return true;
-    if (dos::Try([&] { dos::Write(backup, buffer.get(), got); }) != 0) return false;
-  }
-}
-
-}  // namespace
 
 std::string BackupName(const std::string& name) {
   return name.substr(0, name.find('.')) + ".BAK";
@@ -38,7 +22,7 @@ bool KeepOldList(const std::string& name) {
   bool kept = dos::Try([&] { list = dos::Open(list_name, dos::Access::Read); }) == 0;
   if (kept && dos::Try([&] { backup = dos::Create(backup_name); }) != 0) kept = false;
   if (kept) {
-    kept = CopyList(list, backup);
+    kept = CopyBlocks(list, backup);
     uint32_t stamp = 0;
     if (dos::Try([&] { stamp = dos::GetFileTime(list); }) == 0) {
       dos::Try([&] { dos::SetFileTime(backup, stamp); });

@@ -31,6 +31,17 @@ struct Colour {
   uint8_t r = 0, g = 0, b = 0;  // 8 bits each
 };
 
+// The mouse pointer as every window draws it: an arrow, hot spot at its tip (top left);
+// 'X' black outline, '.' white, ' ' clear.
+inline constexpr int kArrowWidth = 11;
+inline constexpr int kArrowHeight = 19;
+inline constexpr const char* kArrow[kArrowHeight] = {
+    "X          ", "XX         ", "X.X        ", "X..X       ", "X...X      ",
+    "X....X     ", "X.....X    ", "X......X   ", "X.......X  ", "X........X ",
+    "X.....XXXXX", "X..X..X    ", "X.X X..X   ", "XX  X..X   ", "X    X..X  ",
+    "     X..X  ", "      X..X ", "      X..X ", "       XX  ",
+};
+
 // What to show, as it stands at the call.
 struct Picture {
   const uint8_t* frame = nullptr;    // kWidth * kHeight colour indices 0-15, row by row

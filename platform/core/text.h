@@ -51,6 +51,9 @@ bool IsUtf8(std::string_view text);
 // 'a'-'z' as 'A'-'Z'; every other byte as it is.
 char AsciiUpper(char c);
 std::string AsciiUpper(std::string text);
+// 'A'-'Z' as 'a'-'z' (for words that other programs write in small letters, such as a DOS
+// emulator's configuration); every other byte as it is.
+std::string AsciiLower(std::string text);
 
 // Whether `a` and `b` are the same but for the case of ASCII letters.
 bool SameIgnoringAsciiCase(std::string_view a, std::string_view b);

@@ -561,7 +561,8 @@ std::optional<FileVersion> VersionOf(const std::string& name) {
   if (resolved.error != 0 || !resolved.exists) return std::nullopt;
   const std::optional<host::Version> version = host::VersionOf(resolved.host);
   if (!version) return std::nullopt;
-  return FileVersion{version->device, version->identity, version->size_bytes, version->modified_ns};
+  return FileVersion{version->identity.volume, version->identity.file, version->size_bytes,
+                     version->modified_ns};
 }
 
 // --- Try ---

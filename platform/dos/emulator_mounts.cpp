@@ -11,6 +11,7 @@
 #include <cctype>
 #include <optional>
 
+#include "platform/core/text.h"
 #include "platform/host/dos_emulator_places.h"
 #include "platform/host/environment.h"
 #include "platform/host/host_files.h"
@@ -24,11 +25,6 @@ std::string Trim(std::string_view text) {
   while (begin < end && std::isspace(static_cast<unsigned char>(text[begin]))) ++begin;
   while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
   return std::string(text.substr(begin, end - begin));
-}
-
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
 }
 
 // The words of a command line, double quotes grouping blanks; nothing when a quote is
@@ -70,7 +66,7 @@ bool StandsAlone(const std::string& option) {
 int DriveOf(std::string letter) {
   if (letter.size() == 2 && letter[1] == ':') letter.pop_back();
   if (letter.size() != 1 || !std::isalpha(static_cast<unsigned char>(letter[0]))) return -1;
-  return std::toupper(static_cast<unsigned char>(letter[0])) - 'A';
+  return text::AsciiUpper(letter[0]) - 'A';
 }
 
 // One MOUNT command (the words after MOUNT) into `reading`; why it cannot be followed,
@@ -80,14 +76,14 @@ std::string Apply(const std::vector<std::string>& words, const std::string& orig
   std::vector<std::string> plain;
   bool unmount = false;
   for (size_t i = 0; i < words.size(); ++i) {
-    const std::string option = Lower(words[i]);
+    const std::string option = text::AsciiLower(words[i]);
     if (option.empty() || option[0] != '-') {
       plain.push_back(words[i]);
     } else if (option == "-u") {
       unmount = true;
     } else if (option == "-t") {
       if (i + 1 >= words.size()) return "-t without a type";
-      const std::string type = Lower(words[++i]);
+      const std::string type = text::AsciiLower(words[++i]);
       if (type == "overlay") return "an overlay sends the drive's writes to another folder";
       if (type != "dir" && type != "cdrom" && type != "floppy") return "unknown type " + type;
     } else if (TakesValue(option)) {
@@ -150,7 +146,7 @@ MountReading ReadMountLines(std::string_view text, const std::string& file) {
     ++line_number;
     if (line.empty()) continue;
     if (line.front() == '[') {
-      in_autoexec = Lower(line).starts_with("[autoexec]");
+      in_autoexec = text::AsciiLower(line).starts_with("[autoexec]");
       continue;
     }
     if (!in_autoexec) continue;
@@ -158,13 +154,13 @@ MountReading ReadMountLines(std::string_view text, const std::string& file) {
     const std::optional<std::vector<std::string>> words = Words(command);
     const std::string origin = file + ":" + std::to_string(line_number);
     if (!words) {
-      if (Lower(command).starts_with("mount")) {
+      if (text::AsciiLower(command).starts_with("mount")) {
         reading.problems.push_back(origin + ": mount line skipped (a quote left open): " + line);
       }
       continue;
     }
     // MOUNT alone lists the drives; any other command is not ours to read.
-    if (words->empty() || Lower((*words)[0]) != "mount" || words->size() == 1) continue;
+    if (words->empty() || text::AsciiLower((*words)[0]) != "mount" || words->size() == 1) continue;
     const std::string why = Apply({words->begin() + 1, words->end()}, origin, reading);
     if (!why.empty()) {
       reading.problems.push_back(origin + ": mount line skipped (" + why + "): " + line);

@@ -27,12 +27,12 @@ void Unlock(Lock& lock);
 // Waits `milliseconds` of real time (between two tries of a held lock).
 void Nap(unsigned milliseconds);
 
-// The facts that change with every rewrite of a file: the host's identity of the file (a
-// rename over it brings a new one), its size and its modification time in the host's finest
-// steps. Two equal versions of one name are the same content, as far as the host can tell.
+// The facts that change with every rewrite of a file: the host's identity of the file
+// (host_files.h; a rename over it brings a new one), its size and its modification time in
+// the host's finest steps. Two equal versions of one name are the same content, as far as
+// the host can tell.
 struct Version {
-  uint64_t device = 0;
-  uint64_t identity = 0;
+  Identity identity;
   uint64_t size_bytes = 0;
   int64_t modified_ns = 0;
   bool operator==(const Version&) const = default;

@@ -80,17 +80,6 @@ namespace {
 constexpr int kWaitMs = 100;
 constexpr double kFrameMs = 16;  // one display frame at 60 Hz
 
-// The arrow, hot spot at its tip (top left): 'X' black outline, '.' white, ' ' clear; the
-// same pointer as the window's.
-constexpr int kArrowWidth = 11;
-constexpr int kArrowHeight = 19;
-constexpr const char* kArrow[kArrowHeight] = {
-    "X          ", "XX         ", "X.X        ", "X..X       ", "X...X      ",
-    "X....X     ", "X.....X    ", "X......X   ", "X.......X  ", "X........X ",
-    "X.....XXXXX", "X..X..X    ", "X.X X..X   ", "XX  X..X   ", "X    X..X  ",
-    "     X..X  ", "      X..X ", "      X..X ", "       XX  ",
-};
-
 struct Shown {
   uint64_t generation = 0;
   bool pointer_visible = false;

@@ -81,18 +81,6 @@ std::optional<Key> KeyOfPress(const SDL_Keysym& key, bool brings_text) {
   return std::nullopt;
 }
 
-// --- The pointer picture ----------------------------------------------------------
-
-// The arrow, hot spot at its tip (top left): 'X' black outline, '.' white, ' ' clear.
-constexpr int kArrowWidth = 11;
-constexpr int kArrowHeight = 19;
-constexpr const char* kArrow[kArrowHeight] = {
-    "X          ", "XX         ", "X.X        ", "X..X       ", "X...X      ",
-    "X....X     ", "X.....X    ", "X......X   ", "X.......X  ", "X........X ",
-    "X.....XXXXX", "X..X..X    ", "X.X X..X   ", "XX  X..X   ", "X    X..X  ",
-    "     X..X  ", "      X..X ", "      X..X ", "       XX  ",
-};
-
 // --- The beep -----------------------------------------------------------------------
 
 // A square wave at the speaker's frequency; the audio thread reads the tone, the

@@ -63,8 +63,7 @@ std::optional<Version> VersionOf(const std::string& path) {
   struct stat info {};
   if (lstat(path.c_str(), &info) != 0) return std::nullopt;
   Version version;
-  version.device = static_cast<uint64_t>(info.st_dev);
-  version.identity = static_cast<uint64_t>(info.st_ino);
+  version.identity = {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
   version.size_bytes = info.st_size < 0 ? 0 : static_cast<uint64_t>(info.st_size);
   version.modified_ns = static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000LL +
                         static_cast<int64_t>(info.st_mtim.tv_nsec);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string_view>
 
+#include "platform/core/text.h"
 #include "platform/host/dos_emulator_places.h"
 #include "platform/host/environment.h"
 #include "platform/host/host_files.h"
@@ -23,14 +24,8 @@ std::string LocalAppData() {
   return folder ? *folder : "";
 }
 
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower;
-}
-
 bool Matches(std::string_view name, const std::string& prefix) {
-  const std::string lower = Lower(name);
+  const std::string lower = text::AsciiLower(std::string(name));
   return lower.size() >= prefix.size() + 5 && lower.starts_with(prefix) && lower.ends_with(".conf");
 }
 

@@ -64,8 +64,8 @@ std::optional<Version> VersionOf(const std::string& path) {
   CloseHandle(handle);
   if (!known) return std::nullopt;
   Version version;
-  version.device = info.dwVolumeSerialNumber;
-  version.identity = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  version.identity = {info.dwVolumeSerialNumber,
+                      (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
   version.size_bytes = (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
   version.modified_ns =
       static_cast<int64_t>((static_cast<uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) |
