@@ -1,5 +1,5 @@
 // The association editor's pages: the state of one visit, the list file read page by page
-// (open only while a page is read), the full redraw onto the first page, and paging.
+// (resting between pages, dos::Rest), the full redraw onto the first page, and paging.
 //
 // A page holds 28 lines of VIQ_VIEW.DAT. The first page shows line 1, `DefaultViewer`,
 // whole under a header and lines 2 to 28 as rows; every further page shows 28 rows. A row
@@ -24,7 +24,7 @@ struct AssociationVisit {
   bool NoticePending = true;  // the notice is shown once a visit, at the first redraw
   size_t PageStart = 1;       // file line shown first on the page: 1, 29, 57, ...
   size_t RowsShown = 0;       // file lines on the page; on the first page line 1 counts
-  platform::dos::File List;   // VIQ_VIEW.DAT while a page is read; closed in between
+  platform::dos::File List;   // VIQ_VIEW.DAT, resting between pages (dos::Rest)
   bool ListOpen = false;
   uint32_t NextPageAt = 0;  // byte position of the line after the last one shown
   bool More = false;        // whether the list has a line after the last one shown
@@ -51,9 +51,10 @@ bool MoreAssociationLines();
 // then the notice when it is pending. Leaves the pointer visible.
 void DrawAssociationEditor();
 
-// "PgDn": the next 28 lines, read on from where the page stopped. The list is opened for
-// each page and closed after it; a list that another program has changed meanwhile is
-// shown again from its first page instead, with the message box that says so.
+// "PgDn": the next 28 lines, read on from where the page stopped, through the list that
+// rests between pages: one look tells that it is still the version read (no name resolved,
+// no lock taken); a list that another program has changed meanwhile is shown again from
+// its first page instead, with the message box that says so.
 void NextAssociationPage();
 
 // "PgUp": the 28 lines before the page, read from where that page began (as for PgDn).

@@ -185,6 +185,23 @@ struct FileVersion {
 };
 std::optional<FileVersion> VersionOf(const std::string& name);
 
+// --- A file read again and again ---
+// Between two uses of an open file (the pages of a list the user looks at), lets the host
+// file go where the host keeps an open file from being replaced (Windows), so that another
+// program's rewrite can replace it meanwhile; elsewhere the host file stays open. The
+// handle stays open to the program either way, its text read ahead kept. Counts as a
+// `close` (the handle stays open when an injected fault stops the program there).
+void Rest(File file, const Where& where = Where::current());
+// Whether the file that the handle was opened at is still the version `seen` (VersionOf
+// of its name, noted before it was read): one look at the host file it was opened at,
+// the name not resolved again. When it is, a resting handle has its host file again at its
+// position, its text read ahead kept; when not (changed, replaced, gone), false and the
+// handle stays as it was, to be closed. Counts as an `open`.
+bool Resume(File file, const std::optional<FileVersion>& seen,
+            const Where& where = Where::current());
+// Whether an open file keeps other programs from replacing it on this host (Windows).
+bool OpenFilesBlockReplacing();
+
 // Runs `operation`; gives 0 when it succeeded, else the DOS number of its run-time error.
 int Try(const std::function<void()>& operation);
 

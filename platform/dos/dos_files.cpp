@@ -23,7 +23,7 @@ namespace detail {
 void CloseAll(State& state) {
   // What a program leaves unclosed loses the text lines still held, as under DOS.
   for (std::unique_ptr<OpenFile>& file : state.files) {
-    if (file) host::Close(file->host);
+    if (file && !file->resting) host::Close(file->host);
   }
   state.files.clear();
   for (host::Lock& lock : state.locks) host::Unlock(lock);
@@ -34,6 +34,7 @@ void WriteHeldText(OpenFile& file, const Where& where) {
   std::string& block = file.held_text;
   if (block.empty()) return;
   const host::Error error = host::WriteAll(file.host, block.data(), block.size());
+  file.host_position.reset();
   block.clear();  // emptied whether or not its write succeeds; keeps its room
   if (error != host::Error::None) {
     NoteCall(Op::Write, file.name);  // the block's write failed, whatever call sent it
@@ -72,12 +73,15 @@ OpenFile& Handle(File file, const Where& where) {
   return *state.files[index];
 }
 
-File Adopt(host::File host_file, Access access, const std::string& name) {
+File Adopt(host::File host_file, Access access, const std::string& name,
+           const std::string& host_path) {
   State& state = S();
   auto file = std::make_unique<OpenFile>();
   file->host = host_file;
   file->access = access;
   file->name = ExpandPath(name);
+  file->host_path = host_path;
+  file->host_position = 0;
   // DOS hands out the lowest free handle.
   size_t index = 0;
   while (index < state.files.size() && state.files[index]) ++index;
@@ -93,8 +97,10 @@ void Unbuffer(OpenFile& file, const Where& where) {
   file.buffer_pos = file.buffer_len = 0;
   if (ahead == 0) return;
   int64_t position = 0;
+  file.host_position.reset();
   Check(host::Seek(file.host, -static_cast<int64_t>(ahead), host::From::Current, position),
         Op::Seek, where);
+  file.host_position = position;
 }
 
 // Refills the text buffer when it is used up; false at the end of the file.
@@ -103,8 +109,11 @@ bool Fill(OpenFile& file, const Where& where) {
   if (file.buffer.empty()) file.buffer.resize(kTextBufferBytes);
   file.buffer_pos = file.buffer_len = 0;
   size_t got = 0;
-  Check(host::Read(file.host, file.buffer.data(), file.buffer.size(), got), Op::Read, where);
+  const host::Error error = host::Read(file.host, file.buffer.data(), file.buffer.size(), got);
+  if (error != host::Error::None) file.host_position.reset();
+  Check(error, Op::Read, where);
   file.buffer_len = got;
+  if (file.host_position) *file.host_position += static_cast<int64_t>(got);
   return got > 0;
 }
 
@@ -155,7 +164,7 @@ File OpenExisting(const std::string& name, Access access, host::Access host_acce
   host::File host_file;
   Check(host::Open(resolved.host, host_access, host::Opening::Existing, host_file), Op::Open,
         where);
-  return Adopt(host_file, access, name);
+  return Adopt(host_file, access, name, resolved.host);
 }
 
 host::Error ApplyStamp(const OpenFile& file) {
@@ -181,7 +190,7 @@ File Create(const std::string& name, const Where& where) {
       resolved.exists ? host::Opening::Truncate : host::Opening::CreateNew;
   host::File host_file;
   Check(host::Open(resolved.host, host::Access::ReadWrite, opening, host_file), Op::Create, where);
-  return Adopt(host_file, Access::ReadWrite, name);
+  return Adopt(host_file, Access::ReadWrite, name, resolved.host);
 }
 
 File CreateNew(const std::string& name, const Where& where) {
@@ -209,13 +218,14 @@ File CreateNew(const std::string& name, const Where& where) {
   // Made only where no entry is: one that appeared meanwhile is refused, never opened.
   Check(host::Open(resolved.host, host::Access::ReadWrite, host::Opening::CreateNew, host_file),
         Op::Create, where);
-  return Adopt(host_file, Access::ReadWrite, name);
+  return Adopt(host_file, Access::ReadWrite, name, resolved.host);
 }
 
 File Append(const std::string& name, const Where& where) {
   // Opened for reading too, to look for the end mark below.
   File result = OpenExisting(name, Access::Write, host::Access::ReadWrite, where);
   OpenFile& file = Handle(result, where);
+  file.host_position.reset();
   // A text file may end in a Ctrl-Z mark; the new lines go over it, or no reader would
   // ever see them. DOS looks for it in the file's last 128 bytes.
   int64_t size = 0;
@@ -256,8 +266,8 @@ void Close(File& file, const Where& where) {
   NoteCall(Op::Close, open_file.name);  // the handle is gone when a failure is reported
   // DOS writes the time stamp when it closes the file, so a time given before the last
   // write still stands afterwards.
-  if (open_file.stamp) ApplyStamp(open_file);
-  const host::Error error = host::Close(open_file.host);
+  if (open_file.stamp && !open_file.resting) ApplyStamp(open_file);
+  const host::Error error = open_file.resting ? host::Error::None : host::Close(open_file.host);
   S().files[file.handle - kFirstHandle].reset();
   file.handle = -1;
   Check(error, Op::Close, where);
@@ -273,8 +283,10 @@ void Seek(File file, uint32_t position, const Where& where) {
   // A position inside the text read ahead is found there, without reading it again:
   // paging back through a list stays within what was read for the page before.
   if (open_file.buffer_len != 0) {
-    int64_t end = 0;
-    const host::Error error = host::Seek(open_file.host, 0, host::From::Current, end);
+    int64_t end = open_file.host_position.value_or(0);
+    const host::Error error =
+        open_file.host_position ? host::Error::None
+                                : host::Seek(open_file.host, 0, host::From::Current, end);
     const int64_t start = end - static_cast<int64_t>(open_file.buffer_len);
     const int64_t wanted = position;
     if (error == host::Error::None && wanted >= start && wanted <= end) {
@@ -283,8 +295,10 @@ void Seek(File file, uint32_t position, const Where& where) {
     }
   }
   open_file.buffer_pos = open_file.buffer_len = 0;
+  open_file.host_position.reset();
   int64_t now = 0;
   Check(host::Seek(open_file.host, position, host::From::Start, now), Op::Seek, where);
+  open_file.host_position = now;
 }
 
 size_t Read(File file, void* buffer, size_t count, const Where& where) {
@@ -294,6 +308,7 @@ size_t Read(File file, void* buffer, size_t count, const Where& where) {
   OpenFile& open_file = Handle(file, where);
   NeedRead(open_file, where);
   Unbuffer(open_file, where);
+  open_file.host_position.reset();
   char* bytes = static_cast<char*>(buffer);
   size_t done = 0;
   while (done < count) {
@@ -312,6 +327,7 @@ void Write(File file, const void* buffer, size_t count, const Where& where) {
   OpenFile& open_file = Handle(file, where);
   NeedWrite(open_file, where);
   Unbuffer(open_file, where);
+  open_file.host_position.reset();
   Check(host::WriteAll(open_file.host, buffer, count), Op::Write, where);
 }
 
@@ -327,8 +343,11 @@ uint32_t FileSize(File file, const Where& where) {
 uint32_t FilePos(File file, const Where& where) {
   WriteHeldLines(file, where);
   OpenFile& open_file = Handle(file, where);
-  int64_t host_position = 0;
-  Check(host::Seek(open_file.host, 0, host::From::Current, host_position), Op::Seek, where);
+  int64_t host_position = open_file.host_position.value_or(0);
+  if (!open_file.host_position) {
+    Check(host::Seek(open_file.host, 0, host::From::Current, host_position), Op::Seek, where);
+    open_file.host_position = host_position;
+  }
   // The text read ahead is not yet the program's.
   return static_cast<uint32_t>(host_position -
                                static_cast<int64_t>(open_file.buffer_len - open_file.buffer_pos));
@@ -563,6 +582,51 @@ std::optional<FileVersion> VersionOf(const std::string& name) {
   if (!version) return std::nullopt;
   return FileVersion{version->identity.volume, version->identity.file, version->size_bytes,
                      version->modified_ns};
+}
+
+// --- A file read again and again ---
+
+void Rest(File file, const Where& where) {
+  WriteHeldLines(file, where);
+  NoteCall(Op::Close, file);
+  CountCall(Op::Close, where);
+  OpenFile& open_file = Handle(file, where);
+  if (open_file.resting || !host::OpenFilesBlockReplacing()) return;
+  if (!open_file.host_position) FilePos(file, where);  // kept for Resume
+  if (open_file.stamp) ApplyStamp(open_file);
+  host::Close(open_file.host);
+  open_file.host = host::File{};
+  open_file.resting = true;
+}
+
+bool Resume(File file, const std::optional<FileVersion>& seen, const Where& where) {
+  WriteHeldLines(file, where);
+  NoteCall(Op::Open, file);
+  CountCall(Op::Open, where);
+  OpenFile& open_file = Handle(file, where);
+  const std::optional<host::Version> now = host::VersionOf(open_file.host_path);
+  if (!now || !seen ||
+      FileVersion{now->identity.volume, now->identity.file, now->size_bytes, now->modified_ns} !=
+          *seen) {
+    return false;
+  }
+  if (!open_file.resting) return true;
+  host::File host_file;
+  Check(host::Open(open_file.host_path, HostAccess(open_file.access), host::Opening::Existing,
+                   host_file),
+        Op::Open, where);
+  open_file.host = host_file;
+  open_file.resting = false;
+  int64_t position = 0;
+  const int64_t at = open_file.host_position.value_or(0);
+  open_file.host_position.reset();
+  Check(host::Seek(open_file.host, at, host::From::Start, position), Op::Seek, where);
+  open_file.host_position = position;
+  return true;
+}
+
+bool OpenFilesBlockReplacing() {
+  return host::OpenFilesBlockReplacing();
 }
 
 // --- Try ---

@@ -119,6 +119,11 @@ Error SetSize(File file, int64_t size_bytes);
 Error Facts(File file, Entry& entry);
 // Sets the file's modification (and access) time, seconds since 1970.
 Error SetModified(File file, int64_t modified_s);
+// Whether an open file keeps other programs from replacing or removing it on this host
+// (Windows refuses a rename over a file that is open): a reader that looks at a file again
+// and again then lets it go in between.
+bool OpenFilesBlockReplacing();
+
 // Puts the file's content on the disk. A file that has no disk to go to (a pipe, a
 // file system that cannot sync) has nothing to commit: None.
 Error Sync(File file);

@@ -41,6 +41,11 @@ struct OpenFile {
   std::optional<uint32_t> stamp;  // packed time given by SetFileTime, applied again at close
   std::string held_text;          // text lines written and not yet on the host
   std::string name;               // the DOS name it was opened by, absolute (for the words)
+  std::string host_path;          // the host file it was opened at (for Resume)
+  // The host file's position where this side knows it (after the opening, a seek and the
+  // text buffer's reads), so that FilePos and a Seek inside the buffer ask the host nothing.
+  std::optional<int64_t> host_position;
+  bool resting = false;  // the host file let go by Rest until Resume (`host` no file then)
 };
 
 // The operations that VIQ_FAULT counts.

@@ -155,6 +155,11 @@ Error Open(const std::string& path, Access access, Opening opening, File& file) 
   return Error::None;
 }
 
+bool OpenFilesBlockReplacing() {
+  // A rename replaces an open file: the reader keeps the old one.
+  return false;
+}
+
 Error Close(File file) {
   return ::close(Fd(file)) == 0 ? Error::None : Failed();
 }

@@ -209,6 +209,11 @@ Error Open(const std::string& path, Access access, Opening opening, File& file) 
   return Error::None;
 }
 
+bool OpenFilesBlockReplacing() {
+  // The browser's file system replaces an open file as POSIX does.
+  return false;
+}
+
 Error Close(File file) {
   return ErrorOf(viq_close(Id(file)));
 }

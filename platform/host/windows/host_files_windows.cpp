@@ -254,6 +254,11 @@ Error Open(const std::string& path, Access access, Opening opening, File& file) 
   return Error::None;
 }
 
+bool OpenFilesBlockReplacing() {
+  // A rename over a file that is open is refused (sharing violation).
+  return true;
+}
+
 Error Close(File file) {
   return CloseHandle(Handle(file)) ? Error::None : Failed();
 }
