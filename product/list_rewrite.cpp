@@ -1,5 +1,6 @@
 #include "product/list_rewrite.h"
 
+#include "platform/core/line_breaks.h"
 #include "platform/core/stop.h"
 #include "product/list_lock.h"
 
@@ -7,16 +8,20 @@ namespace product {
 
 namespace dos = platform::dos;
 
-void WriteListLine(dos::File file, const std::string& text) {
+void WriteListLine(dos::File file, std::string_view text) {
+  // The file manager reads lines into 255-character strings; a longer line would be split
+  // into two by its reader, so nothing longer is ever written.
+  if (!platform::text::HoldsLineBreak(text)) {
+    dos::WriteLine(file, text.substr(0, kListLineCapacity));  // the line as it stands
+    return;
+  }
   // A CR or LF inside a line would split it into two lines for every reader, and a
   // Ctrl-Z would end the whole file there, so that the next rewrite loses every line
   // after it: none of the three can stand in a text line, and they are left out.
   std::string line;
   for (char c : text) {
-    if (c != '\r' && c != '\n' && c != '\x1A') line += c;
+    if (c != '\r' && c != '\n' && c != platform::text::kCtrlZ) line += c;
   }
-  // The file manager reads lines into 255-character strings; a longer line would be split
-  // into two by its reader, so nothing longer is ever written.
   if (line.size() > kListLineCapacity) line.resize(kListLineCapacity);
   dos::WriteLine(file, line);
 }
@@ -56,9 +61,12 @@ void RewriteList(const std::string& program_dir, const std::string& list_name,
     size_t number = 0;
     while (number < plan.lines_read || (plan.to_end && !missing && !dos::EndOfFile(list))) {
       ++number;
-      std::string line = missing ? "" : dos::ReadLine(list);
-      if (line.size() > kListLineCapacity) line.resize(kListLineCapacity);
-      if (std::optional<std::string> out = plan.output(number, line)) WriteListLine(scratch, *out);
+      // A view into the list's text buffer, written on to the scratch file's block.
+      std::string_view line = missing ? std::string_view() : dos::ReadLineView(list);
+      line = line.substr(0, kListLineCapacity);
+      if (std::optional<std::string_view> out = plan.output(number, line)) {
+        WriteListLine(scratch, *out);
+      }
     }
     for (const std::string& line : plan.appended) WriteListLine(scratch, line);
     if (!missing) dos::Close(list);

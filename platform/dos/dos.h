@@ -42,6 +42,7 @@
 #include <optional>
 #include <source_location>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform::dos {
@@ -89,10 +90,14 @@ uint32_t FilePos(File file, const Where& where = Where::current());
 // The next line without its end (CR LF, LF or CR), cut to its first 255 characters.
 // A Ctrl-Z byte ends a text file. Reading past the last line yields empty lines.
 std::string ReadLine(File file, const Where& where = Where::current());
+// The same line as ReadLine reads it, as a view into the file's text buffer (or into a
+// copy of its own when the line lies across two reads): valid until the next call on the
+// handle. For reading a long file line by line without a copy of each line.
+std::string_view ReadLineView(File file, const Where& where = Where::current());
 // Whether no further line is left to read (the end of the file or a Ctrl-Z byte next).
 bool EndOfFile(File file, const Where& where = Where::current());
 // Writes the text and CR LF.
-void WriteLine(File file, const std::string& text, const Where& where = Where::current());
+void WriteLine(File file, std::string_view text, const Where& where = Where::current());
 // Commits the file (DOS function 68h): everything written to it is on the disk when the
 // call returns, not only in the host's cache. 5 for a file open for reading only.
 void Commit(File file, const Where& where = Where::current());

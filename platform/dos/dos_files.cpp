@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/core/line_breaks.h"
 #include "platform/core/stop.h"
 #include "platform/dos/private/dos_state.h"
 #include "platform/host/host_paths.h"
@@ -52,7 +53,7 @@ constexpr size_t kTextBufferBytes = 64 * 1024;
 // Text lines written are gathered into blocks of whole lines of up to this size, as a
 // DOS text file's buffer gathers them.
 constexpr size_t kTextBlockBytes = 64 * 1024;
-constexpr char kCtrlZ = 0x1A;
+using text::kCtrlZ;
 constexpr size_t kLineCapacity = 255;
 
 bool IsFile(const host::Entry& info) {
@@ -356,17 +357,38 @@ uint32_t FilePos(File file, const Where& where) {
 // --- Text lines ---
 
 std::string ReadLine(File file, const Where& where) {
+  return std::string(ReadLineView(file, where));
+}
+
+std::string_view ReadLineView(File file, const Where& where) {
   WriteHeldLines(file, where);
   NoteCall(Op::Read, file);
   CountCall(Op::Read, where);
   OpenFile& open_file = Handle(file, where);
   NeedRead(open_file, where);
-  std::string line;
+  // Most lines lie whole in what was read ahead, their end (and a CR's LF) included: the
+  // view is into the buffer.
+  if (Fill(open_file, where)) {
+    const char* start = open_file.buffer.data() + open_file.buffer_pos;
+    const char* end = open_file.buffer.data() + open_file.buffer_len;
+    const char* stop = text::FindLineBreak(start, end);
+    const size_t length = static_cast<size_t>(stop - start);
+    const bool whole = stop != end && (*stop != '\r' || stop + 1 != end);
+    if (whole) {
+      open_file.buffer_pos += length;
+      if (*stop != kCtrlZ) {  // the end of the text stays for the next reads
+        ++open_file.buffer_pos;
+        if (*stop == '\r' && stop[1] == '\n') ++open_file.buffer_pos;
+      }
+      return std::string_view(start, std::min(length, kLineCapacity));
+    }
+  }
+  std::string& line = open_file.line;
+  line.clear();
   while (Fill(open_file, where)) {
-    char* start = open_file.buffer.data() + open_file.buffer_pos;
-    char* end = open_file.buffer.data() + open_file.buffer_len;
-    char* stop = start;
-    while (stop != end && *stop != '\r' && *stop != '\n' && *stop != kCtrlZ) ++stop;
+    const char* start = open_file.buffer.data() + open_file.buffer_pos;
+    const char* end = open_file.buffer.data() + open_file.buffer_len;
+    const char* stop = text::FindLineBreak(start, end);
     size_t room = kLineCapacity - std::min(kLineCapacity, line.size());
     line.append(start, std::min(static_cast<size_t>(stop - start), room));
     open_file.buffer_pos += static_cast<size_t>(stop - start);
@@ -395,7 +417,7 @@ bool EndOfFile(File file, const Where& where) {
 // injected into a line's call stands for a failing write of its block: the lines held
 // with it are not written either. Blocks hold whole lines, so a file cut short by a
 // failing block ends at the end of a line.
-void WriteLine(File file, const std::string& text, const Where& where) {
+void WriteLine(File file, std::string_view text, const Where& where) {
   NoteCall(Op::Write, file);
   OpenFile* held = Find(file);
   try {

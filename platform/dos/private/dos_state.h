@@ -40,6 +40,7 @@ struct OpenFile {
   size_t buffer_len = 0;
   std::optional<uint32_t> stamp;  // packed time given by SetFileTime, applied again at close
   std::string held_text;          // text lines written and not yet on the host
+  std::string line;               // a line read across two fills of `buffer` (ReadLineView)
   std::string name;               // the DOS name it was opened by, absolute (for the words)
   std::string host_path;          // the host file it was opened at (for Resume)
   // The host file's position where this side knows it (after the opening, a seek and the
