@@ -38,8 +38,8 @@ struct RewritePlan {
   size_t lines_read = 0;
   // After them, whether every further line is read until the end of the list.
   bool to_end = true;
-  // The line to write for old line `number` (read as `line`, a view valid until the next
-  // line is read), or nothing to leave it out; the line given back may be `line` itself.
+  // The line to write for old line `number` (read as `line`), or nothing to leave it out:
+  // `line` itself (or a part of it), or a line of the plan's own, valid until its next call.
   std::function<std::optional<std::string_view>(size_t number, std::string_view line)> output;
   // Lines written after all the others.
   std::vector<std::string> appended;

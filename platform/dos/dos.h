@@ -94,10 +94,20 @@ std::string ReadLine(File file, const Where& where = Where::current());
 // copy of its own when the line lies across two reads): valid until the next call on the
 // handle. For reading a long file line by line without a copy of each line.
 std::string_view ReadLineView(File file, const Where& where = Where::current());
+// Up to `most` lines (at least one) into `lines`, as views: the first as ReadLineView
+// reads it, the further ones while they lie whole in the text read ahead. Each line counts
+// as one ReadLine (an injected fault stops at its own line, the lines before it given).
+// The number of lines given; the views are valid until the next call on the handle.
+size_t ReadLineViews(File file, size_t most, std::vector<std::string_view>& lines,
+                     const Where& where = Where::current());
 // Whether no further line is left to read (the end of the file or a Ctrl-Z byte next).
 bool EndOfFile(File file, const Where& where = Where::current());
 // Writes the text and CR LF.
 void WriteLine(File file, std::string_view text, const Where& where = Where::current());
+// WriteLine of each of `lines` in turn, held and written in the same blocks; each counts
+// as one WriteLine (an injected fault stops at its own line, as there).
+void WriteLines(File file, const std::vector<std::string_view>& lines,
+                const Where& where = Where::current());
 // Commits the file (DOS function 68h): everything written to it is on the disk when the
 // call returns, not only in the host's cache. 5 for a file open for reading only.
 void Commit(File file, const Where& where = Where::current());

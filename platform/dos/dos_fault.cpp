@@ -6,6 +6,8 @@
 // program from outside without a broken disk. A faulted call fails before it touches
 // the host. `getmem:K` is passed on to the heap, whose K-th block then cannot be had.
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
@@ -111,6 +113,20 @@ void CountCall(Op op, const Where& where) {
   for (const Fault& fault : state.faults) {
     if (fault.op == op && fault.call == count) RunError(fault.number, where);
   }
+}
+
+size_t CallsBeforeFault(Op op) {
+  const State& state = S();
+  const unsigned count = state.calls[static_cast<int>(op)];
+  size_t most = SIZE_MAX;
+  for (const Fault& fault : state.faults) {
+    if (fault.op == op && fault.call > count) most = std::min<size_t>(most, fault.call - count - 1);
+  }
+  return most;
+}
+
+void CountCalls(Op op, size_t count) {
+  S().calls[static_cast<int>(op)] += static_cast<unsigned>(count);
 }
 
 uint16_t DosError(host::Error error, Op op) {

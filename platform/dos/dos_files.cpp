@@ -403,6 +403,36 @@ std::string_view ReadLineView(File file, const Where& where) {
   return line;
 }
 
+size_t ReadLineViews(File file, size_t most, std::vector<std::string_view>& lines,
+                     const Where& where) {
+  lines.clear();
+  if (most == 0) return 0;
+  lines.push_back(ReadLineView(file, where));
+  OpenFile& open_file = Handle(file, where);
+  const size_t allowed = std::min(most - 1, CallsBeforeFault(Op::Read));
+  const char* data = open_file.buffer.data();
+  size_t taken = 0;
+  // As ReadLineView's view into the read-ahead, line after line, while each lies there
+  // whole (a CR at its very end might still have its LF to come).
+  while (taken < allowed && open_file.buffer_pos < open_file.buffer_len) {
+    const char* start = data + open_file.buffer_pos;
+    const char* end = data + open_file.buffer_len;
+    if (*start == kCtrlZ) break;  // the end of the text
+    const char* stop = text::FindLineBreak(start, end);
+    if (stop == end || (*stop == '\r' && stop + 1 == end)) break;
+    const size_t length = static_cast<size_t>(stop - start);
+    open_file.buffer_pos += length;
+    if (*stop != kCtrlZ) {
+      ++open_file.buffer_pos;
+      if (*stop == '\r' && stop[1] == '\n') ++open_file.buffer_pos;
+    }
+    lines.emplace_back(start, std::min(length, kLineCapacity));
+    ++taken;
+  }
+  CountCalls(Op::Read, taken);
+  return lines.size();
+}
+
 bool EndOfFile(File file, const Where& where) {
   WriteHeldLines(file, where);
   NoteCall(Op::Read, file);
@@ -435,6 +465,33 @@ void WriteLine(File file, std::string_view text, const Where& where) {
   block += text;
   block += "\r\n";
   if (block.size() >= kTextBlockBytes) WriteHeldText(open_file, where);
+}
+
+void WriteLines(File file, const std::vector<std::string_view>& lines, const Where& where) {
+  size_t done = 0;
+  while (done < lines.size()) {
+    const size_t run = std::min(lines.size() - done, CallsBeforeFault(Op::Write));
+    if (run == 0) {  // the faulted line, alone
+      WriteLine(file, lines[done], where);
+      ++done;
+      continue;
+    }
+    NoteCall(Op::Write, file);
+    OpenFile& open_file = Handle(file, where);
+    NeedWrite(open_file, where);
+    Unbuffer(open_file, where);
+    std::string& block = open_file.held_text;
+    if (block.capacity() < kTextBlockBytes) block.reserve(kTextBlockBytes);
+    for (size_t k = done; k < done + run; ++k) {
+      const std::string_view line = lines[k];
+      if (block.size() + line.size() + 2 > kTextBlockBytes) WriteHeldText(open_file, where);
+      block += line;
+      block += "\r\n";
+      if (block.size() >= kTextBlockBytes) WriteHeldText(open_file, where);
+    }
+    CountCalls(Op::Write, run);
+    done += run;
+  }
 }
 
 // The file's content goes to the disk now, not when the host gets round to it (DOS commit

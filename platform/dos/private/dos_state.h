@@ -143,6 +143,11 @@ Resolved Resolve(const std::string& name);
 void LoadFaults(State& state);
 // Counts one call of `op`; ends with the injected run-time error when it is faulted.
 void CountCall(Op op, const Where& where);
+// How many calls of `op` can be made before the next one that is faulted (a run of them
+// counted at once, CountCalls, then stops short of it: the faulted call is made alone).
+size_t CallsBeforeFault(Op op);
+// Counts `count` calls of `op` that CallsBeforeFault allows.
+void CountCalls(Op op, size_t count);
 // The DOS number of a host error in an operation of kind `op`.
 uint16_t DosError(host::Error error, Op op);
 // Writes the text lines the file still holds to the host, as one block; a failing write
