@@ -10,10 +10,10 @@ namespace {
 constexpr uint64_t kOnes = 0x0101010101010101ULL;
 constexpr uint64_t kHighs = 0x8080808080808080ULL;
 
-// Whether one of the eight bytes of `word` is `byte`.
-constexpr bool HasByte(uint64_t word, unsigned char byte) {
-  const uint64_t x = word ^ (kOnes * byte);
-  return ((x - kOnes) & ~x & kHighs) != 0;
+// Whether one of the eight bytes of `word` is below 0x20, as CR, LF and Ctrl-Z are (and
+// hardly anything else in a text line): one test for the three.
+constexpr bool HasControlByte(uint64_t word) {
+  return ((word - kOnes * 0x20) & ~word & kHighs) != 0;
 }
 
 bool IsBreak(char c) {
@@ -26,7 +26,12 @@ const char* FindLineBreak(const char* from, const char* to) {
   while (to - from >= 8) {
     uint64_t word = 0;
     std::memcpy(&word, from, sizeof word);
-    if (HasByte(word, '\r') || HasByte(word, '\n') || HasByte(word, kCtrlZ)) break;
+    if (HasControlByte(word)) {
+      for (const char* end = from + 8; from != end; ++from) {
+        if (IsBreak(*from)) return from;
+      }
+      continue;  // a tab or another control code
+    }
     from += 8;
   }
   while (from != to && !IsBreak(*from)) ++from;
