@@ -82,6 +82,14 @@ void Seek(File file, uint32_t position, const Where& where = Where::current());
 size_t Read(File file, void* buffer, size_t count, const Where& where = Where::current());
 void Write(File file, const void* buffer, size_t count, const Where& where = Where::current());
 uint32_t FileSize(File file, const Where& where = Where::current());
+// Copies the rest of `source` from its position onto `target` at its position, as the
+// loop of Read of `block` bytes into `buffer` and Write of what came would, until a Read
+// gives nothing: every block counts as one `read` and one `write`, the last empty read as
+// one `read`, and an injected fault stops at its own call with the blocks before it
+// copied. The host's kernel copies the blocks where it can (the host's own copy, as fast
+// as the disk); elsewhere they go through `buffer`.
+void CopyRest(File source, File target, void* buffer, size_t block,
+              const Where& where = Where::current());
 // The position where the next read or write of the program begins (text lines
 // included), for a later Seek back to it.
 uint32_t FilePos(File file, const Where& where = Where::current());

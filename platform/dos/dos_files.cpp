@@ -285,9 +285,9 @@ void Seek(File file, uint32_t position, const Where& where) {
   // paging back through a list stays within what was read for the page before.
   if (open_file.buffer_len != 0) {
     int64_t end = open_file.host_position.value_or(0);
-    const host::Error error =
-        open_file.host_position ? host::Error::None
-                                : host::Seek(open_file.host, 0, host::From::Current, end);
+    const host::Error error = open_file.host_position
+                                  ? host::Error::None
+                                  : host::Seek(open_file.host, 0, host::From::Current, end);
     const int64_t start = end - static_cast<int64_t>(open_file.buffer_len);
     const int64_t wanted = position;
     if (error == host::Error::None && wanted >= start && wanted <= end) {
@@ -330,6 +330,46 @@ void Write(File file, const void* buffer, size_t count, const Where& where) {
   Unbuffer(open_file, where);
   open_file.host_position.reset();
   Check(host::WriteAll(open_file.host, buffer, count), Op::Write, where);
+}
+
+void CopyRest(File source, File target, void* buffer, size_t block, const Where& where) {
+  bool kernel = true;  // until the host says it cannot
+  while (true) {
+    // The blocks that can go at once: as many as no injected fault falls into.
+    const size_t run = std::min(CallsBeforeFault(Op::Read), CallsBeforeFault(Op::Write));
+    if (kernel && run > 0) {
+      WriteHeldLines(source, where);
+      WriteHeldLines(target, where);
+      NoteCall(Op::Read, source);
+      OpenFile& from = Handle(source, where);
+      NeedRead(from, where);
+      Unbuffer(from, where);
+      NoteCall(Op::Write, target);
+      OpenFile& to = Handle(target, where);
+      NeedWrite(to, where);
+      Unbuffer(to, where);
+      const uint64_t blocks = std::min<uint64_t>(run, uint64_t(1) << 20);
+      const uint64_t wanted = blocks * block;
+      uint64_t copied = 0;
+      host::Error error = host::Error::None;
+      from.host_position.reset();
+      to.host_position.reset();
+      kernel = host::CopyInKernel(from.host, to.host, wanted, copied, error);
+      if (kernel) {
+        const size_t done = static_cast<size_t>((copied + block - 1) / block);
+        CountCalls(Op::Read, done);
+        CountCalls(Op::Write, done);
+        Check(error, Op::Write, where);
+        if (copied == wanted) continue;
+        // The end of the source: the loop's last read, which gives nothing.
+        Read(source, buffer, block, where);
+        return;
+      }
+    }
+    const size_t got = Read(source, buffer, block, where);
+    if (got == 0) return;
+    Write(target, buffer, got, where);
+  }
 }
 
 uint32_t FileSize(File file, const Where& where) {

@@ -3,8 +3,8 @@
 
 #include <cstdio>
 #include <ctime>
-#include <optional>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
