@@ -25,6 +25,7 @@ void NoteAssociationListSeen() {
 
 bool ChangeAssociationList(const std::function<void()>& change) {
   const std::string list = ProgramFile(product::kAssociationListName);
+  const dos::KeptNames names;  // the check and the change: one operation for the names
   bool as_seen = false;
   {
     // The check and the change under one hold: nobody can change the list in between.
@@ -45,6 +46,7 @@ void NoteArchiverListSeen() {
 
 bool ChangeArchiverPair(const std::function<void()>& change) {
   const std::string list = ProgramFile(product::kArchiverListName);
+  const dos::KeptNames names;
   bool as_seen = false;
   {
     const product::ListLock lock(program.ProgramDir, list);

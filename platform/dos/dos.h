@@ -225,6 +225,18 @@ bool Resume(File file, const std::optional<FileVersion>& seen,
 // Whether an open file keeps other programs from replacing it on this host (Windows).
 bool OpenFilesBlockReplacing();
 
+// While one lives, the name resolution keeps what it reads of each host directory, for
+// the length of one operation (one install, one change of a list): a directory is read
+// again only when it has changed since (its modification time, size or identity), and the
+// entries this program makes, renames and removes are noted as they go. Nested holders
+// share one keeping, which ends with the outermost.
+struct KeptNames {
+  KeptNames();
+  ~KeptNames();
+  KeptNames(const KeptNames&) = delete;
+  KeptNames& operator=(const KeptNames&) = delete;
+};
+
 // Runs `operation`; gives 0 when it succeeded, else the DOS number of its run-time error.
 int Try(const std::function<void()>& operation);
 

@@ -141,6 +141,16 @@ void WriteHeldLines(File file, const Where& where) {
   if (OpenFile* open_file = Find(file)) WriteHeldText(*open_file, where);
 }
 
+// A change of the host entry `path` made (or failed): the kept listings follow it.
+host::Error Changed(const std::string& path, bool exists, host::Error error) {
+  if (error == host::Error::None) {
+    NoteEntry(path, exists);
+  } else {
+    ForgetEntries(path);
+  }
+  return error;
+}
+
 host::Access HostAccess(Access access) {
   switch (access) {
     case Access::Read:
@@ -190,7 +200,9 @@ File Create(const std::string& name, const Where& where) {
   const host::Opening opening =
       resolved.exists ? host::Opening::Truncate : host::Opening::CreateNew;
   host::File host_file;
-  Check(host::Open(resolved.host, host::Access::ReadWrite, opening, host_file), Op::Create, where);
+  Check(Changed(resolved.host, true,
+                host::Open(resolved.host, host::Access::ReadWrite, opening, host_file)),
+        Op::Create, where);
   return Adopt(host_file, Access::ReadWrite, name, resolved.host);
 }
 
@@ -202,7 +214,8 @@ File CreateNew(const std::string& name, const Where& where) {
   // nowhere): the new file takes its place and nothing is written through it. A name that
   // two host entries spell is refused as it stands, neither of them removed.
   if (resolved.own_link && resolved.refusal.empty()) {
-    Check(host::RemoveFile(resolved.own_host), Op::Create, where);
+    Check(Changed(resolved.own_host, false, host::RemoveFile(resolved.own_host)), Op::Create,
+          where);
     resolved = Resolve(name);
   }
   if (resolved.error != 0) RunError(resolved.error, where);
@@ -211,13 +224,15 @@ File CreateNew(const std::string& name, const Where& where) {
     if (!IsFile(resolved.info) || resolved.info.read_only) RunError(5, where);
     // Removed rather than emptied: a second name of the same file (a hard link) keeps
     // its content.
-    Check(host::RemoveFile(resolved.host), Op::Create, where);
+    Check(Changed(resolved.host, false, host::RemoveFile(resolved.host)), Op::Create, where);
     resolved = Resolve(name);
     if (resolved.error != 0) RunError(resolved.error, where);
   }
   host::File host_file;
   // Made only where no entry is: one that appeared meanwhile is refused, never opened.
-  Check(host::Open(resolved.host, host::Access::ReadWrite, host::Opening::CreateNew, host_file),
+  Check(Changed(resolved.host, true,
+                host::Open(resolved.host, host::Access::ReadWrite, host::Opening::CreateNew,
+                           host_file)),
         Op::Create, where);
   return Adopt(host_file, Access::ReadWrite, name, resolved.host);
 }
@@ -606,7 +621,7 @@ void Delete(const std::string& name, const Where& where) {
   if (resolved.error != 0) RunError(resolved.error, where);
   if (!resolved.exists) RunError(2, where);
   if (!IsFile(resolved.info) || resolved.info.read_only) RunError(5, where);
-  Check(host::RemoveFile(resolved.host), Op::Delete, where);
+  Check(Changed(resolved.host, false, host::RemoveFile(resolved.host)), Op::Delete, where);
 }
 
 namespace {
@@ -629,7 +644,9 @@ std::pair<std::string, std::string> RenameEntry(const std::string& from, const s
   if (target.exists && (!IsFile(target.info) || target.info.read_only)) RunError(5, where);
   // The host replaces the target in one step: there is no moment without a file of that
   // name, whatever fails.
-  Check(host::Rename(source.host, target.host), Op::Rename, where);
+  const host::Error renamed = host::Rename(source.host, target.host);
+  Changed(source.host, false, renamed);
+  Check(Changed(target.host, true, renamed), Op::Rename, where);
   return {host::Parent(source.host), host::Parent(target.host)};
 }
 
@@ -670,7 +687,7 @@ bool TakeLock(const std::string& name, unsigned wait_ms, Lock& lock, const Where
   host::Lock held;
   unsigned waited = 0;
   while (true) {
-    const host::Error error = host::TryLock(resolved.host, held);
+    const host::Error error = Changed(resolved.host, true, host::TryLock(resolved.host, held));
     if (error == host::Error::None) break;
     if (error != host::Error::Locked) RunError(DosError(error, Op::Create), where);
     if (waited >= wait_ms) return false;

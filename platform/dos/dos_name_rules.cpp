@@ -117,7 +117,7 @@ std::string NotMadeBecause(const std::string& dir, const std::string& name) {
   const std::optional<std::string> stem = GeneratedStem(name);
   if (!stem) return "";
   std::string shown;
-  host::ListDirectory(dir, [&](std::string_view entry) {
+  ListEntries(dir, [&](std::string_view entry) {
     const std::string host_name(entry);
     if (!shown.empty() || host_name == "." || host_name == "..") return;
     const std::optional<std::string> dos = host::DosSpelling(host_name);

@@ -136,6 +136,17 @@ struct Resolved {
   std::string refusal;
 };
 
+// The entries of the host directory `dir`, as host::ListDirectory gives them; while a
+// KeptNames lives, from the listing kept of it while the directory is the version it was
+// listed at (platform/dos/dos_directory_cache.cpp).
+bool ListEntries(const std::string& dir, const std::function<void(std::string_view)>& visit);
+// This program made (`exists`) or removed the host entry `path`: a kept listing of its
+// directory follows the change.
+void NoteEntry(const std::string& path, bool exists);
+// A change of the host entry `path` that failed part of the way: its directory is listed
+// afresh.
+void ForgetEntries(const std::string& path);
+
 // Resolves `name` (cut at a NUL byte, as DOS reads an ASCIIZ name).
 Resolved Resolve(const std::string& name);
 
