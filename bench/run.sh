@@ -31,6 +31,23 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVIQ_BUILD_TESTS=OFF
   -DVIQ_BUILD_BENCH=ON >/dev/null
 ninja -C "$build" viq-bench-drawing viq-bench-programs >/dev/null
 
+# The paging figure's reference: VIQCFG as it was before the list was let go between
+# pages (it read each page straight on from the open list), built once beside.
+reference_commit=eaed8946afd56016487a74007b0a58cd15fc511c
+reference=$build/reference-$reference_commit
+if [ ! -x "$reference/build/bin/VIQCFG" ]; then
+  if git -C "$top" cat-file -e "$reference_commit^{commit}" 2>/dev/null; then
+    echo "Building the paging reference (VIQCFG of ${reference_commit:0:7}) once ..."
+    rm -rf "$reference" && mkdir -p "$reference/src"
+    git -C "$top" archive "$reference_commit" | tar -x -C "$reference/src"
+    cmake -S "$reference/src" -B "$reference/build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+    ninja -C "$reference/build" -j"${VIQ_JOBS:-6}" VIQCFG >/dev/null
+  else
+    echo "The paging reference ${reference_commit:0:7} is not in this checkout: its figure is missing"
+  fi
+fi
+[ -x "$reference/build/bin/VIQCFG" ] && export VIQ_BENCH_REFERENCE_BIN=$reference/build/bin
+
 out=$build/bench
 flags=(--benchmark_repetitions="$repetitions" --benchmark_enable_random_interleaving=true
        --benchmark_out_format=json)
