@@ -77,10 +77,11 @@ void RewriteList(const std::string& program_dir, const std::string& list_name,
     size_t number = 0;
     while (number < plan.lines_read || (plan.to_end && !missing && !dos::EndOfFile(list))) {
       const size_t most = number < plan.lines_read ? plan.lines_read - number : SIZE_MAX;
+      std::string_view text;  // the lines' own bytes, when they are as a rewrite writes them
       if (missing) {
         read.assign(1, std::string_view());
       } else {
-        dos::ReadLineViews(list, most, read);
+        dos::ReadLineViews(list, most, read, text);
       }
       written.clear();
       cleaned.clear();
@@ -97,7 +98,9 @@ void RewriteList(const std::string& program_dir, const std::string& list_name,
           written.emplace_back(cleaned.back());
         }
       }
-      dos::WriteLines(scratch, written);
+      // Every line kept as it was read: their bytes go on as they stand.
+      const bool all_kept = written.size() == read.size() && cleaned.empty();
+      dos::WriteLines(scratch, written, all_kept ? text : std::string_view());
     }
     for (const std::string& line : plan.appended) WriteListLine(scratch, line);
     if (!missing) dos::Close(list);

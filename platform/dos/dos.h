@@ -103,11 +103,17 @@ std::string ReadLine(File file, const Where& where = Where::current());
 // handle. For reading a long file line by line without a copy of each line.
 std::string_view ReadLineView(File file, const Where& where = Where::current());
 // Up to `most` lines (at least one) into `lines`, as views: the first as ReadLineView
-// reads it, the further ones while they lie whole in the text read ahead. Each line counts
+// reads it (alone when it lay across two reads), the further ones while they lie whole in
+// the text read ahead. Each line counts
 // as one ReadLine (an injected fault stops at its own line, the lines before it given).
 // The number of lines given; the views are valid until the next call on the handle.
+// With `text`: the bytes of the file those lines came from, their ends included, when
+// every one of them is as WriteLine writes a line (ends in CR LF, under 256 characters, no
+// Ctrl-Z); else empty.
 size_t ReadLineViews(File file, size_t most, std::vector<std::string_view>& lines,
                      const Where& where = Where::current());
+size_t ReadLineViews(File file, size_t most, std::vector<std::string_view>& lines,
+                     std::string_view& text, const Where& where = Where::current());
 // Whether no further line is left to read (the end of the file or a Ctrl-Z byte next).
 bool EndOfFile(File file, const Where& where = Where::current());
 // Writes the text and CR LF.
@@ -115,6 +121,10 @@ void WriteLine(File file, std::string_view text, const Where& where = Where::cur
 // WriteLine of each of `lines` in turn, held and written in the same blocks; each counts
 // as one WriteLine (an injected fault stops at its own line, as there).
 void WriteLines(File file, const std::vector<std::string_view>& lines,
+                const Where& where = Where::current());
+// The same, given `text`: the lines as WriteLine writes them one after the other (as
+// ReadLineViews gives it), written on as they stand.
+void WriteLines(File file, const std::vector<std::string_view>& lines, std::string_view text,
                 const Where& where = Where::current());
 // Commits the file (DOS function 68h): everything written to it is on the disk when the
 // call returns, not only in the host's cache. 5 for a file open for reading only.

@@ -460,10 +460,26 @@ std::string_view ReadLineView(File file, const Where& where) {
 
 size_t ReadLineViews(File file, size_t most, std::vector<std::string_view>& lines,
                      const Where& where) {
+  std::string_view text;
+  return ReadLineViews(file, most, lines, text, where);
+}
+
+size_t ReadLineViews(File file, size_t most, std::vector<std::string_view>& lines,
+                     std::string_view& text, const Where& where) {
   lines.clear();
+  text = {};
   if (most == 0) return 0;
-  lines.push_back(ReadLineView(file, where));
+  const std::string_view first = ReadLineView(file, where);
+  lines.push_back(first);
   OpenFile& open_file = Handle(file, where);
+  // The text stays whole while each line is in the read-ahead, as WriteLine writes it.
+  const char* data_start = open_file.buffer.data();
+  const bool in_buffer =
+      first.data() >= data_start && first.data() < data_start + open_file.buffer_len;
+  // A line that lay across two reads comes alone: the next call starts in the new read.
+  if (!in_buffer) return 1;
+  bool as_written = first.data() + first.size() + 2 == data_start + open_file.buffer_pos &&
+                    first.data()[first.size()] == '\r';
   const size_t allowed = std::min(most - 1, CallsBeforeFault(Op::Read));
   const char* data = open_file.buffer.data();
   size_t taken = 0;
@@ -479,12 +495,23 @@ size_t ReadLineViews(File file, size_t most, std::vector<std::string_view>& line
     open_file.buffer_pos += length;
     if (*stop != kCtrlZ) {
       ++open_file.buffer_pos;
-      if (*stop == '\r' && stop[1] == '\n') ++open_file.buffer_pos;
+      if (*stop == '\r' && stop[1] == '\n') {
+        ++open_file.buffer_pos;
+      } else {
+        as_written = false;
+      }
+    } else {
+      as_written = false;
     }
+    if (length > kLineCapacity) as_written = false;
     lines.emplace_back(start, std::min(length, kLineCapacity));
     ++taken;
   }
   CountCalls(Op::Read, taken);
+  if (as_written) {
+    text = std::string_view(first.data(),
+                            static_cast<size_t>(data + open_file.buffer_pos - first.data()));
+  }
   return lines.size();
 }
 
@@ -520,6 +547,30 @@ void WriteLine(File file, std::string_view text, const Where& where) {
   block += text;
   block += "\r\n";
   if (block.size() >= kTextBlockBytes) WriteHeldText(open_file, where);
+}
+
+void WriteLines(File file, const std::vector<std::string_view>& lines, std::string_view text,
+                const Where& where) {
+  if (text.empty() || CallsBeforeFault(Op::Write) < lines.size() || text.size() > kTextBlockBytes) {
+    WriteLines(file, lines, where);
+    return;
+  }
+  NoteCall(Op::Write, file);
+  OpenFile& open_file = Handle(file, where);
+  NeedWrite(open_file, where);
+  Unbuffer(open_file, where);
+  // Whole lines, one block at most: held with the lines before them while they fit, else
+  // written on as their own block.
+  std::string& block = open_file.held_text;
+  if (block.size() + text.size() > kTextBlockBytes) WriteHeldText(open_file, where);
+  if (block.empty()) {
+    open_file.host_position.reset();
+    const host::Error error = host::WriteAll(open_file.host, text.data(), text.size());
+    if (error != host::Error::None) RunError(DosError(error, Op::Write), where);
+  } else {
+    block += text;
+  }
+  CountCalls(Op::Write, lines.size());
 }
 
 void WriteLines(File file, const std::vector<std::string_view>& lines, const Where& where) {
