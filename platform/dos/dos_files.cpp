@@ -560,10 +560,12 @@ void WriteLines(File file, const std::vector<std::string_view>& lines, std::stri
   NeedWrite(open_file, where);
   Unbuffer(open_file, where);
   // Whole lines, one block at most: held with the lines before them while they fit, else
-  // written on as their own block.
+  // written on with them (one block and the end of a line across two reads) or alone.
   std::string& block = open_file.held_text;
-  if (block.size() + text.size() > kTextBlockBytes) WriteHeldText(open_file, where);
-  if (block.empty()) {
+  if (block.size() + text.size() > kTextBlockBytes) {
+    block += text;
+    WriteHeldText(open_file, where);
+  } else if (block.empty()) {
     open_file.host_position.reset();
     const host::Error error = host::WriteAll(open_file.host, text.data(), text.size());
     if (error != host::Error::None) RunError(DosError(error, Op::Write), where);
