@@ -5,9 +5,14 @@ Within one run, every figure is the median over its repetitions, set against the
 of its reference from the same run. Given several runs, the table shows for each figure
 the median over the runs of those per-run values and ratios.
 
-Usage: report.py [--markdown OUT] DRAWING_JSON PROGRAMS_JSON [DRAWING_JSON PROGRAMS_JSON ...]
+Usage: report.py [--markdown OUT] [--doc PAGE] DRAWING_JSON PROGRAMS_JSON [...]
+
+With --doc, the table also goes into PAGE (docs/performance.md) between its two marker
+lines, with the day and the machine's load, so that the page shows the bench's own figures.
 """
+import datetime
 import json
+import re
 import statistics
 import sys
 
@@ -238,10 +243,32 @@ def markdown(rows, runs):
     return "\n".join(lines) + "\n"
 
 
+DOC_START = "<!-- figures: written by bench/run.sh (BENCH_DOC=1), not by hand -->"
+DOC_END = "<!-- end of figures -->"
+
+
+def write_doc(page, text):
+    with open(page) as f:
+        doc = f.read()
+    if DOC_START not in doc or DOC_END not in doc:
+        sys.exit(f"{page} has no {DOC_START} ... {DOC_END} block for the figures")
+    day = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC")
+    block = f"{DOC_START}\nMeasured {day} by `bench/run.sh`.\n\n{text}{DOC_END}"
+    doc = re.sub(re.escape(DOC_START) + ".*?" + re.escape(DOC_END), lambda _: block, doc,
+                 flags=re.S)
+    with open(page, "w") as f:
+        f.write(doc)
+
+
 def main(argv):
     out = None
-    if argv[:1] == ["--markdown"]:
-        out, argv = argv[1], argv[2:]
+    doc = None
+    while argv[:1] in (["--markdown"], ["--doc"]):
+        if argv[0] == "--markdown":
+            out = argv[1]
+        else:
+            doc = argv[1]
+        argv = argv[2:]
     if not argv or len(argv) % 2:
         sys.exit(__doc__)
     runs = [(Run(argv[k]), Run(argv[k + 1])) for k in range(0, len(argv), 2)]
@@ -251,6 +278,8 @@ def main(argv):
     if out:
         with open(out, "w") as f:
             f.write(text)
+    if doc:
+        write_doc(doc, text)
     return 1 if any(r[5] in ("FAIL", "MISSING") for r in rows) else 0
 
 

@@ -9,6 +9,7 @@
 #   VIQ_BENCH_IDLE_S=3 bench/run.sh     a shorter idle wait than the 10 s of the figure
 #   VIQ_BENCH_DISPLAY=:172 bench/run.sh the first X display number to try for Xvfb
 #                                       (the first free one from there on; default :99)
+#   BENCH_DOC=1 bench/run.sh            writes the table into docs/performance.md too
 #
 # Missing Debian packages are installed first, as for the tests. The idle figure needs
 # Xvfb; where it cannot be had, that figure is reported missing.
@@ -80,6 +81,8 @@ done
 
 echo
 status=0
-python3 "$top/bench/report.py" --markdown "$out/results.md" "${results[@]}" || status=$?
+doc=()
+[ "${BENCH_DOC:-0}" = 1 ] && doc=(--doc "$top/docs/performance.md")
+python3 "$top/bench/report.py" --markdown "$out/results.md" "${doc[@]}" "${results[@]}" || status=$?
 echo "Table also in $out/results.md; raw results in $out/drawing-N.json and $out/programs-N.json"
 exit "$status"
