@@ -325,7 +325,8 @@ void BM_RewriteAddViqcfg(benchmark::State& state) {
     fs::copy_file(files.rewrite_pristine, files.rewrite_list, fs::copy_options::overwrite_existing);
   });
   std::error_code missing;
-  if (fs::file_size(files.rewrite_list, missing) <= fs::file_size(files.rewrite_pristine, missing)) {
+  if (fs::file_size(files.rewrite_list, missing) <=
+      fs::file_size(files.rewrite_pristine, missing)) {
     state.SkipWithError("the add did not rewrite the list with one line more");
   }
 }

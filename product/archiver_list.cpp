@@ -68,7 +68,9 @@ void AddArchiver(const std::string& program_dir, uint32_t marker_position, Exten
   RewritePlan plan;
   plan.lines_read = 3 * n;
   plan.to_end = false;
-  plan.output = [](size_t, std::string_view line) -> std::optional<std::string_view> { return line; };
+  plan.output = [](size_t, std::string_view line) -> std::optional<std::string_view> {
+    return line;
+  };
   plan.appended = {extract_command, create_command, ""};
   plan.missing_reads_empty = true;
   Telling(kNothingChanged, [&] { RewriteList(program_dir, kArchiverListName, plan); });
