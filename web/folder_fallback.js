@@ -12,38 +12,38 @@ const element = (id) => document.getElementById(id);
 const hasPicker = typeof window.showDirectoryPicker === 'function';
 const copyName = 'folder-copy';
 
-// The files of a folder picked through a file input with directory selection:
-// {name: the folder's name, files: [{path, file}]}. The input also takes several files
-// (its "multiple"), which is how a browser's driver hands a folder's files to it.
-function folderByInput() {
-  return new Promise((resolve, reject) => {
-    const input = document.createElement('input');
-    input.type = 'file';
-    input.webkitdirectory = true;
-    input.multiple = true;
-    input.hidden = true;
-    document.body.append(input);
-    input.addEventListener('cancel', () => {
-      input.remove();
-      reject(new DOMException('No folder picked.', 'AbortError'));
-    });
-    input.addEventListener('change', () => {
-      input.remove();
-      const files = Array.from(input.files);
-      // webkitRelativePath is "FOLDER/VIQ/VIQ.COM"; empty where the files came one by one.
-      const first = files.find((file) => file.webkitRelativePath) || null;
-      const name = first ? first.webkitRelativePath.split('/')[0] : '';
-      resolve({name, files: files.map((file) => ({
-        path: file.webkitRelativePath ? file.webkitRelativePath.split('/').slice(1).join('/') : file.name,
-        file,
-      }))});
-    });
-    if ('showPicker' in HTMLInputElement.prototype) {
-      input.showPicker();
-    } else {
-      input.click();
-    }
+// Opens the file input with directory selection; `picked` is called with {name: the
+// folder's name, files: [{path, file}]} when a folder was picked. The input also takes
+// several files (its "multiple"), which is how a browser's driver hands a folder's files
+// to it. A "cancel" only says so: a browser under a driver reports one and still fills
+// the input afterwards, which then counts.
+let folderInput = null;
+function folderByInput(picked) {
+  folderInput?.remove();
+  const input = document.createElement('input');
+  folderInput = input;
+  input.type = 'file';
+  input.webkitdirectory = true;
+  input.multiple = true;
+  input.hidden = true;
+  document.body.append(input);
+  input.addEventListener('cancel', () => viqPage.say('No folder picked.'));
+  input.addEventListener('change', () => {
+    const files = Array.from(input.files);
+    input.remove();
+    // webkitRelativePath is "FOLDER/VIQ/VIQ.COM"; empty where the files came one by one.
+    const first = files.find((file) => file.webkitRelativePath) || null;
+    const name = first ? first.webkitRelativePath.split('/')[0] : '';
+    picked({name, files: files.map((file) => ({
+      path: file.webkitRelativePath ? file.webkitRelativePath.split('/').slice(1).join('/') : file.name,
+      file,
+    }))});
   });
+  if ('showPicker' in HTMLInputElement.prototype) {
+    input.showPicker();
+  } else {
+    input.click();
+  }
 }
 
 // The files below a dropped folder's entry (the drop's FileSystemDirectoryEntry).
@@ -191,11 +191,10 @@ function wire() {
     guarded(dropped)(event);
   });
   if (hasPicker) return;
-  element('open-folder').addEventListener('click', guarded(async () => {
+  element('open-folder').addEventListener('click', () => {
     viqPage.say('Pick the folder of the installation (or the drive holding VIQ).');
-    const {name, files} = await folderByInput();
-    await openCopy(name, files);
-  }));
+    folderByInput(guarded(({name, files}) => openCopy(name, files)));
+  });
   viqPage.say('This browser opens a folder of your disk as a copy: "Open the installation\'s ' +
               'folder" (or drop the folder here) copies it into the page\'s private storage, and ' +
               'the files VIQCFG changes come back to you as downloads. "Try it" works here too.');

@@ -314,10 +314,17 @@ const viqPage = (() => {
   // reopens it, unless `fresh` asks for a new one (kept_try.js).
   async function tryIt({fresh = false} = {}) {
     const storage = await navigator.storage.getDirectory();
-    if (fresh) await storage.removeEntry('try-it', {recursive: true}).catch(() => {});
+    if (fresh) {
+      await stop();  // a program on the old try holds its files
+      await storage.removeEntry('try-it', {recursive: true}).catch((problem) => {
+        if (problem.name !== 'NotFoundError') throw problem;
+      });
+    }
     const base = await storage.getDirectoryHandle('try-it', {create: true});
     const drive = await base.getDirectoryHandle('C', {create: true});
     if (await findInstallation(drive)) {
+      // A second click leaves the run on the try as it is, with what it has not saved.
+      if (state.running && state.folder && (await state.folder.isSameEntry(drive))) return null;
       return openFolder(drive);
     }
     await base.removeEntry('DIST', {recursive: true}).catch(() => {});

@@ -206,3 +206,12 @@ export async function giveFiles(page, selector, paths) {
   const [chooser] = await Promise.all([page.waitForFileChooser({timeout: 10000}), page.click(selector)]);
   await chooser.accept(paths);
 }
+
+// Drops the folder `path` of the disk on the page at (x, y), as a user drags it there
+// (Chromium only: its driver carries files in a drag).
+export async function dropFolder(page, path, x = 40, y = 40) {
+  const session = await page.createCDPSession();
+  const data = {items: [], files: [path], dragOperationsMask: 1};
+  for (const type of ['dragEnter', 'dragOver', 'drop']) await session.send('Input.dispatchDragEvent', {type, x, y, data});
+  await session.detach();
+}

@@ -96,12 +96,17 @@ test('the try\'s drive C: goes out as a zip and comes back in unchanged; a zip n
   // As in another browser: no try, then the zip added.
   await site.page.evaluate(async () => (await navigator.storage.getDirectory()).removeEntry('try-it', {recursive: true}));
   const zipPath = join(site.downloads, 'viq-try-drive-c.zip');
+  // A file that is no zip goes into C:\ itself, beside what the zip unpacks.
+  const note = {path: 'NOTES.TXT', bytes: Buffer.from('kept with the try\r\n').toString('base64')};
+  writeFileSync(join(site.downloads, note.path), Buffer.from(note.bytes, 'base64'));
   const addedAt = Date.now();
-  await giveFiles(site.page, '#add-files', [zipPath]);
+  await giveFiles(site.page, '#add-files', [zipPath, join(site.downloads, note.path)]);
   assert.ok(await until(async () => /^Added to the try's drive C: /.test(await site.page.$eval('#status', (e) => e.textContent))));
   const addMs = Date.now() - addedAt;
   const back = (await readFolder(site.page, 'try-it')).map((file) => ({path: file.path.slice(2), bytes: file.bytes}));
-  assert.deepEqual(back, drive);
+  assert.deepEqual(back, [note, ...drive].sort((a, b) => (a.path < b.path ? -1 : 1)));
+  drive.push(note);
+  drive.sort((a, b) => (a.path < b.path ? -1 : 1));
   const viqcfg = drive.find((file) => file.path === 'VIQ/VIQCFG.PRG');
   console.log(`zip round trip: ${drive.length} files, ${Buffer.from(viqcfg.bytes, 'base64').length} bytes of ` +
               `VIQCFG.PRG; zip ${zip.length} bytes, downloaded in ${zipMs} ms, added back in ${addMs} ms`);
@@ -114,7 +119,8 @@ test('the try\'s drive C: goes out as a zip and comes back in unchanged; a zip n
 
   // Nothing is added while VIQCFG works on the try, nor from a zip that leaves C:.
   await site.page.click('#add-files');
-  assert.match(await site.page.$eval('#status', (e) => e.textContent), /leave it \(Quit\) before you add files/);
+  assert.ok(await until(async () => /leave it \(Quit\) before you add files/.test(await site.page.$eval('#status', (e) => e.textContent))),
+            await site.page.$eval('#status', (e) => e.textContent));
   await site.page.evaluate(() => viqPage.stop());
   const evil = join(site.downloads, 'outside.zip');
   writeFileSync(evil, zipSync({'GOOD.TXT': Buffer.from('fine'), '../EVIL.TXT': Buffer.from('outside')}));
