@@ -133,7 +133,9 @@ function showChanges(folderName, {changed, removed}) {
 
 // Copies `files` into the private storage, runs VIQCFG on the copy and, when it has
 // ended, shows what changed. Resolves with VIQCFG's exit code (null: no installation).
+let copies = 0;  // the copies made so far: a later one takes the place of an earlier
 async function openCopy(folderName, files) {
+  const copyNumber = ++copies;
   element('changes').hidden = true;
   const usable = files.filter(({path}) => namesOf(path));
   const storage = await navigator.storage.getDirectory();
@@ -143,7 +145,7 @@ async function openCopy(folderName, files) {
   viqPage.say('Copying ' + usable.length + ' files into the page\'s private storage…');
   for (const {path, file} of usable) await writeFile(copy, path, file);
   const code = await viqPage.openFolder(copy);
-  if (code === null) return null;
+  if (code === null || copyNumber !== copies) return code;
   showChanges(folderName, await changesOf(copy, usable));
   return code;
 }
@@ -152,15 +154,17 @@ async function openCopy(folderName, files) {
 async function dropped(event) {
   const item = Array.from(event.dataTransfer.items).find((item) => item.kind === 'file');
   if (!item) return;
-  if (hasPicker && item.getAsFileSystemHandle) {
-    const handle = await item.getAsFileSystemHandle();
+  // Both taken at once: a drop's items are gone once its event is over.
+  const entry = item.webkitGetAsEntry && item.webkitGetAsEntry();
+  const asHandle = hasPicker && item.getAsFileSystemHandle ? item.getAsFileSystemHandle() : null;
+  if (asHandle) {
+    const handle = await asHandle;
     if (handle && handle.kind === 'directory' &&
         (await handle.requestPermission({mode: 'readwrite'})) === 'granted') {
       await viqPage.openFolder(handle);
       return;
     }
   }
-  const entry = item.webkitGetAsEntry && item.webkitGetAsEntry();
   if (!entry || !entry.isDirectory) {
     viqPage.say('Drop a folder (the one your DOS emulator mounts as C:, or the VIQ folder).');
     return;
