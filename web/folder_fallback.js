@@ -141,7 +141,9 @@ async function openCopy(folderName, files) {
   const storage = await navigator.storage.getDirectory();
   await viqPage.stop();
   await storage.removeEntry(copyName, {recursive: true}).catch(() => {});
-  const copy = await storage.getDirectoryHandle(copyName, {create: true});
+  // Named as the user's folder, which is how the page names it while VIQCFG runs.
+  const copy = await (await storage.getDirectoryHandle(copyName, {create: true}))
+      .getDirectoryHandle(folderName || 'folder', {create: true});
   viqPage.say('Copying ' + usable.length + ' files into the page\'s private storage…');
   for (const {path, file} of usable) await writeFile(copy, path, file);
   const code = await viqPage.openFolder(copy);
