@@ -59,7 +59,7 @@ std::string VersionProblem(void* module, const std::string& place) {
 
 }  // namespace
 
-std::unique_ptr<Backend> MakeSdl(const WindowOptions& options) {
+std::unique_ptr<Backend> LoadSdlModule(const WindowOptions& options) {
   const std::string program_dir = ProgramDirectory();
   const std::string installed_dir = program_dir + VIQ_WINDOW_MODULE_FROM_BIN;
   const std::string places[] = {program_dir + kWindowModuleFile, installed_dir + kWindowModuleFile};
