@@ -6,45 +6,11 @@
 // Where the browser can drop a folder as a handle (Chromium), a dropped folder is opened
 // in place, as the picker opens one.
 import {fileSaveLegacy} from './browser-fs-access.js';
-import {entriesOf, namesOf, sizeText, writeFile, zipOf} from './folder_files.js';
+import {entriesOf, namesOf, pickFiles, sizeText, writeFile, zipOf} from './folder_files.js';
 
 const element = (id) => document.getElementById(id);
 const hasPicker = typeof window.showDirectoryPicker === 'function';
 const copyName = 'folder-copy';
-
-// Opens the file input with directory selection; `picked` is called with {name: the
-// folder's name, files: [{path, file}]} when a folder was picked. The input also takes
-// several files (its "multiple"), which is how a browser's driver hands a folder's files
-// to it. A "cancel" only says so: a browser under a driver reports one and still fills
-// the input afterwards, which then counts.
-let folderInput = null;
-function folderByInput(picked) {
-  folderInput?.remove();
-  const input = document.createElement('input');
-  folderInput = input;
-  input.type = 'file';
-  input.webkitdirectory = true;
-  input.multiple = true;
-  input.hidden = true;
-  document.body.append(input);
-  input.addEventListener('cancel', () => viqPage.say('No folder picked.'));
-  input.addEventListener('change', () => {
-    const files = Array.from(input.files);
-    input.remove();
-    // webkitRelativePath is "FOLDER/VIQ/VIQ.COM"; empty where the files came one by one.
-    const first = files.find((file) => file.webkitRelativePath) || null;
-    const name = first ? first.webkitRelativePath.split('/')[0] : '';
-    picked({name, files: files.map((file) => ({
-      path: file.webkitRelativePath ? file.webkitRelativePath.split('/').slice(1).join('/') : file.name,
-      file,
-    }))});
-  });
-  if ('showPicker' in HTMLInputElement.prototype) {
-    input.showPicker();
-  } else {
-    input.click();
-  }
-}
 
 // The files below a dropped folder's entry (the drop's FileSystemDirectoryEntry).
 async function filesOfEntry(directory, prefix = '') {
@@ -199,7 +165,13 @@ function wire() {
   if (hasPicker) return;
   element('open-folder').addEventListener('click', () => {
     viqPage.say('Pick the folder of the installation (or the drive holding VIQ).');
-    folderByInput(guarded(({name, files}) => openCopy(name, files)));
+    pickFiles({directory: true}, guarded((files) => {
+      // webkitRelativePath is "FOLDER/VIQ/VIQ.COM"; empty where the files came one by one.
+      const first = files.find((file) => file.webkitRelativePath);
+      const relative = (file) => file.webkitRelativePath.split('/').slice(1).join('/');
+      return openCopy(first ? first.webkitRelativePath.split('/')[0] : '',
+                      files.map((file) => ({path: file.webkitRelativePath ? relative(file) : file.name, file})));
+    }));
   });
   viqPage.say('This browser opens a folder of your disk as a copy: "Open the installation\'s ' +
               'folder" (or drop the folder here) copies it into the page\'s private storage, and ' +

@@ -1,6 +1,6 @@
-// A folder of the page's private storage as a list of files, and lists of files as
-// zips: what the kept try and the copy of a folder opened without a directory picker
-// share. A path is "/"-separated and relative to its folder ("VIQ/VIQ.COM"); a folder's
+// A folder of the page's private storage as a list of files, lists of files as zips, and
+// the file input: what the kept try and the copy of a folder opened without a directory
+// picker share. A path is "/"-separated and relative to its folder ("VIQ/VIQ.COM"); a folder's
 // own entry ends with "/".
 
 // fflate (from npm, bundled into the site) only when a zip is made or read.
@@ -11,6 +11,33 @@ async function fflate() {
     zipLibrary = self.fflate;
   }
   return zipLibrary;
+}
+
+// Opens a file input, of several files or (`directory`) of a folder's files, and calls
+// `picked` with the File objects once chosen. A "cancel" only says so: a browser under a
+// driver reports one and fills the input afterwards, which then counts. The input takes
+// several files also with directory selection, which is how a driver hands it a folder.
+let openInput = null;
+export function pickFiles({directory = false}, picked) {
+  openInput?.remove();
+  const input = document.createElement('input');
+  openInput = input;
+  input.type = 'file';
+  input.multiple = true;
+  input.webkitdirectory = directory;
+  input.hidden = true;
+  document.body.append(input);
+  input.addEventListener('cancel', () => viqPage.say(directory ? 'No folder picked.' : 'No file picked.'));
+  input.addEventListener('change', () => {
+    const files = Array.from(input.files);
+    input.remove();
+    picked(files);
+  });
+  if ('showPicker' in HTMLInputElement.prototype) {
+    input.showPicker();
+  } else {
+    input.click();
+  }
 }
 
 // Every file and folder below `directory`, sorted by path: {path, handle, kind}.

@@ -2,8 +2,8 @@
 // "Try it" reopens it (the page's tryIt), "Start again" makes a fresh one, "Download C:
 // as a zip" gives the drive to take to a DOS emulator, "Add files" brings a zip (unpacked
 // with its folders) or single files (into C:\) into it.
-import {fileOpenLegacy, fileSaveLegacy} from './browser-fs-access.js';
-import {entriesOf, looksLikeZip, sizeText, unpack, unzipped, writeFile, zipOf} from './folder_files.js';
+import {fileSaveLegacy} from './browser-fs-access.js';
+import {entriesOf, looksLikeZip, pickFiles, sizeText, unpack, unzipped, writeFile, zipOf} from './folder_files.js';
 
 const element = (id) => document.getElementById(id);
 
@@ -97,9 +97,9 @@ async function startAgain() {
 }
 
 // A click's work, its failure said on the page.
-const guarded = (work) => async () => {
+const guarded = (work) => async (...values) => {
   try {
-    await work();
+    await work(...values);
   } catch (failure) {
     if (failure && failure.name === 'AbortError') {
       viqPage.say('Nothing picked.');
@@ -122,7 +122,7 @@ function wire() {
       viqPage.say('VIQCFG works on the try now: leave it (Quit) before you add files to its drive.');
       return;
     }
-    await addFiles(await fileOpenLegacy({multiple: true, description: 'A zip or files for C:'}));
+    pickFiles({}, guarded(addFiles));
   }));
   // The browser may clear the page's storage when room runs short, unless asked to keep it.
   element('try-it').addEventListener('click', () => navigator.storage.persist?.());
