@@ -76,6 +76,7 @@ export async function folderOf(directory, names) {
 // The old content stays until the new one is complete.
 export async function writeFile(directory, path, bytes) {
   const names = namesOf(path);
+  if (!names) throw new Error('"' + path + '" cannot be a file\'s path there');
   const parent = await folderOf(directory, names.slice(0, -1));
   const handle = await parent.getFileHandle(names[names.length - 1], {create: true});
   const stream = await handle.createWritable();

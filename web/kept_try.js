@@ -80,6 +80,7 @@ async function addFiles(files) {
       added.push(file.name);
     }
   }
+  await labelTryButton();
   const opens = await viqPage.findInstallation(drive);
   viqPage.say('Added to the try\'s drive C: ' + added.length + ' files (' +
               added.slice(0, 8).join(', ') + (added.length > 8 ? ', …' : '') + '). ' +
@@ -110,8 +111,10 @@ const guarded = (work) => async (...values) => {
   }
 };
 
+// The try button says when it reopens a kept try, from the first try on.
+const reopenLabel = 'Try it (reopens your kept try)';
 async function labelTryButton() {
-  if (await hasKeptTry()) element('try-it').textContent = 'Try it (reopens your kept try)';
+  if (await hasKeptTry()) element('try-it').textContent = reopenLabel;
 }
 
 function wire() {
@@ -125,7 +128,10 @@ function wire() {
     pickFiles({}, guarded(addFiles));
   }));
   // The browser may clear the page's storage when room runs short, unless asked to keep it.
-  element('try-it').addEventListener('click', () => navigator.storage.persist?.());
+  element('try-it').addEventListener('click', () => {
+    navigator.storage.persist?.();
+    element('try-it').textContent = reopenLabel;
+  });
   labelTryButton().catch(() => {});
 }
 

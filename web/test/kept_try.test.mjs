@@ -63,7 +63,8 @@ describe(browser, () => {
     assert.deepEqual(await tryDrive(), nativeDrive(native.drive));
 
     await site.page.reload({waitUntil: 'load'});
-    assert.match(await site.page.$eval('#try-it', (button) => button.textContent), /reopens your kept try/);
+    assert.ok(await until(async () => /reopens your kept try/.test(await site.page.$eval('#try-it', (button) => button.textContent))),
+              'the try button says it reopens the kept try');
     await site.page.click('#try-it');
     assert.ok(await until(running, 30000), site.log.join('\n'));
     // Reopened, not made again: the saved date format is in the menu and in the files.
