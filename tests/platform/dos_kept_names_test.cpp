@@ -32,7 +32,7 @@ TEST_F(KeptNames, AnotherProgramsChangesAreSeen) {
   EXPECT_FALSE(dos::FileExists("C:\\VIQ\\NEW.DAT")) << "expected it gone again";
   // A second spelling of one DOS name appears: the name is refused, as without keeping.
   WriteHost("VIQ/viq.com", "other");
-  EXPECT_EQ(dos::Try([] { dos::File f = dos::Open("C:\\VIQ\\VIQ.COM", dos::Access::Read); }), 5);
+  EXPECT_EQ(dos::Try([] { dos::Open("C:\\VIQ\\VIQ.COM", dos::Access::Read); }), 5);
 }
 
 TEST_F(KeptNames, ThisProgramsOwnChangesAreFollowed) {
