@@ -1,8 +1,8 @@
 // DOS file handles: text lines as DOS reads and writes them, byte runs, read-only
 // files, handles that are not open, atomic rename and DOS time stamps.
 
-#include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -115,7 +115,7 @@ TEST_F(DosFiles, ARestingFileGoesOnWhereItStoppedOnlyWhileItIsTheVersionRead) {
   dos::Rest(file);
   // Another program's rewrite replaces the file meanwhile.
   WriteHost("R.NEW", "other\r\n");
-  ASSERT_EQ(std::rename(Host("R.NEW").c_str(), Host("R.TXT").c_str()), 0);
+  std::filesystem::rename(Host("R.NEW"), Host("R.TXT"));  // replaces it, on Windows too
   EXPECT_FALSE(dos::Resume(file, seen));
   EXPECT_FALSE(dos::Resume(file, std::nullopt));
   dos::Close(file);

@@ -30,7 +30,9 @@ TEST_F(KeptNames, AnotherProgramsChangesAreSeen) {
   EXPECT_TRUE(dos::FileExists("C:\\VIQ\\NEW.DAT")) << "expected the new entry, any case";
   std::remove(Host("VIQ/new.dat").c_str());
   EXPECT_FALSE(dos::FileExists("C:\\VIQ\\NEW.DAT")) << "expected it gone again";
-  // A second spelling of one DOS name appears: the name is refused, as without keeping.
+  // A second spelling of one DOS name appears (where the host keeps case apart): the name
+  // is refused, as without keeping.
+  if (!HostNamesKeepCase()) return;
   WriteHost("VIQ/viq.com", "other");
   EXPECT_EQ(dos::Try([] { dos::Open("C:\\VIQ\\VIQ.COM", dos::Access::Read); }), 5);
 }
