@@ -303,7 +303,10 @@ Resolved Walk(const DosName& name, bool make_missing) {
       }
       path = *real;
     }
-    if (std::optional<host::Entry> target = host::Status(path, host::Links::Follow)) {
+    // An entry that is no link is its own target: its facts are known already.
+    const std::optional<host::Entry> target =
+        link->kind == host::Kind::Link ? host::Status(path, host::Links::Follow) : link;
+    if (target) {
       result.info = *target;
     } else {
       result.error = 5;
