@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -70,22 +69,26 @@ void Changed() {
 
 // For each glyph row's bits, the eight frame bytes it covers as one word: 0xFF where
 // the bit is set, the leftmost bit the first byte.
-constexpr std::array<uint64_t, 256> kRowMasks = [] {
-  std::array<uint64_t, 256> masks{};
-  for (int bits = 0; bits < 256; ++bits) {
-    std::array<uint8_t, 8> bytes{};
-    for (int column = 0; column < 8; ++column) {
-      if (bits & (0x80 >> column)) bytes[column] = 0xFF;
+const std::array<uint64_t, 256>& RowMasks() {
+  static const std::array<uint64_t, 256> masks = [] {
+    std::array<uint64_t, 256> made{};
+    for (int bits = 0; bits < 256; ++bits) {
+      std::array<uint8_t, 8> bytes{};
+      for (int column = 0; column < 8; ++column) {
+        if (bits & (0x80 >> column)) bytes[column] = 0xFF;
+      }
+      std::memcpy(&made[bits], bytes.data(), bytes.size());  // in the host's byte order
     }
-    masks[bits] = std::bit_cast<uint64_t>(bytes);
-  }
+    return made;
+  }();
   return masks;
-}();
+}
 
 // The 8 x 8 font at size 1, the text of every menu, dialog and editor: each glyph row
 // straight into the frame, eight pixels at once, clipped only where a cell leaves the
 // screen.
 void DrawCells(int left, int top, const std::string& text, uint8_t colour) {
+  const std::array<uint64_t, 256>& masks = RowMasks();
   const uint64_t colours = 0x0101010101010101ULL * colour;
   for (size_t i = 0; i < text.size(); ++i) {
     const int x = left + 8 * static_cast<int>(i);
@@ -98,7 +101,7 @@ void DrawCells(int left, int top, const std::string& text, uint8_t colour) {
         uint8_t* line = &g.frame[(top + row) * kWidth + x];
         uint64_t cells = 0;
         std::memcpy(&cells, line, sizeof cells);
-        const uint64_t mask = kRowMasks[bits];
+        const uint64_t mask = masks[bits];
         cells = (cells & ~mask) | (colours & mask);
         std::memcpy(line, &cells, sizeof cells);
         continue;
