@@ -112,7 +112,7 @@ LIST
 
 bytes=$(du -cb "$site"/* | tail -n 1 | cut -f 1)
 for file in "$site"/*; do
-  brotli -q 11 -f -o "$file.br" "$file"
+  brotli -q 11 -n -f -o "$file.br" "$file"
   gzip -9nc "$file" >"$file.gz"
 done
 brotli_bytes=$(cat "$site"/*.br | wc -c)
