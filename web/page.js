@@ -294,6 +294,9 @@ const viqPage = (() => {
     // A terminal's output processing: a line end goes to the start of the next line.
     terminal = new Terminal({cols: 80, rows: 30, convertEol: true});
     terminal.open(box);
+    // The scroll bar beside the 80 columns, not over the last of them.
+    const viewport = box.querySelector('.xterm-viewport');
+    box.querySelector('.xterm').style.paddingRight = viewport.offsetWidth - viewport.clientWidth + 'px';
     terminal.focus();
     const input = lineTerminal(terminal);
     input.answers = answers.slice();

@@ -2,7 +2,8 @@
 // device pixel ratios 1, 1.25 and 2, all of it is inside the window; where 640 x 480 fits
 // at least once each program pixel is a whole square of device pixels (as the screen
 // shows it, not only as the page sizes it); below that it is scaled smoothly, and taps on
-// a phone in portrait reach the buttons they land on.
+// a phone in portrait reach the buttons they land on. The installer's terminal is as wide
+// as its 80 columns and its scroll bar.
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
 import {canvasBox, openSite, pagePoint, putFolder, readFolder, shownDifference, until} from './browser.mjs';
@@ -93,4 +94,24 @@ test('taps on a phone in portrait reach the buttons of the picture scaled below 
   }
   assert.equal(await ended, 0, site.log.join('\n'));
   assert.deepEqual(await readFolder(site.page, 'phone'), filesBelow(native.drive));
+});
+
+test('the terminal is as wide as its 80 columns and its scroll bar, none of them under it', async () => {
+  await site.page.setViewport({width: 1280, height: 800});
+  await putFolder(site.page, 'empty', []);
+  const ended = site.page.evaluate(() => viqPage.install(window.viqTestFolders.empty, window.viqTestFolders.empty));
+  assert.ok(await until(() => site.page.evaluate(() => viqPage.state.running === 'install')));
+  const widths = await site.page.$eval('#terminal', (box) => {
+    const viewport = box.querySelector('.xterm-viewport');
+    // The terminal component's own measure of a character cell: a run of its letters.
+    const measure = box.querySelector('.xterm-char-measure-element');
+    const columns = (80 * measure.getBoundingClientRect().width) / measure.textContent.length;
+    return {box: box.getBoundingClientRect().width, columns, screen: box.querySelector('.xterm-screen').getBoundingClientRect().width,
+            bar: viewport.offsetWidth - viewport.clientWidth, beside: viewport.clientWidth};
+  });
+  assert.ok(Math.abs(widths.screen - widths.columns) < 1, `expected the screen 80 columns wide, ${JSON.stringify(widths)}`);
+  assert.ok(Math.abs(widths.box - (widths.screen + widths.bar)) < 1, `expected the box as wide as the columns and the bar, ${JSON.stringify(widths)}`);
+  assert.ok(widths.beside >= widths.screen - 0.5, `expected no column under the scroll bar, ${JSON.stringify(widths)}`);
+  await site.page.evaluate(() => viqPage.stop());
+  await ended;
 });
