@@ -43,6 +43,7 @@ fi
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
 if [ ! -d "$root/web/node_modules/@xterm/xterm" ] || [ ! -d "$root/web/node_modules/puppeteer-core" ] ||
+   [ ! -d "$root/web/node_modules/fflate" ] || [ ! -d "$root/web/node_modules/browser-fs-access" ] ||
    [ "$root/web/package-lock.json" -nt "$root/web/node_modules/.package-lock.json" ]; then
   say "npm ci in web/"
   (cd "$root/web" && npm ci --no-audit --no-fund --loglevel=error)
@@ -86,6 +87,11 @@ cp "$root/web/index.html" "$root/web/page.js" "$root/web/page.css" "$root/web/fi
   "$root/web/manifest.webmanifest" "$site/"
 (cd "$site" && "$native/packaging/viq-make-icon" favicon.ico viq-48.png --scale 4 viq-192.png \
   --scale 8 viq-384.png)
+# The kept try and the folder copy, with their npm libraries (bundled: nothing comes from
+# elsewhere at run time): browser-fs-access's file input and download fallbacks, fflate's zip.
+cp "$root/web/kept_try.js" "$root/web/folder_fallback.js" "$root/web/folder_files.js" "$site/"
+cp "$root/web/node_modules/browser-fs-access/dist/index.modern.js" "$site/browser-fs-access.js"
+cp "$root/web/node_modules/fflate/umd/index.js" "$site/fflate.js"
 cp "$root/web/node_modules/@xterm/xterm/lib/xterm.js" "$root/web/node_modules/@xterm/xterm/css/xterm.css" "$site/"
 cp "$out/bin/VIQCFG.js" "$out/bin/VIQCFG.wasm" "$site/"
 # The installer's script names its .wasm after the program file it was linked as.

@@ -34,9 +34,14 @@ TEST_F(ScreenWordsTest, ABoxsLinesAreSaidWhileItWaitsAndUnsaidWhenItCloses) {
       {"message box, each # a line end, code page 437 as UTF-8",
        [] {
          uint16_t x = 0, y = 0;
-         ui::MessageBox(100, 100, 540, 182, 8, 1, "Extension \x81" "ber#Try again", x, y);
+         ui::MessageBox(100, 100, 540, 182, 8, 1,
+                        "Extension \x81"
+                        "ber#Try again",
+                        x, y);
        },
-       {"Extension \xC3\xBC" "ber\nTry again", ""}},
+       {"Extension \xC3\xBC"
+        "ber\nTry again",
+        ""}},
       {"error box, its closing line",
        [] { ui::ErrorBox(100, 200, 500, 250, "No room for more archivers"); },
        {"No room for more archivers\nPress any Button", ""}},
@@ -65,8 +70,9 @@ TEST_F(ScreenWordsTest, TheKeyHelpIsSaidAndTheEditorsPromptAgainAfterIt) {
                                << Joined(Said());
   EXPECT_EQ(Said()[0], "Command:\nview");
   EXPECT_TRUE(Said()[1].starts_with("Help\nESCAPE   : Close window, do nothing\n")) << Said()[1];
-  EXPECT_TRUE(Said()[1].ends_with("\nCTRL-END : Delete from cursor to end of line\n"
-                                  "Press any button to exit Help"))
+  EXPECT_TRUE(
+      Said()[1].ends_with("\nCTRL-END : Delete from cursor to end of line\n"
+                          "Press any button to exit Help"))
       << Said()[1];
   EXPECT_EQ(Said()[2], "");
   EXPECT_EQ(Said()[3], "Command:\nview") << "expected the prompt said again after the help";

@@ -57,15 +57,19 @@ test('Ctrl+] leaves the picture without a key for the program, and Tab walks the
   await site.page.keyboard.down('Control');
   await site.page.keyboard.press('BracketRight');
   await site.page.keyboard.up('Control');
-  assert.equal(await focused(), 'open-folder');
+  // The page's buttons that take the focus, in the page's order.
+  const buttons = await site.page.$$eval('nav button', (all) => all.filter((button) => !button.disabled &&
+    button.offsetParent !== null).map((button) => button.id));
+  assert.ok(buttons.length >= 3, `expected the page's buttons, got ${buttons}`);
+  assert.equal(await focused(), buttons[0]);
   const walked = [];
-  for (const key of ['Tab', 'Tab', 'Shift+Tab', 'Tab', 'Tab']) {
+  for (const key of ['Tab', 'Shift+Tab', ...buttons.map(() => 'Tab')]) {
     if (key === 'Shift+Tab') await site.page.keyboard.down('Shift');
     await site.page.keyboard.press('Tab');
     if (key === 'Shift+Tab') await site.page.keyboard.up('Shift');
     walked.push(await focused());
   }
-  assert.deepEqual(walked, ['install', 'try-it', 'install', 'try-it', 'screen'],
+  assert.deepEqual(walked, [buttons[1], buttons[0], ...buttons.slice(1), 'screen'],
                    'expected Tab and Shift+Tab through the buttons, and Tab back to the picture');
   assert.equal(await canvasHash(site.page), before, 'expected the program to get none of these keys');
   await site.page.evaluate(() => viqPage.stop());
