@@ -2,7 +2,8 @@
 // a message box's words reach the polite live region while it is up and leave it after;
 // the documented key leaves the picture and Tab then walks the page's buttons; leaving
 // the page while VIQCFG runs asks first, and after it ends the picture says so plainly
-// and the page leaves without asking.
+// and the page leaves without asking. At rest in its main menu the program sets no timer
+// and draws nothing, until the user moves the mouse.
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
 import {canvasHash, clickHeld, openSite, putFolder, until} from './browser.mjs';
@@ -110,4 +111,34 @@ test('a reload while VIQCFG runs asks first; after Quit the picture says it ende
   const left = await reload({stay: true});
   assert.equal(left.asked, null, 'expected no question once the program has ended');
   assert.equal(left.outcome, 'reloaded');
+});
+
+test('waiting in the main menu the program sets no timer and draws nothing until the mouse moves', async () => {
+  const {ended} = await startOn('rest');
+  await site.page.evaluate(() => {
+    const counts = {timers: 0, frames: 0};
+    window.viqRestCounts = counts;
+    for (const name of ['setTimeout', 'setInterval', 'requestAnimationFrame']) {
+      const original = window[name];
+      window[name] = function (...args) {
+        ++counts.timers;
+        return original.apply(this, args);
+      };
+    }
+    const put = CanvasRenderingContext2D.prototype.putImageData;
+    CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+      ++counts.frames;
+      return put.apply(this, args);
+    };
+  });
+  await new Promise((done) => setTimeout(done, 2000));
+  const resting = await site.page.evaluate(() => ({...window.viqRestCounts}));
+  assert.deepEqual(resting, {timers: 0, frames: 0}, 'expected no timer and no frame while the program waits');
+  const box = await site.page.$eval('#screen', (canvas) => canvas.getBoundingClientRect().toJSON());
+  await site.page.mouse.move(box.left + 100, box.top + 100);
+  await site.page.mouse.move(box.left + 150, box.top + 120);
+  assert.ok(await until(() => site.page.evaluate(() => window.viqRestCounts.frames > 0), 3000),
+            'expected the moved pointer drawn');
+  await site.page.evaluate(() => viqPage.stop());
+  await ended;
 });
