@@ -21,8 +21,9 @@ const viqSite = (() => {
     workers.register('service-worker.js').then((registration) => {
       const worker = registration.installing || registration.waiting;
       if (!worker) {
-        // An active worker that does not answer for this page (a reload that bypassed it).
-        resolve(Boolean(workers.controller));
+        // An active worker: it takes the page over at once (it claims it as it activates),
+        // unless the reload bypassed it.
+        setTimeout(() => resolve(Boolean(workers.controller)), 1000);
         return;
       }
       worker.addEventListener('statechange', () => {
