@@ -45,11 +45,11 @@ std::string DirectoryAdvice(const std::string& help) {
            " with the file manager's directory, e.g. " + platform::process::ProgramName() +
            " C:\\VIQ\\; " + help;
   }
-  // The directory as DOS names it (a host path given as the argument is shown as the
-  // drive and directory it became).
+  // The directory as DOS names it, or a host folder given as the argument as it was typed
+  // where no drive the user mapped holds it.
   std::string named = platform::dos::ExpandPath(dir);
   if (!EndsInSeparator(named)) named += '\\';
-  return "is " + named + " the file manager's directory? " + help;
+  return "is " + platform::dos::NameForPeople(named) + " the file manager's directory? " + help;
 }
 
 }  // namespace
@@ -76,7 +76,8 @@ std::string FailureAdvice(const platform::Stop& stop) {
                file + " writable (" + platform::dos::MakeWritableWords(stop.call.name) +
                ") and start " + command + " again";
       }
-      return command + " must be allowed to write in " + program.ProgramDir + "; " + help;
+      return command + " must be allowed to write in " +
+             platform::dos::NameForPeople(program.ProgramDir) + "; " + help;
     case 100:
       return file == "VIQ.COM" || file == "VIQ.PRG"
                  ? DirectoryAdvice(help)

@@ -154,11 +154,13 @@ TEST_F(LoaderReading, RefusalsAreOneLineAndExitCodeOne) {
   fs::create_directories(drive_.path() / "tmp" / "nc1");
   const scenario::Result small = Loader({(drive_.path() / "tmp" / "nc1").string(), "open", "A"});
   EXPECT_EQ(small.err, "viq-loader: C:\\TMP\\NC1\\VIQ_VIEW.DAT: file not found\n");
-  // A directory that no drive reaches is read as a drive of its own.
+  // A directory that no drive reaches is read as a drive of its own, and named as it was
+  // typed, never by the letter made up for it.
   const scenario::TempDir elsewhere;
   const scenario::Result own = Loader({elsewhere.path().string(), "settings"});
   EXPECT_EQ(own.exit_code, 1);
-  EXPECT_EQ(own.err, "viq-loader: D:\\VIQ.COM: file not found\n");
+  EXPECT_EQ(own.err,
+            "viq-loader: " + scenario::Utf8(elsewhere.path() / "VIQ.COM") + ": file not found\n");
 }
 
 TEST_F(LoaderReading, WrongCommandLinesGetTheUsage) {
