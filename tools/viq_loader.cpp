@@ -140,7 +140,8 @@ const platform::command_line::ProgramInfo kLoader{
         "[--json] {--drives | DIR [settings | open NAME | extract ARCHIVE DEST | create ARCHIVE "
         "NAME...]}",
     .help =
-        "Stands in for the file manager on its installation in the host directory DIR.\n"
+        "Stands in for the file manager on its installation in the directory DIR: a DOS\n"
+        "name on the drives (C:\\VIQ\\) or a host folder, as VIQCFG takes it.\n"
         "\n"
         "With DIR alone: runs VIQCFG on DIR as the file manager's loader does, with the\n"
         "loader's memory as a file (VIQ_PARENT_IMAGE), and when VIQCFG ends prints the\n"
