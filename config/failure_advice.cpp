@@ -34,7 +34,7 @@ std::string DirectoryAdvice(const std::string& help) {
     const std::string looked =
         drives.empty() ? platform::process::ProgramName() + " looked in the current one"
                        : platform::process::ProgramName() + " looked in the current one and on " +
-                             drives + " (each root and the folders below it)";
+                             drives + " (each from its root two folders down) for an installation";
     return "no directory was given, so " + looked +
            "; start it with the file manager's directory, e.g. " +
            platform::process::ProgramName() + " C:\\VIQ\\; " + help;
