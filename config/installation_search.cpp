@@ -20,7 +20,7 @@ std::string WithBackslash(std::string dir) {
 }
 
 void AddCurrentDirectory(std::vector<Candidate>& candidates) {
-  candidates.push_back({WithBackslash(dos::CurrentDirectory()), "the current directory"});
+  candidates.push_back({WithBackslash(dos::CurrentDirectory()), kCurrentDirectorySource});
 }
 
 // The directories DOS sees in `dir`, in the order of their DOS names.

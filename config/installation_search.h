@@ -19,7 +19,10 @@
 
 namespace config {
 
-// A directory looked at, and why it was: "the current directory", "drive C:".
+// The source of the candidate that is the current directory.
+inline constexpr char kCurrentDirectorySource[] = "the current directory";
+
+// A directory looked at, and why it was: kCurrentDirectorySource, "drive C:".
 struct Candidate {
   std::string dir;  // DOS name ending in a backslash: "C:\UTILS\VIQ\"
   std::string source;

@@ -13,7 +13,6 @@ namespace {
 namespace dos = platform::dos;
 
 constexpr size_t kTextCapacity = 255;
-constexpr char kCurrentDirectory[] = "the current directory";  // a candidate's source
 
 bool EndsInSeparator(const std::string& dir) {
   return !dir.empty() && (dir.back() == '\\' || dir.back() == '/' || dir.back() == ':');
@@ -33,7 +32,7 @@ void SayWhichInstallation(const InstallationSearch& search) {
   const Candidate& opened = search.found.front();
   const size_t count = search.found.size();
   std::string why = "no directory was given, and ";
-  if (opened.source == kCurrentDirectory) {
+  if (opened.source == kCurrentDirectorySource) {
     why += "the current directory is an installation";
     if (count > 1) why += " (the first of " + std::to_string(count) + " found)";
   } else if (count == 1) {
