@@ -73,10 +73,12 @@ void Main() {
   program.DelayChanged = false;
   program.RedrawMenu = true;
   ui::toolkit.ExplodeOn = false;  // the program's own windows never explode but in the test
-  ChooseProgramDir();
-  platform::display::SetTitle(WindowTitle());
   ui::LoadPalette();
   ui::Panel(0, 0, 639, 479, 4);
+  // The directory is chosen over the panel, so that a search that finds only a
+  // distribution says so in the program's own colours where nobody reads standard error.
+  ChooseProgramDir();
+  platform::display::SetTitle(WindowTitle());
 
   const product::SettingsBytes settings = product::ReadSettingsBytes(ProgramFile("VIQ.COM"));
   program.DisplayFlags = settings.DisplayFlags;
