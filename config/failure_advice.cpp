@@ -41,9 +41,9 @@ std::string DirectoryAdvice(const std::string& help) {
   }
   if (!EndsInSeparator(dir)) {
     // An existing directory gets its backslash at start-up, so this one is not there.
-    return "there is no directory " + dir + "; start " + platform::process::ProgramName() +
-           " with the file manager's directory, e.g. " + platform::process::ProgramName() +
-           " C:\\VIQ\\; " + help;
+    return "there is no directory " + platform::dos::NameForPeople(dir) + "; start " +
+           platform::process::ProgramName() + " with the file manager's directory, e.g. " +
+           platform::process::ProgramName() + " C:\\VIQ\\; " + help;
   }
   // The directory as DOS names it, or a host folder given as the argument as it was typed
   // where no drive the user mapped holds it.
