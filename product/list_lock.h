@@ -16,6 +16,7 @@
 #include <source_location>
 #include <string>
 
+#include "platform/core/stop.h"
 #include "platform/dos/dos.h"
 
 namespace product {
@@ -32,6 +33,12 @@ struct ListLock {
   ListLock(const ListLock&) = delete;
   ListLock& operator=(const ListLock&) = delete;
 };
+
+// The words after the run-time error line when the lock cannot be taken at all (not held by
+// another program, but refused): the installation's folder, its DOS name and host folder,
+// and why (a read-only folder, a read-only lock file, a FIFO, a link or a directory at the
+// lock's name), with what to do.
+std::string LockFailureWords(const std::string& program_dir, const platform::Stop& stop);
 
 // The directory part of a DOS name, with its separator ("C:\VIQ\" of "C:\VIQ\VIQ.TMP").
 std::string DirectoryOf(const std::string& name);

@@ -20,5 +20,7 @@ std::string LoaderPathImage(const std::string& target_dir);
 void WriteSlot(const std::string& name, uint32_t position, const std::string& image);
 void WriteSlotStamped(const std::string& name, uint32_t position, const std::string& image,
                       uint32_t stamp);
+// As WriteSlot, and the file committed to the disk (DOS commit file) before it is closed.
+void WriteSlotCommitted(const std::string& name, uint32_t position, const std::string& image);
 
 }  // namespace product
