@@ -111,8 +111,8 @@ RecordReading ReadRecordText(std::string_view bytes) {
   RecordReading cut_short;
   if (bytes.size() > kLongestRedoRecordBytes) {
     return Refusal("it is larger than any record (" + std::to_string(bytes.size()) +
-                   " bytes; a whole record has at most " +
-                   std::to_string(kLongestRedoRecordBytes) + ")");
+                   " bytes; a whole record has at most " + std::to_string(kLongestRedoRecordBytes) +
+                   ")");
   }
   const Lines lines = SplitLines(bytes);
   const size_t count = lines.text.size();
@@ -253,8 +253,7 @@ RedoOutcome CompletePendingChange(const std::string& program_dir, uint32_t marke
   return RedoOutcome::Completed;
 }
 
-std::string RedoWords(RedoOutcome outcome, const std::string& program_dir,
-                      const std::string& why) {
+std::string RedoWords(RedoOutcome outcome, const std::string& program_dir, const std::string& why) {
   const std::string record = dos::ExpandPath(RecordName(program_dir));
   switch (outcome) {
     case RedoOutcome::Completed:
@@ -269,8 +268,7 @@ std::string RedoWords(RedoOutcome outcome, const std::string& program_dir,
              ", a link standing where the record of an unfinished change of the archivers is "
              "kept; nothing was applied from it, and the file it pointed to is untouched";
     case RedoOutcome::Refused:
-      return record + " is no record of a change of the archivers that can be completed (" +
-             why +
+      return record + " is no record of a change of the archivers that can be completed (" + why +
              "); nothing was changed from it. Look at VIQ_ARCH.DAT and the archivers in "
              "VIQCFG: if they are as you want them, delete " +
              record + "; else delete it and run install again";
