@@ -81,6 +81,14 @@ std::string ScratchName(const std::string& name) {
   return base + ".$" + extension;
 }
 
+void TellWhatStandsThere(const std::string& name) {
+  const dos::EntryKind kind = dos::EntryAt(name);
+  if (kind == dos::EntryKind::None || kind == dos::EntryKind::File) return;
+  platform::process::WriteHint(dos::ExpandPath(name) + " is " + dos::EntryWords(kind) +
+                               ", not a file, and was left as it stands; remove it and run " +
+                               platform::process::ProgramName() + " again");
+}
+
 void CopyDistributionFile(const std::string& name) {
   platform::console::WriteLine("   Copying file " + name);
   const std::string source_name = State.SourceDir + name;
@@ -104,6 +112,7 @@ void CopyDistributionFile(const std::string& name) {
   const bool replacing = dos::FileExists(target_name);
   dos::File scratch;
   if (dos::Try([&] { scratch = dos::CreateNew(scratch_name); }) != 0) {
+    TellWhatStandsThere(scratch_name);
     dos::Try([&] { dos::Close(source); });
     ReportFailure(failure);
     return;

@@ -16,7 +16,8 @@ int g_holders = 0;
 
 // The installation's folder as the user knows it: its DOS name and the host folder it is.
 std::string FolderWords(const std::string& program_dir) {
-  const std::string dos_name = dos::ExpandPath(program_dir);
+  std::string dos_name = dos::ExpandPath(program_dir);
+  if (!dos_name.empty() && dos_name.back() != '\\') dos_name += '\\';
   const std::optional<std::string> host = dos::MapDosToHost(program_dir);
   return dos_name + (host ? " (" + *host + ")" : "");
 }
