@@ -159,14 +159,8 @@ RecordReading ReadRecordText(std::string_view bytes) {
                      std::to_string(kListLineCapacity) + " characters");
     }
   }
-  if (count <= end_line) {
-    // An END line before the lines it should follow: the record ended where its count says
-    // it goes on, which no writer stopped part of the way leaves.
-    if (count > first && lines.text[count - 1] == kEnd && lines.ended[count - 1]) {
-      return Refusal("it holds fewer lines than its LINES line names before its END line");
-    }
-    return cut_short;  // END not yet written
-  }
+  // Fewer lines than it names: END not yet written (a list line may itself read END).
+  if (count <= end_line) return cut_short;
   if (lines.text[end_line] != kEnd) {
     if (cut_at(end_line) && StartOf(lines.text[end_line], kEnd)) return cut_short;
     return Refusal("its line " + std::to_string(end_line + 1) +
