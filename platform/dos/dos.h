@@ -15,6 +15,8 @@
 // commit or lock, and N defaults to the natural number of OP (open 2, create 5, read 100,
 // write 101, seek 100, close 103, delete 2, rename 5, mkdir 5, chdir 3, setftime 5,
 // commit 101, lock 33).
+// `kill:K` ends the program at once (exit code 137, nothing closed or written) before the
+// K-th call of any operation, as a kill at that moment would.
 // `getmem:K` is passed on to the heap (platform/core/heap.h). An unknown OP or a malformed
 // entry halts with exit code 2.
 //
