@@ -50,6 +50,11 @@ std::string LockFailureWords(const std::string& program_dir, const platform::Sto
   return "cannot take the lock of the installation in " + FolderWords(program_dir) + ": " + why;
 }
 
+void ResetListLock() {
+  g_lock = {};
+  g_holders = 0;
+}
+
 std::string DirectoryOf(const std::string& name) {
   const size_t end = name.find_last_of("\\/:");
   return end == std::string::npos ? "" : name.substr(0, end + 1);

@@ -13,17 +13,6 @@ std::string Padded(std::string text, size_t width, char pad) {
   return text;
 }
 
-void WriteAt(const std::string& name, uint32_t position, const std::string& image,
-             const uint32_t* stamp, bool commit = false) {
-  namespace dos = platform::dos;
-  dos::File file = dos::Open(name, dos::Access::ReadWrite);
-  dos::Seek(file, position);
-  dos::Write(file, image.data(), image.size());
-  if (stamp) dos::SetFileTime(file, *stamp);
-  if (commit) dos::Commit(file);
-  dos::Close(file);
-}
-
 }  // namespace
 
 std::string ExtensionTableImage(const std::string& extensions) {
@@ -39,16 +28,20 @@ std::string LoaderPathImage(const std::string& target_dir) {
 }
 
 void WriteSlot(const std::string& name, uint32_t position, const std::string& image) {
-  WriteAt(name, position, image, nullptr);
+  namespace dos = platform::dos;
+  dos::File file = dos::Open(name, dos::Access::ReadWrite);
+  dos::Seek(file, position);
+  dos::Write(file, image.data(), image.size());
+  dos::Close(file);
 }
 
 void WriteSlotCommitted(const std::string& name, uint32_t position, const std::string& image) {
-  WriteAt(name, position, image, nullptr, true);
-}
-
-void WriteSlotStamped(const std::string& name, uint32_t position, const std::string& image,
-                      uint32_t stamp) {
-  WriteAt(name, position, image, &stamp);
+  namespace dos = platform::dos;
+  dos::File file = dos::Open(name, dos::Access::ReadWrite);
+  dos::Seek(file, position);
+  dos::Write(file, image.data(), image.size());
+  dos::Commit(file);
+  dos::Close(file);
 }
 
 }  // namespace product

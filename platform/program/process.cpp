@@ -129,10 +129,6 @@ bool StandardErrorIsLost() {
   return host::StandardErrorIsLost();
 }
 
-bool ParentImageAvailable() {
-  return ReadParentImage().has_value();
-}
-
 // The loader's image is a file from outside: opened only when it is a regular file, and
 // never waited on (a FIFO named by VIQ_PARENT_IMAGE is no image).
 std::optional<std::vector<uint8_t>> ReadParentImage() {
