@@ -49,7 +49,7 @@ bool CarryTable(dos::File copy, const std::string& old_prg) {
   const std::optional<product::ExtensionTable> table = TableOfOld(old_prg);
   if (!table) {
     platform::process::WriteHint(
-        "the extension table of the earlier " + dos::ExpandPath(old_prg) +
+        "the extension table of the earlier " + dos::NameForPeople(dos::ExpandPath(old_prg)) +
         " could not be read; the new one has the distribution's table, which may not match "
         "the archivers of VIQ_ARCH.DAT (give the archive directory when install asks)");
     return true;
@@ -84,7 +84,8 @@ std::string ScratchName(const std::string& name) {
 void TellWhatStandsThere(const std::string& name) {
   const dos::EntryKind kind = dos::EntryAt(name);
   if (kind == dos::EntryKind::None || kind == dos::EntryKind::File) return;
-  platform::process::WriteHint(dos::ExpandPath(name) + " is " + dos::EntryWords(kind) +
+  platform::process::WriteHint(dos::NameForPeople(dos::ExpandPath(name)) + " is " +
+                               dos::EntryWords(kind) +
                                ", not a file, and was left as it stands; remove it and run " +
                                platform::process::ProgramName() + " again");
 }

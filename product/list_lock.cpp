@@ -14,12 +14,15 @@ namespace {
 dos::Lock g_lock;
 int g_holders = 0;
 
-// The installation's folder as the user knows it: its DOS name and the host folder it is.
+// The installation's folder as the user knows it: its DOS name and the host folder it is
+// (once, where the DOS name is a letter of its own for that folder).
 std::string FolderWords(const std::string& program_dir) {
   std::string dos_name = dos::ExpandPath(program_dir);
   if (!dos_name.empty() && dos_name.back() != '\\') dos_name += '\\';
-  const std::optional<std::string> host = dos::MapDosToHost(program_dir);
-  return dos_name + (host ? " (" + *host + ")" : "");
+  const std::string named = dos::NameForPeople(dos_name);
+  const std::string host = dos::HostNameForPeople(dos_name);
+  if (host.empty() || named.rfind(host, 0) == 0) return named;
+  return named + " (" + host + ")";
 }
 
 }  // namespace

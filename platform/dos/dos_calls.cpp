@@ -93,6 +93,7 @@ platform::FailedCall DescribeCall() {
     failed.name = ExpandPath(state.call.name);
   }
   if (failed.name.empty()) return failed;
+  failed.shown_name = NameForPeople(failed.name);
   const Resolved resolved = Resolve(failed.name);
   failed.refusal = resolved.refusal;
   // Only the lock refuses a link itself; every other call removes one or goes through it.
