@@ -29,8 +29,11 @@
 // names (VeryLongName, "My Files") do not exist for DOS.
 //
 // Drives: VIQ_DRIVE_X=HOSTDIR maps drive X; a letter that no variable names takes the
-// folder the user's DOS emulator mounts as it (its configuration's mount lines). Without
-// any mapping, C: is the host root (Windows: its own drives).
+// folder the user's DOS emulator mounts as it (its configuration's mount lines); a CD-ROM,
+// floppy or image drive of the emulator is never written (5, in words). Where an emulator
+// configuration exists but gives no usable C:, Reset halts with exit code 2 and words;
+// only without any emulator configuration and any variable is C: the host root
+// (Windows: its own drives).
 // The current drive and directory at start are those of the host's current directory;
 // when no mapped drive holds it, or a directory on the way below the drive's root has a
 // name DOS cannot see, it becomes the first free letter from D: on, at its root.
@@ -161,6 +164,10 @@ void MakeDirectory(const std::string& path, const Where& where = Where::current(
 // the way that leads out of its drive (which DOS cannot follow).
 enum class DirectoryObstacle { None, NoDrive, ParentMissing, NotAName, Exists, LinkLeavesDrive };
 DirectoryObstacle WhatStandsInTheWay(const std::string& path);
+// Why the name `name` is refused although DOS could spell it, in the words every program
+// gives (two host entries of one DOS name, a drive DOS never writes on, a name the
+// emulator would show otherwise), or "" when nothing refuses it.
+std::string RefusalWords(const std::string& name);
 
 // --- Between programs ---
 // A lock held by this program: plain value; 0 is no lock.
@@ -224,6 +231,9 @@ std::vector<DriveMapping> DriveTable();
 // not be followed, a mounted folder that is missing); the program writes them at its
 // start.
 const std::vector<std::string>& DriveNotes();
+// The DOS emulator configuration the drives were read from and the rule that chose it,
+// in words ("FILE: the user file of the installed dosbox 0.74-3"); empty when none was.
+const std::string& DriveConfiguration();
 // Whether the host directory `host_path` is reached only through a drive the user did
 // not map (the host's own, or a letter of its own): the emulator may show it elsewhere.
 bool ReachedWithoutMapping(const std::string& host_path);

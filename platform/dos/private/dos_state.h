@@ -26,6 +26,10 @@ struct Drive {
   std::vector<std::string> current;
   DriveOrigin origin = DriveOrigin::HostDefault;
   std::string origin_place;  // the variable, or the mount line's "FILE:LINE"
+  // Why DOS never writes on this drive, in words ("D: is a CD-ROM drive in the
+  // emulator ..."): a CD-ROM or floppy drive (mapped, read only) or a disk image (not
+  // mapped: no host folder holds its files). Empty for a drive that is written.
+  std::string not_written;
 };
 
 // The host side of one open DOS handle. Text reading goes through `buffer`: the host
@@ -84,6 +88,7 @@ struct State {
   std::vector<Fault> faults;
   std::array<unsigned, kOpCount> calls{};
   std::vector<std::string> drive_notes;  // for people, found while mapping the drives
+  std::string drive_rule;                // the emulator configuration read, and why
   bool getmem_fault_set = false;         // VIQ_FAULT held getmem, so Reset must clear it
   std::vector<host::Lock> locks;         // lock = index + 1; given up by CloseAll
   NotedCall call;
@@ -110,6 +115,27 @@ bool VisibleToDos(const std::string& host_name);
 // entry of that directory that has no 8.3 name ("Program Files").
 std::string NotMadeBecause(const std::string& dir, const std::string& name);
 
+// The short names the DOS emulator shows (platform/dos/dos_short_names.cpp).
+// Whether `name` has the form of a generated name: a stem, '~', a number, an extension.
+bool LooksGenerated(const std::string& name);
+// Each host entry of `dir` with the 8.3 name the emulator shows it under, in the host's
+// order; `generated` for a name the emulator made (PROGRA~1, VIQ~2).
+struct ShownEntry {
+  std::string host_name;
+  std::string dos_name;
+  bool generated = false;
+};
+std::vector<ShownEntry> NamesShown(const std::string& dir);
+// The host entry of `dir` the emulator shows under the generated name `name`, if any;
+// `own_entry` is an entry found under that very name on the host, if any. Where both are
+// there and differ, a refusal in words instead.
+struct ShortNameMatch {
+  std::optional<std::string> host_name;
+  std::string refusal;
+};
+ShortNameMatch EntryShownAs(const std::string& dir, const std::string& name,
+                            const std::optional<std::string>& own_entry);
+
 // A DOS name resolved against the drives. `error` is 0 when every directory on the way
 // exists (and stays inside the drive); the final component may still be missing.
 struct Resolved {
@@ -124,6 +150,9 @@ struct Resolved {
   // walk reached the final component) and whether it is a link.
   std::string own_host;
   bool own_link = false;
+  // The drive is one DOS never writes on (a CD-ROM or floppy drive of the emulator);
+  // `refusal` says so. Every call that writes refuses it with 5.
+  bool not_written = false;
   // Why the name is refused although DOS could spell it, in words for the run-time
   // error's line: two host entries that are this one DOS name (error 5), or a new name
   // the DOS emulator would not show as made (unnamed).
@@ -132,6 +161,9 @@ struct Resolved {
 
 // Resolves `name` (cut at a NUL byte, as DOS reads an ASCIIZ name).
 Resolved Resolve(const std::string& name);
+// Resolves `name` for a call that writes there: a drive DOS never writes on ends the call
+// with 5 (the words in the resolution's refusal).
+Resolved ResolveForWriting(const std::string& name, const Where& where);
 
 // Reads VIQ_FAULT into the state; a malformed value halts with exit code 2.
 void LoadFaults(State& state);
