@@ -15,12 +15,13 @@ std::string DrivesHelp() {
   for (const std::string& place : host::DosEmulatorConfigurationPlaces()) {
     text += "  " + place + "\n";
   }
-  text += "A mount line that cannot be followed is named and skipped; a configuration that\n"
-          "gives no usable C: stops the program (exit code 2). Only without any emulator\n"
-          "configuration and any variable, " +
-          host::DefaultDrivesInWords() +
-          ".\n"
-          "`viq-loader --drives` shows the drives and where each came from.\n";
+  text +=
+      "A mount line that cannot be followed is named and skipped; a configuration that\n"
+      "gives no usable C: stops the program (exit code 2). Only without any emulator\n"
+      "configuration and any variable, " +
+      host::DefaultDrivesInWords() +
+      ".\n"
+      "`viq-loader --drives` shows the drives and where each came from.\n";
   return text;
 }
 

@@ -91,13 +91,14 @@ TEST_F(DosShortNames, NumbersFollowTheHostsListingOrder) {
   Start();
   const std::vector<std::string> longs = Listed("c/long");
   for (size_t i = 0; i < longs.size(); ++i) {
-    const std::string shown = i < 9 ? "LONGFI~" + std::to_string(i + 1) : "LONGF~" + std::to_string(i + 1);
+    const std::string shown =
+        i < 9 ? "LONGFI~" + std::to_string(i + 1) : "LONGF~" + std::to_string(i + 1);
     EXPECT_EQ(Reached("C:\\LONG\\" + shown), "c/long/" + longs[i]) << shown;
   }
   int number = 0;
   for (const std::string& name : Listed("c/zeta")) {
-    const std::string shown = "ZETALO~" + std::to_string(++number) +
-                              (name.ends_with(".txt") ? ".TXT" : "");
+    const std::string shown =
+        "ZETALO~" + std::to_string(++number) + (name.ends_with(".txt") ? ".TXT" : "");
     EXPECT_EQ(Reached("C:\\ZETA\\" + shown), "c/zeta/" + name) << shown;
   }
   if (apart) {
