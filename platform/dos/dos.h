@@ -231,6 +231,10 @@ std::vector<DriveMapping> DriveTable();
 // not be followed, a mounted folder that is missing); the program writes them at its
 // start.
 const std::vector<std::string>& DriveNotes();
+// The folders of the PATH that the DOS emulator's [autoexec] lines set (PATH C:\UTILS;
+// %PATH%, SET PATH=...), as DOS names as written, in order, without the emulator's own
+// Z:\; none without a configuration or a PATH line. Where the user keeps programs.
+const std::vector<std::string>& EmulatorPathFolders();
 // The DOS emulator configuration the drives were read from and the rule that chose it,
 // in words ("FILE: the user file of the installed dosbox 0.74-3"); empty when none was.
 const std::string& DriveConfiguration();

@@ -94,6 +94,7 @@ void SetUpDrives(State& state) {
   state.drives = {};
   state.drive_notes.clear();
   state.drive_rule.clear();
+  state.path_folders.clear();
   bool any = false;
   std::array<bool, kDriveCount> named{};
   for (int d = 0; d < kDriveCount; ++d) {
@@ -112,6 +113,7 @@ void SetUpDrives(State& state) {
   MountReading reading = EmulatorMounts();
   state.drive_notes = std::move(reading.problems);
   state.drive_rule = reading.rule;
+  state.path_folders = reading.path_folders;
   for (const Mount& mount : reading.mounts) {
     if (named[mount.drive]) continue;
     Drive& drive = state.drives[mount.drive];
@@ -502,6 +504,10 @@ const std::vector<std::string>& DriveNotes() {
 
 std::string RefusalWords(const std::string& name) {
   return Resolve(name).refusal;
+}
+
+const std::vector<std::string>& EmulatorPathFolders() {
+  return S().path_folders;
 }
 
 const std::string& DriveConfiguration() {

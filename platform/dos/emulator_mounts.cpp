@@ -198,9 +198,49 @@ std::optional<std::string> ReadWhole(const std::string& path) {
   return text;
 }
 
+// The value a PATH line sets, or nothing for another line: "PATH C:\DOS;%PATH%",
+// "path=c:\utils", "SET PATH=...". PATH alone only shows it.
+std::optional<std::string> PathValue(const std::string& command) {
+  std::string lower = text::AsciiLower(command);
+  size_t at = 0;
+  if (lower.starts_with("set ")) {
+    at = 4;
+    while (at < lower.size() && lower[at] == ' ') ++at;
+  }
+  if (lower.compare(at, 4, "path") != 0) return std::nullopt;
+  at += 4;
+  if (at >= lower.size()) return std::nullopt;
+  if (lower[at] != ' ' && lower[at] != '=') return std::nullopt;
+  while (at < lower.size() && lower[at] == ' ') ++at;
+  if (at < lower.size() && lower[at] == '=') ++at;
+  return Trim(command.substr(at));
+}
+
+// `value` with %PATH% standing for the folders set before.
+std::vector<std::string> PathFolders(const std::string& value,
+                                     const std::vector<std::string>& before) {
+  std::vector<std::string> folders;
+  size_t start = 0;
+  while (start <= value.size()) {
+    size_t end = value.find(';', start);
+    if (end == std::string::npos) end = value.size();
+    const std::string folder = Trim(value.substr(start, end - start));
+    start = end + 1;
+    if (folder.empty()) continue;
+    if (text::AsciiLower(folder) == "%path%") {
+      folders.insert(folders.end(), before.begin(), before.end());
+    } else {
+      folders.push_back(folder);
+    }
+  }
+  return folders;
+}
+
 }  // namespace
 
 void ReadMountLines(std::string_view text, const std::string& file, MountReading& reading) {
+  std::optional<std::vector<std::string>> path_set;
+  if (!reading.path_folders.empty()) path_set = reading.path_folders;
   bool in_autoexec = false;
   size_t line_number = 0;
   size_t start = 0;
@@ -217,6 +257,10 @@ void ReadMountLines(std::string_view text, const std::string& file, MountReading
     }
     if (!in_autoexec) continue;
     std::string command = line.front() == '@' ? Trim(line.substr(1)) : line;
+    if (const std::optional<std::string> path = PathValue(command)) {
+      path_set.emplace(PathFolders(*path, path_set ? *path_set : std::vector<std::string>{"Z:\\"}));
+      continue;
+    }
     const std::string lower = text::AsciiLower(command);
     const std::string origin = file + ":" + std::to_string(line_number);
     const bool mount_word = lower.starts_with("mount") || lower.starts_with("imgmount");
@@ -249,6 +293,13 @@ void ReadMountLines(std::string_view text, const std::string& file, MountReading
       const std::string note = origin + ": mount line skipped (" + why + "): " + line;
       reading.problems.push_back(note);
       if (drive >= 0) reading.not_followed[drive] = note;
+    }
+  }
+  if (path_set) {
+    reading.path_folders.clear();
+    for (const std::string& folder : *path_set) {
+      const std::string upper = text::AsciiUpper(folder);
+      if (!upper.starts_with("Z:")) reading.path_folders.push_back(folder);
     }
   }
 }

@@ -273,6 +273,28 @@ TEST_F(EmulatorMounts, EachFamilysFileIsFoundAtItsPlace) {
   }
 }
 
+// The folders of the PATH the [autoexec] lines set, as DOS names, for the search of an
+// installation: the last PATH line stands, %PATH% is what was set before, the emulator's
+// own Z:\ is left out.
+TEST_F(EmulatorMounts, PathLinesGiveTheirFolders) {
+  const struct {
+    const char* autoexec;
+    std::vector<std::string> folders;
+  } cases[] = {
+      {"path c:\\utils;C:\\DOS\n", {"c:\\utils", "C:\\DOS"}},
+      {"@PATH=C:\\A\nset path=%PATH%;d:\\tools ; \nmount c x\n", {"C:\\A", "d:\\tools"}},
+      {"PATH C:\\GAMES;%path%\n", {"C:\\GAMES"}},
+      {"path\npathfinder c:\\x\necho path c:\\y\n", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.autoexec);
+    EXPECT_EQ(detail::ReadMountLines(std::string("[autoexec]\n") + c.autoexec, "F").path_folders,
+              c.folders);
+  }
+  Configure("mount c " + Quoted("games") + "\npath C:\\VIQ;C:\\UTILS\n");
+  EXPECT_EQ(dos::EmulatorPathFolders(), (std::vector<std::string>{"C:\\VIQ", "C:\\UTILS"}));
+}
+
 // Which file is read, by each family's own rules: dosbox reads the dosbox.conf of the
 // folder it starts in, else the user file of its own installed version only (never an
 // older version's, never a copy); of two families' files the installed emulator's win.

@@ -87,10 +87,11 @@ struct State {
   std::vector<std::unique_ptr<OpenFile>> files;  // handle = index + kFirstHandle
   std::vector<Fault> faults;
   std::array<unsigned, kOpCount> calls{};
-  std::vector<std::string> drive_notes;  // for people, found while mapping the drives
-  std::string drive_rule;                // the emulator configuration read, and why
-  bool getmem_fault_set = false;         // VIQ_FAULT held getmem, so Reset must clear it
-  std::vector<host::Lock> locks;         // lock = index + 1; given up by CloseAll
+  std::vector<std::string> drive_notes;   // for people, found while mapping the drives
+  std::string drive_rule;                 // the emulator configuration read, and why
+  std::vector<std::string> path_folders;  // of the emulator's [autoexec] PATH, DOS names
+  bool getmem_fault_set = false;          // VIQ_FAULT held getmem, so Reset must clear it
+  std::vector<host::Lock> locks;          // lock = index + 1; given up by CloseAll
   NotedCall call;
 };
 

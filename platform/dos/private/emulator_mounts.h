@@ -35,6 +35,9 @@ struct MountReading {
   // Per letter, the last line that meant to mount it and could not be followed, for the
   // words when that letter stays unmapped.
   std::array<std::string, 26> not_followed;
+  // The folders of the PATH the [autoexec] lines set (PATH, SET PATH=), as DOS names, in
+  // order; the emulator's own Z:\ left out.
+  std::vector<std::string> path_folders;
   bool configured = false;  // an emulator configuration was found (and is the one read)
   std::string rule;         // which file was read and why, in words
 };
