@@ -33,6 +33,14 @@ InstallationSearch FindInstallation() {
       }
     }
   }
+  // The folders of the emulator's [autoexec] PATH, where DOS finds the programs it runs.
+  for (std::string folder : dos::EmulatorPathFolders()) {
+    if (!folder.ends_with('\\')) folder += '\\';
+    if (HoldsInstallation(folder)) {
+      search.found = folder;
+      return search;
+    }
+  }
   return search;
 }
 

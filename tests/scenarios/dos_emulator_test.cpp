@@ -797,4 +797,43 @@ TEST_F(DosEmulatorTest, NothingIsWrittenOnTheEmulatorsCdRomDrive) {
   EXPECT_TRUE(fs::is_empty(D()));
 }
 
+// VIQCFG started with no directory finds the installation in a folder of the emulator's
+// PATH, which the [autoexec] lines set as DOS shows it.
+TEST_F(DosEmulatorTest, TheEmulatorsPathIsSearchedForTheInstallation) {
+  const fs::path home = temp_.path() / "home";
+  fs::create_directories(home / ".dosbox");
+  WriteText(home / ".dosbox" / "dosbox-0.74-3.conf",
+            "[autoexec]\nmount c \"" + C().string() + "\"\npath C:\\TOOLS\\VIQ;%PATH%\n");
+  const std::map<std::string, std::string> env = {{"HOME", home.string()},
+                                                  {"VIQ_DOS_CONF", scenario::kUnset}};
+  const fs::path dist = temp_.path() / "dist";
+  Distribution(dist);
+  fs::create_directories(C() / "TOOLS");
+  const Result install = scenario::Run("install", {}, env, dist, "C:\\TOOLS\\VIQ\n\n\n");
+  ASSERT_EQ(install.exit_code, 0) << install.out << install.err;
+  fs::create_directories(C() / "EDIT");
+  WriteText(C() / "EDIT" / "Q.EXE", "stand-in editor\r\n");
+  WriteText(temp_.path() / "script.txt",
+            "click 65 95\nclick 320 300\nclick 100 40\ntype txt\nkey enter\n"
+            "type C:\\EDIT\\Q.EXE\nkey enter\nclick 540 40\nclick 175 435\n");
+  std::map<std::string, std::string> config_env = env;
+  config_env["VIQ_VIDEO"] = "headless";
+  config_env["VIQ_SCRIPT"] = (temp_.path() / "script.txt").string();
+  const fs::path elsewhere = temp_.path() / "elsewhere";
+  fs::create_directories(elsewhere);
+  const Result config = scenario::Run("VIQCFG", {}, config_env, elsewhere);
+  ASSERT_EQ(config.exit_code, 0) << config.err;
+
+  // DOS as the user starts it, with the same configuration.
+  const Result dos = scenario::Run(
+      emulator_,
+      {"-noconsole", "-c", "PATH > C:\\R\\PATH", "-c",
+       "TYPE C:\\TOOLS\\VIQ\\VIQ_VIEW.DAT > C:\\R\\VIEW", "-c", "exit"},
+      {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}, {"HOME", home.string()}},
+      elsewhere, "", 60);
+  ASSERT_EQ(dos.exit_code, 0) << dos.err;
+  EXPECT_TRUE(Shown("PATH").starts_with("PATH=C:\\TOOLS\\VIQ;Z:\\")) << Shown("PATH");
+  EXPECT_NE(Shown("VIEW").find("TXTC:\\EDIT\\Q.EXE\r\n"), std::string::npos) << Shown("VIEW");
+}
+
 }  // namespace
