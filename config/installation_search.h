@@ -1,7 +1,7 @@
 // Where VIQCFG finds the file manager when it is started with no directory at all (from
 // a desktop menu, a double-click): the current directory, else the drives the user
 // mapped (VIQ_DRIVE_X, the DOS emulator's mounts), each drive's root and the folders one
-// below it, in drive order, then the folders of the emulator's [autoexec] PATH. The host's own drives are not searched: a DOS emulator does
+// below it, in drive order. The host's own drives are not searched: a DOS emulator does
 // not show them.
 #pragma once
 
