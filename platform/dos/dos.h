@@ -26,7 +26,9 @@
 // the way, or changing into it), creating it with 5 (3 for a directory on the way). A
 // device name (CON, PRN, AUX, NUL, COM1-COM4, LPT1-LPT3, CLOCK$, with any extension) is
 // never found as a file and never created (5). Host entries whose names are no valid 8.3
-// names (VeryLongName, "My Files") do not exist for DOS.
+// names (VeryLongName, "My Files") are found only by the short name the DOS emulator shows
+// for them (VERYLO~1, MYFILE~1; also VIQ~1 for a second spelling viq beside VIQ), as under
+// DOS; a new name of that form is never made (5).
 //
 // Drives: VIQ_DRIVE_X=HOSTDIR maps drive X; a letter that no variable names takes the
 // folder the user's DOS emulator mounts as it (its configuration's mount lines); a CD-ROM,

@@ -5,11 +5,12 @@
 // directories and drives as the programs see them.
 //
 // A DOS name is looked up component by component from its drive's host root. DOS knows
-// no case, so each existing component is matched exactly first and else without regard
-// to case (the first match in byte order when several differ only in case); a component
-// that does not exist yet gets its name in capitals, as DOS would have written it. '..'
-// is taken lexically and stops at the drive's root. A symbolic link is followed only
-// while it stays inside the drive's host directory.
+// no case, so each existing component is matched without regard to case (two host entries
+// of one DOS name are refused), and a short name the emulator shows (PROGRA~1) finds the
+// host entry it stands for (dos_short_names.cpp); a component that does not exist yet
+// gets its name in capitals, as DOS would have written it. '..' is taken lexically and
+// stops at the drive's root. A symbolic link is followed only while it stays inside the
+// drive's host directory.
 
 #include <algorithm>
 #include <cctype>
