@@ -132,7 +132,7 @@ struct Installed {
         }
       }
     }
-    if (DosEmulatorVersionWords("dosbox-x")) family[kX] = true;
+    family[kX] = DosEmulatorOnSearchPath("dosbox-x");
   }
 };
 

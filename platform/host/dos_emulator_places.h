@@ -28,6 +28,8 @@ DosEmulatorFolders DosEmulatorUserFolders();
 // version, when it is a program on the search path; nothing when it is not (or the host
 // cannot ask).
 std::optional<std::string> DosEmulatorVersionWords(const std::string& program);
+// Whether the emulator `program` is a program on the search path (it is not started).
+bool DosEmulatorOnSearchPath(const std::string& program);
 
 // The configuration the user's emulator reads at its start: its files, read one after
 // the other as one [autoexec] (an emulator that layers a local file over its user file

@@ -314,6 +314,7 @@ TEST_F(EmulatorMounts, TheFileReadIsTheOneTheInstalledEmulatorReads) {
     const char* version;                       // what "dosbox -version" says; "" not installed
     const char* mounted;                       // C:'s folder; "" when the start stops
     const char* words;                         // in the rule (or the stop's words)
+    bool x_installed = false;                  // dosbox-x on the search path
   };
   const std::string user = "home/.dosbox/";
   const std::map<std::string, std::string> three = {
@@ -329,6 +330,9 @@ TEST_F(EmulatorMounts, TheFileReadIsTheOneTheInstalledEmulatorReads) {
   const std::map<std::string, std::string> two_families = {
       {user + "dosbox-0.74-3.conf", "[autoexec]\n"},
       {"home/.config/dosbox/dosbox-staging.conf", mounts("s")}};
+  const std::map<std::string, std::string> classic_and_x = {
+      {user + "dosbox-0.74-3.conf", "[autoexec]\n"},
+      {"home/.config/dosbox-x/dosbox-x-2024.03.01.conf", mounts("e")}};
   std::map<std::string, std::string> staging_local = two_families;
   staging_local["start/dosbox.conf"] =
       "[autoexec]\nmount c " + Quoted("d") + "\nmount d " + Quoted("d") + "\n";
@@ -350,12 +354,19 @@ TEST_F(EmulatorMounts, TheFileReadIsTheOneTheInstalledEmulatorReads) {
        "dosbox-staging, version 0.81.0", "s", "then dosbox.conf in the current folder"},
       {"which family cannot be known: said, with the way to pick", two_families, "", "",
        "VIQ_DOS_CONF=FILE names the one to read"},
+      {"dosbox-x found by its name", classic_and_x, "", "e", "the user file of dosbox-x", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove_all(HostPath("home"));
     std::filesystem::remove(HostPath("start/dosbox.conf"));
     std::filesystem::remove(HostPath("bin/dosbox"));
+    std::filesystem::remove(HostPath("bin/dosbox-x"));
+    if (c.x_installed) {
+      // Found on the search path, never started: the stand-in would fail if it were.
+      WriteHost("bin/dosbox-x", "#!/bin/sh\nexit 1\n");
+      std::filesystem::permissions(HostPath("bin/dosbox-x"), std::filesystem::perms::owner_all);
+    }
     MakeHostDir("home");
     for (const auto& [file, text] : c.files) WriteHost(file, text);
     if (*c.version != '\0') {

@@ -90,6 +90,10 @@ std::optional<std::string> DosEmulatorVersionWords(const std::string& program) {
   }
 }
 
+bool DosEmulatorOnSearchPath(const std::string& program) {
+  return !OnSearchPath(program).empty();
+}
+
 std::optional<std::string> EmulatorMountFolder(const std::string& written) {
   if (written.starts_with("~")) {
     const size_t slash = written.find('/');

@@ -17,6 +17,10 @@ std::optional<std::string> DosEmulatorVersionWords(const std::string&) {
   return std::nullopt;
 }
 
+bool DosEmulatorOnSearchPath(const std::string&) {
+  return false;
+}
+
 std::optional<std::string> EmulatorMountFolder(const std::string&) {
   return std::nullopt;
 }

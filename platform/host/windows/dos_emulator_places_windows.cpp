@@ -52,6 +52,10 @@ std::optional<std::string> DosEmulatorVersionWords(const std::string&) {
   return std::nullopt;
 }
 
+bool DosEmulatorOnSearchPath(const std::string&) {
+  return false;
+}
+
 std::optional<std::string> EmulatorMountFolder(const std::string& written) {
   if (written == "~" || written.starts_with("~\\") || written.starts_with("~/")) {
     const std::string home = Home();
