@@ -146,11 +146,11 @@ void SetUpDrives(State& state) {
     std::string why = reading.not_followed[kC];
     if (why.empty() && !state.drives[kC].not_written.empty()) why = state.drives[kC].not_written;
     if (why.empty()) why = "no line of it mounts a folder as C:";
-    throw Halt{2, "the DOS emulator configuration " + reading.rule +
-                      " gives no drive C: here: " + why +
-                      ". Map the drive with VIQ_DRIVE_C=FOLDER (the folder the emulator shows "
-                      "as C:), or mount it in that file by its full folder; VIQ_DOS_CONF= "
-                      "(empty) reads no emulator configuration"};
+    throw Halt{2, "the DOS emulator's configuration gives no drive C: here: " + why +
+                      " (read: " + reading.rule +
+                      "). Map the drive with VIQ_DRIVE_C=FOLDER (the folder the emulator "
+                      "shows as C:), or mount it in that file by its full folder; "
+                      "VIQ_DOS_CONF= (empty) reads no emulator configuration"};
   }
   if (!any && !reading.configured) {
     for (const auto& [d, root] : host::DefaultDrives()) {
