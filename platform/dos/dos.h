@@ -31,8 +31,8 @@
 // DOS; a new name of that form is never made (5).
 //
 // Drives: VIQ_DRIVE_X=HOSTDIR maps drive X; a letter that no variable names takes the
-// folder the user's DOS emulator mounts as it (its configuration's mount lines); a CD-ROM,
-// floppy or image drive of the emulator is never written (5, in words). Where an emulator
+// folder the user's DOS emulator mounts as it (its configuration's mount lines); a CD-ROM
+// or image drive of the emulator is never written (5, in words). Where an emulator
 // configuration exists but gives no usable C:, Reset halts with exit code 2 and words;
 // only without any emulator configuration and any variable is C: the host root
 // (Windows: its own drives).

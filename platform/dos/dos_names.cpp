@@ -119,7 +119,8 @@ void SetUpDrives(State& state) {
     if (named[mount.drive]) continue;
     Drive& drive = state.drives[mount.drive];
     const std::string letter = std::string(1, static_cast<char>('A' + mount.drive)) + ":";
-    if (mount.kind != MountKind::Folder) {
+    // A floppy drive of the emulator is written as a folder is: DOS makes files there.
+    if (mount.kind == MountKind::CdRom || mount.kind == MountKind::Image) {
       drive.not_written = letter + " is " + MountKindWords(mount.kind) + " in the emulator (" +
                           mount.origin +
                           "), where DOS writes nothing: name a folder on another drive";

@@ -167,8 +167,8 @@ TEST_F(EmulatorMounts, AVariableWinsAndAFolderOnAMountedDriveIsItsDosNameThere) 
   EXPECT_TRUE(dos::ReachedWithoutMapping(Host("other")));
 }
 
-// A CD-ROM, floppy or image drive of the emulator: DOS writes nothing there, and neither
-// do the programs; the words say what the drive is.
+// A CD-ROM or image drive of the emulator: DOS writes nothing there, and neither do the
+// programs; the words say what the drive is. On a floppy drive DOS writes, and so do they.
 TEST_F(EmulatorMounts, DrivesDosNeverWritesOnAreRefusedInWords) {
   WriteHost("games/README.TXT", "read me");
   Configure("mount c " + Quoted("my games") + "\nmount d " + Quoted("games") +
@@ -182,8 +182,6 @@ TEST_F(EmulatorMounts, DrivesDosNeverWritesOnAreRefusedInWords) {
        "D: is a CD-ROM drive in the emulator"},
       {"a file opened for writing", [] { dos::Open("D:\\README.TXT", dos::Access::Write); },
        "D: is a CD-ROM drive in the emulator"},
-      {"a directory on the floppy", [] { dos::MakeDirectory("A:\\VIQ"); },
-       "A: is a floppy drive in the emulator"},
       {"a directory on the image", [] { dos::MakeDirectory("E:\\VIQ"); },
        "E: is a disk image in the emulator"},
   };
@@ -203,7 +201,9 @@ TEST_F(EmulatorMounts, DrivesDosNeverWritesOnAreRefusedInWords) {
   EXPECT_EQ(dos::RefusalWords("D:\\X").find("D: is a CD-ROM drive"), 0u);
   EXPECT_TRUE(dos::FileExists("D:\\README.TXT")) << "expected the CD-ROM drive read";
   EXPECT_FALSE(HostExists("games/NEW.TXT"));
-  EXPECT_FALSE(HostExists("other/VIQ"));
+  // A floppy drive is written, as DOS writes on it.
+  dos::MakeDirectory("A:\\VIQ");
+  EXPECT_TRUE(HostExists("other/VIQ"));
 }
 
 // While an emulator configuration exists, C: is never the host's root: a configuration

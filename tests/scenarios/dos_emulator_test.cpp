@@ -771,30 +771,37 @@ TEST_F(DosEmulatorTest, WhatTheEmulatorMountsIsWhatTheProgramsMap) {
 }
 
 // A CD-ROM drive of the emulator: DOS makes nothing on it, and install refuses it in
-// words.
-TEST_F(DosEmulatorTest, NothingIsWrittenOnTheEmulatorsCdRomDrive) {
-  const fs::path home = temp_.path() / "home";
+// words. On a floppy drive DOS makes directories, and install installs there.
+TEST_F(DosEmulatorTest, CdRomAndFloppyDrivesAreWrittenAsDosWritesThem) {
+  const fs::path home = temp_.path() / "home", floppy = temp_.path() / "a";
   fs::create_directories(home / ".dosbox");
   fs::create_directories(D());
-  WriteText(
-      home / ".dosbox" / "dosbox-0.74-3.conf",
-      "[autoexec]\nmount c \"" + C().string() + "\"\nmount d \"" + D().string() + "\" -t cdrom\n");
+  fs::create_directories(floppy);
+  WriteText(home / ".dosbox" / "dosbox-0.74-3.conf",
+            "[autoexec]\nmount c \"" + C().string() + "\"\nmount d \"" + D().string() +
+                "\" -t cdrom\nmount a \"" + floppy.string() + "\" -t floppy\n");
   const fs::path dist = temp_.path() / "dist";
   Distribution(dist);
-  const Result install =
-      scenario::Run("install", {}, {{"HOME", home.string()}, {"VIQ_DOS_CONF", scenario::kUnset}},
-                    dist, "D:\\VIQ\n\n\n");
+  const std::map<std::string, std::string> env = {{"HOME", home.string()},
+                                                  {"VIQ_DOS_CONF", scenario::kUnset}};
+  const Result install = scenario::Run("install", {}, env, dist, "D:\\VIQ\n\n\n");
   EXPECT_NE((install.out + install.err).find("D: is a CD-ROM drive in the emulator"),
             std::string::npos)
       << install.out << install.err;
   EXPECT_TRUE(fs::is_empty(D()));
+  const Result on_floppy = scenario::Run("install", {}, env, dist, "A:\\VIQ\n\n\n");
+  EXPECT_EQ(on_floppy.exit_code, 0) << on_floppy.out << on_floppy.err;
   const Result dos = scenario::Run(
-      emulator_, {"-noconsole", "-c", "md d:\\viq > c:\\r\\md", "-c", "exit"},
+      emulator_,
+      {"-noconsole", "-c", "md d:\\viq > c:\\r\\md", "-c", "md a:\\dosmade", "-c",
+       "dir a:\\viq > c:\\r\\dir", "-c", "exit"},
       {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}, {"HOME", home.string()}},
       temp_.path(), "", 60);
   ASSERT_EQ(dos.exit_code, 0) << dos.err;
   EXPECT_NE(Shown("MD").find("Unable to make"), std::string::npos) << Shown("MD");
   EXPECT_TRUE(fs::is_empty(D()));
+  EXPECT_TRUE(fs::is_directory(floppy / "DOSMADE")) << "expected DOS to write on the floppy";
+  EXPECT_TRUE(FilesListed(Shown("DIR")).contains("VIQ.COM")) << Shown("DIR");
 }
 
 // VIQCFG started with no directory finds the installation in a folder of the emulator's

@@ -27,8 +27,8 @@ struct Drive {
   DriveOrigin origin = DriveOrigin::HostDefault;
   std::string origin_place;  // the variable, or the mount line's "FILE:LINE"
   // Why DOS never writes on this drive, in words ("D: is a CD-ROM drive in the
-  // emulator ..."): a CD-ROM or floppy drive (mapped, read only) or a disk image (not
-  // mapped: no host folder holds its files). Empty for a drive that is written.
+  // emulator ..."): a CD-ROM drive (mapped, read only) or a disk image (not mapped: no
+  // host folder holds its files). Empty for a drive that is written.
   std::string not_written;
 };
 

@@ -14,7 +14,7 @@ namespace platform::dos::detail {
 enum class MountKind {
   Folder,  // a host folder, read and written
   CdRom,   // a host folder shown as a CD-ROM drive: DOS cannot write on it
-  Floppy,  // a host folder shown as a floppy drive
+  Floppy,  // a host folder shown as a floppy drive, which DOS writes on as on a folder
   Image    // a disk or CD image (imgmount, -t iso): no host folder to write into
 };
 
