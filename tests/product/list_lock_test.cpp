@@ -3,7 +3,7 @@
 // for real instead of believing it still does.
 #include "product/list_lock.h"
 
-#include <memory>
+#include <new>
 
 #include "tests/product/dos_drive.h"
 
@@ -25,8 +25,10 @@ class ListLockTest : public product_test::DosDrive {
 
 TEST_F(ListLockTest, AHoldThatNeverEndedIsForgottenByTheReset) {
   const std::string list = std::string(kProgramDir) + "VIQ_VIEW.DAT";
-  // Left held: its end never comes, as when a run is stopped and the platform set back.
-  auto abandoned = std::make_unique<product::ListLock>(kProgramDir, list);
+  // Left held: its end never comes, as when a run is stopped and the platform set back
+  // (made in place, never ended).
+  alignas(product::ListLock) unsigned char abandoned[sizeof(product::ListLock)];
+  new (abandoned) product::ListLock(kProgramDir, list);
   EXPECT_FALSE(FreeForAnother());
   dos::Reset();  // gives the host's lock up with every open file
   product::ResetListLock();
@@ -36,7 +38,6 @@ TEST_F(ListLockTest, AHoldThatNeverEndedIsForgottenByTheReset) {
     EXPECT_FALSE(FreeForAnother()) << "the next writer holds the host's lock itself";
   }
   EXPECT_TRUE(FreeForAnother());
-  (void)abandoned.release();  // its end would give up a hold it no longer has
 }
 
 }  // namespace
