@@ -127,7 +127,8 @@ bool SameFile(const std::string& a, const std::string& b);
 // Whether the name is an existing regular file (relative or absolute; no search path).
 bool FileExists(const std::string& name);
 // The directories DOS sees in the directory `dir`, by their DOS names in capitals, in
-// the host's order; none when `dir` is no directory.
+// the host's order: a long or second host spelling by the short name the emulator shows
+// for it (PROGRA~1, VIQ~1); none when `dir` is no directory.
 std::vector<std::string> SubDirectories(const std::string& dir);
 // The absolute name in capitals: drive, colon, path from the root, '.' and '..' resolved.
 std::string ExpandPath(const std::string& name);

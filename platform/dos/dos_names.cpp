@@ -552,15 +552,18 @@ std::vector<std::string> SubDirectories(const std::string& dir) {
   if (resolved.error != 0 || !resolved.exists || resolved.info.kind != host::Kind::Directory) {
     return found;
   }
-  host::ListDirectory(resolved.host, [&](std::string_view entry) {
-    const std::string host_name(entry);
-    if (host_name == "." || host_name == "..") return;
-    const std::optional<std::string> dos = host::DosSpelling(host_name);
-    if (!dos || !VisibleToDos(*dos)) return;
-    if (IsDirectory(host::Status(Join(resolved.host, host_name), host::Links::Follow))) {
-      found.push_back(text::AsciiUpper(*dos));
+  // As DIR shows them: a long or second spelling by the short name the emulator gives it.
+  for (const ShownEntry& shown : NamesShown(resolved.host)) {
+    if (!IsDirectory(host::Status(Join(resolved.host, shown.host_name), host::Links::Follow))) {
+      continue;
     }
-  });
+    if (shown.generated) {
+      found.push_back(shown.dos_name);
+      continue;
+    }
+    const std::optional<std::string> dos = host::DosSpelling(shown.host_name);
+    if (dos && VisibleToDos(*dos)) found.push_back(text::AsciiUpper(*dos));
+  }
   return found;
 }
 

@@ -1,6 +1,7 @@
 // The short names the DOS emulator shows for long host names and second spellings, read
 // as DOS shows them: a typed PROGRA~1 finds "Program Files", in every service and below
 // it; the numbers follow the host's listing order; nothing of that form is ever made.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -65,6 +66,13 @@ TEST_F(DosShortNames, EachLongNameIsFoundByTheNameDosShows) {
     dos::File file = dos::Open(c.dos, dos::Access::Read);
     EXPECT_EQ(dos::ReadLine(file), c.host);
     dos::Close(file);
+  }
+  // Listed as DIR lists them, and each listed name found.
+  const std::vector<std::string> listed = dos::SubDirectories("C:\\");
+  EXPECT_NE(std::find(listed.begin(), listed.end(), "PROGRA~1"), listed.end());
+  EXPECT_NE(std::find(listed.begin(), listed.end(), "MYGAME~1"), listed.end());
+  for (const std::string& dir : listed) {
+    EXPECT_EQ(dos::Try([&dir] { dos::ChangeDirectory("C:\\" + dir); }), 0) << dir;
   }
   // Relative to a current directory entered by its short name.
   dos::ChangeDirectory("C:\\PROGRA~1");
