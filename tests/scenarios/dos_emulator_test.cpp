@@ -805,18 +805,19 @@ TEST_F(DosEmulatorTest, CdRomAndFloppyDrivesAreWrittenAsDosWritesThem) {
 }
 
 // VIQCFG started with no directory finds the installation in a folder of the emulator's
-// PATH, which the [autoexec] lines set as DOS shows it.
+// PATH (three levels below C:, deeper than the drives are searched), which the [autoexec]
+// lines set as DOS shows it.
 TEST_F(DosEmulatorTest, TheEmulatorsPathIsSearchedForTheInstallation) {
   const fs::path home = temp_.path() / "home";
   fs::create_directories(home / ".dosbox");
   WriteText(home / ".dosbox" / "dosbox-0.74-3.conf",
-            "[autoexec]\nmount c \"" + C().string() + "\"\npath C:\\TOOLS\\VIQ;%PATH%\n");
+            "[autoexec]\nmount c \"" + C().string() + "\"\npath C:\\TOOLS\\DOS\\VIQ;%PATH%\n");
   const std::map<std::string, std::string> env = {{"HOME", home.string()},
                                                   {"VIQ_DOS_CONF", scenario::kUnset}};
   const fs::path dist = temp_.path() / "dist";
   Distribution(dist);
-  fs::create_directories(C() / "TOOLS");
-  const Result install = scenario::Run("install", {}, env, dist, "C:\\TOOLS\\VIQ\n\n\n");
+  fs::create_directories(C() / "TOOLS" / "DOS");
+  const Result install = scenario::Run("install", {}, env, dist, "C:\\TOOLS\\DOS\\VIQ\n\n\n");
   ASSERT_EQ(install.exit_code, 0) << install.out << install.err;
   fs::create_directories(C() / "EDIT");
   WriteText(C() / "EDIT" / "Q.EXE", "stand-in editor\r\n");
@@ -835,11 +836,11 @@ TEST_F(DosEmulatorTest, TheEmulatorsPathIsSearchedForTheInstallation) {
   const Result dos = scenario::Run(
       emulator_,
       {"-noconsole", "-c", "PATH > C:\\R\\PATH", "-c",
-       "TYPE C:\\TOOLS\\VIQ\\VIQ_VIEW.DAT > C:\\R\\VIEW", "-c", "exit"},
+       "TYPE C:\\TOOLS\\DOS\\VIQ\\VIQ_VIEW.DAT > C:\\R\\VIEW", "-c", "exit"},
       {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}, {"HOME", home.string()}},
       elsewhere, "", 60);
   ASSERT_EQ(dos.exit_code, 0) << dos.err;
-  EXPECT_TRUE(Shown("PATH").starts_with("PATH=C:\\TOOLS\\VIQ;Z:\\")) << Shown("PATH");
+  EXPECT_TRUE(Shown("PATH").starts_with("PATH=C:\\TOOLS\\DOS\\VIQ;Z:\\")) << Shown("PATH");
   EXPECT_NE(Shown("VIEW").find("TXTC:\\EDIT\\Q.EXE\r\n"), std::string::npos) << Shown("VIEW");
 }
 

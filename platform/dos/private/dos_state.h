@@ -26,6 +26,9 @@ struct Drive {
   std::vector<std::string> current;
   DriveOrigin origin = DriveOrigin::HostDefault;
   std::string origin_place;  // the variable, or the mount line's "FILE:LINE"
+  // A drive of its own: its folder as the user named it (an argument as typed, the
+  // host's current directory), for the words; names on the drive are said below it.
+  std::string shown_as;
   // Why DOS never writes on this drive, in words ("D: is a CD-ROM drive in the
   // emulator ..."): a CD-ROM drive (mapped, read only) or a disk image (not mapped: no
   // host folder holds its files). Empty for a drive that is written.
