@@ -11,6 +11,7 @@
 
 #include "platform/dos/private/emulator_mounts.h"
 
+#include <algorithm>
 #include <cctype>
 #include <optional>
 
@@ -178,23 +179,35 @@ std::string Apply(bool image_command, const std::vector<std::string>& words,
   return "";
 }
 
-std::optional<std::string> ReadWhole(const std::string& path) {
+// A configuration is a few kilobytes; one far larger is no configuration.
+constexpr size_t kConfigurationLimit = 1 << 20;
+
+// The configuration's text up to kConfigurationLimit, cut after its last whole line there
+// (`cut_at_line`: the number of the first line not read, 0 when all was read); nothing when
+// it cannot be read. The host opens only a regular file, never waiting on a FIFO.
+std::optional<std::string> ReadWhole(const std::string& path, size_t& cut_at_line) {
+  cut_at_line = 0;
   host::File file;
   if (host::Open(path, host::Access::Read, host::Opening::Existing, file) != host::Error::None) {
     return std::nullopt;
   }
-  std::string text;
-  char block[4096];
-  size_t got = 0;
+  std::string text(kConfigurationLimit + 1, '\0');
+  size_t size = 0, got = 0;
   bool ok = true;
-  // A configuration is a few kilobytes; one far larger is no configuration.
-  constexpr size_t kLimit = 1 << 20;
-  while ((ok = host::Read(file, block, sizeof block, got) == host::Error::None) && got > 0 &&
-         text.size() < kLimit) {
-    text.append(block, got);
+  while (
+      size < text.size() &&
+      (ok = host::Read(file, text.data() + size, text.size() - size, got) == host::Error::None) &&
+      got > 0) {
+    size += got;
   }
   host::Close(file);
   if (!ok) return std::nullopt;
+  text.resize(size);
+  if (size > kConfigurationLimit) {
+    const size_t last_end = text.rfind('\n', kConfigurationLimit - 1);
+    text.resize(last_end == std::string::npos ? 0 : last_end + 1);
+    cut_at_line = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+  }
   return text;
 }
 
@@ -234,6 +247,29 @@ std::vector<std::string> PathFolders(const std::string& value,
     }
   }
   return folders;
+}
+
+// Reads the mount lines of `path` on from `reading`, with a problem line when it was cut
+// at the size limit; false when it cannot be read.
+bool ReadConfiguration(const std::string& path, MountReading& reading) {
+  size_t cut_at_line = 0;
+  const std::optional<std::string> text = ReadWhole(path, cut_at_line);
+  if (!text) return false;
+  ReadMountLines(*text, path, reading);
+  if (cut_at_line != 0) {
+    reading.problems.push_back(path + ":" + std::to_string(cut_at_line) +
+                               ": reading stopped here, at the size limit of " +
+                               std::to_string(kConfigurationLimit / (1 << 20)) +
+                               " MB; no mount line from here on is read");
+    // Where no C: was mounted before it, that is why there is none.
+    constexpr int kC = 2;
+    if (reading.not_followed[kC].empty() &&
+        std::none_of(reading.mounts.begin(), reading.mounts.end(),
+                     [](const Mount& mount) { return mount.drive == kC; })) {
+      reading.not_followed[kC] = reading.problems.back();
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -316,14 +352,12 @@ MountReading EmulatorMounts() {
     if (named->empty()) return reading;
     reading.configured = true;
     reading.rule = *named + " (VIQ_DOS_CONF)";
-    const std::optional<std::string> text = ReadWhole(*named);
-    if (!text) {
+    if (!ReadConfiguration(*named, reading)) {
       reading.problems.push_back("VIQ_DOS_CONF: " + *named +
-                                 " cannot be read; no drive taken from it");
-      reading.not_followed[2] = "the file cannot be read";
-      return reading;
+                                 " cannot be read (it must be a regular file); no drive taken "
+                                 "from it");
+      reading.not_followed[2] = reading.problems.back();
     }
-    ReadMountLines(*text, *named, reading);
     return reading;
   }
   const std::optional<host::DosEmulatorConfiguration> chosen =
@@ -336,13 +370,12 @@ MountReading EmulatorMounts() {
   if (!chosen->certain)
     reading.problems.push_back("the emulator configuration read is " + reading.rule);
   for (const std::string& path : chosen->files) {
-    const std::optional<std::string> text = ReadWhole(path);
-    if (!text) {
-      reading.problems.push_back(path + " cannot be read; no drive taken from it");
-      reading.not_followed[2] = path + " cannot be read";
-      continue;
+    if (!ReadConfiguration(path, reading)) {
+      reading.problems.push_back(path +
+                                 " cannot be read (it must be a regular file); no drive taken "
+                                 "from it");
+      reading.not_followed[2] = reading.problems.back();
     }
-    ReadMountLines(*text, path, reading);
   }
   return reading;
 }

@@ -94,6 +94,8 @@ struct State {
   std::string drive_rule;                 // the emulator configuration read, and why
   std::vector<std::string> path_folders;  // of the emulator's [autoexec] PATH, DOS names
   bool getmem_fault_set = false;          // VIQ_FAULT held getmem, so Reset must clear it
+  unsigned kill_at = 0;                   // VIQ_FAULT's kill:K; 0 for none
+  unsigned all_calls = 0;                 // the calls of every operation, for kill:K
   std::vector<host::Lock> locks;          // lock = index + 1; given up by CloseAll
   NotedCall call;
 };
@@ -154,7 +156,8 @@ struct Resolved {
   // walk reached the final component) and whether it is a link.
   std::string own_host;
   bool own_link = false;
-  // The drive is one DOS never writes on (a CD-ROM or floppy drive of the emulator);
+  std::optional<host::Kind> own_kind;  // the kind of that own entry, when it exists
+  // The drive is one DOS never writes on (a CD-ROM drive of the emulator);
   // `refusal` says so. Every call that writes refuses it with 5.
   bool not_written = false;
   // Why the name is refused although DOS could spell it, in words for the run-time
@@ -168,6 +171,10 @@ Resolved Resolve(const std::string& name);
 // Resolves `name` for a call that writes there: a drive DOS never writes on ends the call
 // with 5 (the words in the resolution's refusal).
 Resolved ResolveForWriting(const std::string& name, const Where& where);
+// What the name's own entry is in words, when it is no file DOS could hold there: "a FIFO
+// (named pipe)", "a device", "a special entry"; with `links` also "a link". "" for a file,
+// a directory, a missing name (and a link without `links`).
+std::string OddEntryWords(const Resolved& resolved, bool links);
 
 // Reads VIQ_FAULT into the state; a malformed value halts with exit code 2.
 void LoadFaults(State& state);
