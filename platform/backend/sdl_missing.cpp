@@ -1,4 +1,6 @@
-// Built where SDL2 is missing: there is no sdl backend, and headless is used.
+// Built when the build is configured without the window (-DVIQ_WITH_SDL=OFF; where SDL2
+// is missing the configure stops and says so): MakeSdl makes no window, so VIQCFG runs
+// headless whatever VIQ_VIDEO says.
 #include "platform/backend/backend.h"
 
 namespace platform::backend {

@@ -23,7 +23,7 @@ using WindowModuleVersionEntry = const char* (*)();
 using WindowModuleEntry = Backend* (*)(const WindowOptions* options);
 
 // What a module built from these sources says it is: the project's version and the
-// revision of backend.h, "1.0.0, window interface 1". A module is taken only when its
+// revision of backend.h, "1.0.0, window interface 2". A module is taken only when its
 // words are these, byte for byte.
 inline std::string WindowModuleVersion() {
   return std::string(kVersion) + ", window interface " + std::to_string(kInterfaceRevision);
