@@ -40,7 +40,8 @@ std::string StartedName(int argc, char** argv, const std::string& built_name);
 // when the program is to end now, else nothing.
 std::optional<int> AnswerStandardOptions(int argc, char** argv, const ProgramInfo& info);
 
-// "usage: NAME " + info.usage, for the program started as `name`.
+// "usage: NAME " + info.usage, for the program started as `name`, wrapped within 79
+// columns (the lines after the first start under the synopsis).
 std::string UsageLine(const ProgramInfo& info, const std::string& name);
 // "(NAME --help tells more)": the line after a refusal.
 std::string MoreHelpLine(const std::string& name);
