@@ -25,7 +25,11 @@ std::string DrivesHelp() {
       host::DefaultDrivesInWords() +
       "\n"
       "\n"
-      "viq-loader --drives shows the drives and where each came from.\n";
+      "@if windows\n"
+      "VIQ-LOADER.EXE --drives shows the drives and where each came from.\n"
+      "@else\n"
+      "viq-loader --drives shows the drives and where each came from.\n"
+      "@end\n";
   return text;
 }
 
