@@ -89,7 +89,7 @@ class ProgramConsole : public ::testing::Test {
     CreatePipe(&input_read, &input_write, nullptr, 0);
     CreatePipe(&output_read, &output_write, nullptr, 0);
     HPCON console = nullptr;
-    const HRESULT made = CreatePseudoConsole(COORD{100, 60}, input_read, output_write, 0, &console);
+    const HRESULT made = CreatePseudoConsole(COORD{100, 150}, input_read, output_write, 0, &console);
     CloseHandle(input_read);
     CloseHandle(output_write);
     // What the console sends its terminal is read and dropped, so that it never waits.
@@ -210,7 +210,7 @@ TEST_F(ProgramConsole, WithoutStreamsTheUsageAndRefusalsReachTheParentsConsole) 
   if (RanInAPseudoConsole()) return;
   EXPECT_EQ(RunVIQCFG("--help", nullptr, nullptr), 0);
   const std::string help = Screen();
-  EXPECT_TRUE(help.starts_with("usage: VIQCFG [--desktop] PROGRAMDIR\n\nChanges the file"))
+  EXPECT_TRUE(help.starts_with("usage: VIQCFG [--desktop] [PROGRAMDIR]\n\nChanges the file"))
       << "expected the usage in the console, got \"" << help << "\"";
   EXPECT_NE(help.find("  VIQ_VIDEO"), std::string::npos) << help;
 
@@ -233,7 +233,7 @@ TEST_F(ProgramConsole, AGivenStreamKeepsItsFileAndOnlyAMissingOneTakesTheConsole
     const char* on_console;  // how the console begins ("": nothing written to it)
   };
   const Case cases[] = {
-      {"--help", true, false, 0, "usage: VIQCFG [--desktop] PROGRAMDIR\n\nChanges", ""},
+      {"--help", true, false, 0, "usage: VIQCFG [--desktop] [PROGRAMDIR]\n\nChanges", ""},
       {"--bogus", true, false, 2, "", "VIQCFG: unknown option --bogus\nusage: VIQCFG"},
       {"--bogus", false, true, 2, "VIQCFG: unknown option --bogus\nusage: VIQCFG", ""},
       {"--version", false, true, 0, "", "VIQCFG "},
