@@ -6,9 +6,9 @@
 // image with its mask, as every Windows since XP reads an icon (Explorer, the taskbar and
 // the title bar each take the size they show).
 #include <cstdint>
-#include <iterator>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <string>
 #include <vector>
 
