@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
   platform::host::UseParentConsoleForMissingStreams();
   argv = platform::host::ProgramArguments(argc, argv);
   if (auto end = platform::command_line::AnswerStandardOptions(argc, argv, kVIQCFG)) return *end;
-  platform::backend::RegisterWindowBackend(platform::backend::MakeSdl);
+  platform::backend::RegisterWindowBackends(platform::backend::kWindowBackends);
   platform::SetAdvisor(config::FailureAdvice);
   return platform::process::RunProgram(argc, argv, platform::process::Kind::Graphics, config::Run);
 }

@@ -47,8 +47,9 @@ BOXES = [
      "the version", "#dbe7f5", ["platform/core/"]),
     ("sdl", "platform", "backend/sdl/ | backend/canvas/\\nthe window (viq-window.so), the page's canvas",
      "#c9d9ee", ["platform/backend/sdl/", "platform/backend/canvas/"]),
-    ("hosts", "platform", "host/posix/ | host/windows/ | host/web/\\nthe host's own calls", "#c9d9ee",
-     ["platform/host/posix/", "platform/host/windows/", "platform/host/web/"]),
+    ("hosts", "platform", "host/posix/ | host/linux/ | host/windows/ | host/web/\\nthe host's own calls",
+     "#c9d9ee", ["platform/host/posix/", "platform/host/linux/", "platform/host/windows/",
+                 "platform/host/web/"]),
 ]
 # Folders that are not the system: the tests, benchmarks and fuzz targets, the build's
 # generators and the Windows toolchain's check.

@@ -42,6 +42,7 @@
 #include <optional>
 #include <source_location>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform::dos {
@@ -187,6 +188,15 @@ std::optional<FileVersion> VersionOf(const std::string& name);
 
 // Runs `operation`; gives 0 when it succeeded, else the DOS number of its run-time error.
 int Try(const std::function<void()>& operation);
+
+// The operations VIQ_FAULT counts, each with the DOS number an injected failure of it
+// carries unless the fault names one: the one table the services count by, for the
+// tests that sweep a fault over every operation.
+struct FaultOperation {
+  std::string_view name;
+  uint16_t natural;
+};
+std::vector<FaultOperation> FaultOperations();
 
 // --- The mapping (for the platform and the tools) ---
 // The host path of a DOS name (existing parts matched without regard to case, missing

@@ -10,7 +10,7 @@ namespace platform::help {
 // "viq-loader"); empty for another name.
 std::string_view Source(std::string_view program);
 
-// The host this build is for: "posix", "windows" or "web".
+// The host this build is for: "linux", "windows" or "web".
 std::string_view Host();
 
 }  // namespace platform::help

@@ -3,11 +3,11 @@
 // it, so they cannot say different things. A description is plain text in a few rules:
 //
 //   # a comment                  left out
-//   @page viqcfg                 the program's name in its manual (posix: the installed name)
+//   @page viqcfg                 the program's name in its manual (Linux: the installed name)
 //   @summary WORDS               what it is, for the manual's NAME line
 //   @usage SYNOPSIS              a synopsis after the name; the first is --help's usage
 //   @drives                      the Drives section of this host (DrivesHelp)
-//   @if WORD / @else / @end      the lines between only where WORD holds: a host (posix,
+//   @if WORD / @else / @end      the lines between only where WORD holds: a host (linux,
 //                                windows, web) or where the text goes (help, manual)
 //   = TITLE | Help title         a section; --help names it "Help title:" (by default the
 //                                title in small letters), and leaves DESCRIPTION's out

@@ -128,10 +128,6 @@ bool StandardErrorIsLost() {
   return host::StandardErrorIsLost();
 }
 
-bool ParentImageAvailable() {
-  return ReadParentImage().has_value();
-}
-
 std::optional<std::vector<uint8_t>> ReadParentImage() {
   std::optional<std::string> path = ParentImagePath();
   if (!path) return std::nullopt;

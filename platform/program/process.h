@@ -29,9 +29,8 @@ void WriteHint(const std::string& text);
 // the desktop): its failure is then shown where the user looks.
 bool StandardErrorIsLost();
 
-// The parent's memory segment (VIQ_PARENT_IMAGE): whether there is one to look at,
-// its bytes, and byte stores into it. A store outside the 64 KiB segment is refused.
-bool ParentImageAvailable();
+// The parent's memory segment (VIQ_PARENT_IMAGE): its bytes (nothing where there is
+// none to look at), and byte stores into it. A store outside the 64 KiB segment is refused.
 std::optional<std::vector<uint8_t>> ReadParentImage();
 bool WriteParentByte(uint16_t offset, uint8_t value);
 

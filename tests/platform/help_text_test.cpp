@@ -60,11 +60,12 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 TEST(HelpText, TheHelpHoldsTheLinesOfItsHostAndAudienceInTheirSections) {
-  const help::Description posix = help::Parse(kDescription, "posix", help::Audience::Help, kDrives);
-  EXPECT_EQ(posix.page, "tool");
-  EXPECT_EQ(posix.summary, "does a thing");
-  ASSERT_EQ(posix.usages.size(), 1u);
-  EXPECT_EQ(help::Plain(posix.usages[0]), "[--fast] DIR");
+  const help::Description on_linux =
+      help::Parse(kDescription, "linux", help::Audience::Help, kDrives);
+  EXPECT_EQ(on_linux.page, "tool");
+  EXPECT_EQ(on_linux.summary, "does a thing");
+  ASSERT_EQ(on_linux.usages.size(), 1u);
+  EXPECT_EQ(help::Plain(on_linux.usages[0]), "[--fast] DIR");
   const std::string expected =
       "Reads DIR and writes it.\n"
       "\n"
@@ -80,7 +81,7 @@ TEST(HelpText, TheHelpHoldsTheLinesOfItsHostAndAudienceInTheirSections) {
       "\n"
       "Drives:\n"
       "The drives.\n";
-  EXPECT_EQ(help::HelpText(posix), expected);
+  EXPECT_EQ(help::HelpText(on_linux), expected);
 
   const std::string windows_manual =
       help::ManualText(help::Parse(kDescription, "windows", help::Audience::Manual, kDrives));
@@ -125,7 +126,7 @@ TEST(HelpText, LongTextIsWrappedWithinTheWidthWithEveryWordInOrder) {
   const std::string source = "= OPTIONS\n" + words.substr(1) +
                              "\n- --a-rather-long-option-name\n  " + words.substr(1) + "\n\n  " +
                              words.substr(1) + "\n";
-  const std::string text = help::HelpText(help::Parse(source, "posix", help::Audience::Help, ""));
+  const std::string text = help::HelpText(help::Parse(source, "linux", help::Audience::Help, ""));
   std::string seen;
   for (const std::string& line : Lines(text)) {
     EXPECT_LE(line.size(), help::kColumns) << "\"" << line << "\"";
@@ -138,9 +139,9 @@ TEST(HelpText, LongTextIsWrappedWithinTheWidthWithEveryWordInOrder) {
 }
 
 TEST(HelpText, ADescriptionThatCannotBeReadIsRefused) {
-  for (const char* source : {"= A\n@if posix\ntext\n", "= A\n@end\n", "= A\n@else\n",
+  for (const char* source : {"= A\n@if linux\ntext\n", "= A\n@end\n", "= A\n@else\n",
                              "= A\n@bogus line\n", "text before any section\n"}) {
-    EXPECT_THROW(help::Parse(source, "posix", help::Audience::Help, ""), std::invalid_argument)
+    EXPECT_THROW(help::Parse(source, "linux", help::Audience::Help, ""), std::invalid_argument)
         << source;
   }
 }
@@ -154,11 +155,11 @@ TEST(HelpText, EachProgramsDescriptionFitsAndSpeaksItsHostsWords) {
   } programs[] = {{"VIQCFG", true}, {"install", true}, {"viq-mkdist", false}, {"viq-loader", true}};
   // Words of one host that the other's text must not hold (the drives aside, which the
   // host's own calls make: DrivesHelp is this build's).
-  const std::vector<std::string> posix_words = {"$HOME", "viq-install", "locale", "(1)"};
+  const std::vector<std::string> linux_words = {"$HOME", "viq-install", "locale", "(1)"};
   const std::vector<std::string> windows_words = {".EXE", "set VIQ_DRIVE_C", "README.txt"};
   for (const auto& program : programs) {
     ASSERT_FALSE(help::Source(program.program).empty()) << program.program;
-    for (const char* host : {"posix", "windows", "web"}) {
+    for (const char* host : {"linux", "windows", "web"}) {
       for (const help::Audience audience : {help::Audience::Help, help::Audience::Manual}) {
         SCOPED_TRACE(std::string(program.program) + " for " + host +
                      (audience == help::Audience::Help ? " --help" : " manual"));
@@ -174,8 +175,8 @@ TEST(HelpText, EachProgramsDescriptionFitsAndSpeaksItsHostsWords) {
           EXPECT_NE(text.find("VIQ_DOS_CONF"), std::string::npos) << "expected VIQ_DOS_CONF";
           EXPECT_NE(text.find("VIQ_DRIVE_A .. VIQ_DRIVE_Z"), std::string::npos);
         }
-        const std::string other_host = std::string(host) == "windows" ? "posix" : "windows";
-        for (const std::string& word : other_host == "posix" ? posix_words : windows_words) {
+        const std::string other_host = std::string(host) == "windows" ? "linux" : "windows";
+        for (const std::string& word : other_host == "linux" ? linux_words : windows_words) {
           if (audience == help::Audience::Manual || word != "(1)") {
             EXPECT_EQ(text.find(word), std::string::npos)
                 << "expected no \"" << word << "\" (" << other_host << "'s), got\n"

@@ -18,7 +18,7 @@ TEST(ManPage, TheDescriptionBecomesThePagesMacrosWithWhatRoffWouldMisreadEscaped
       "@page viq-tool\n@summary reads C:\\VIQ\\\n@usage [--json] {--drives | _DIR_ [open _NAME_]}\n"
       "= DESCRIPTION\nReads *VIQ.COM*\n.and the rest.\n\n  cd /tmp && viq-tool 'C:\\VIQ\\'\n"
       "= OPTIONS\n- --json\n  as JSON\n- _N_\n  a number\n",
-      "posix", help::Audience::Manual, "");
+      "linux", help::Audience::Manual, "");
   const std::string expected =
       ".TH VIQ\\-TOOL 1 \"\" \"viq-setup " + std::string(platform::kVersion) +
       "\" \"User Commands\"\n"
@@ -45,7 +45,7 @@ TEST(ManPage, TheDescriptionBecomesThePagesMacrosWithWhatRoffWouldMisreadEscaped
 TEST(ManPage, ALineThatWouldStartWithADotOrQuoteIsKeptAsText) {
   const std::string page =
       manual::ManPage(help::Parse("@page t\n@summary s\n= EXAMPLES\n  .profile\n  'quoted'\n",
-                                  "posix", help::Audience::Manual, ""));
+                                  "linux", help::Audience::Manual, ""));
   EXPECT_NE(page.find("\n\\&.profile\n"), std::string::npos) << page;
   EXPECT_NE(page.find("\n\\&'quoted'\n"), std::string::npos) << page;
 }

@@ -459,7 +459,7 @@ class Sdl final : public Backend {
 
 }  // namespace
 
-std::unique_ptr<Backend> MakeSdlWindow(const WindowOptions& options) {
+std::unique_ptr<Backend> MakeSdl(const WindowOptions& options) {
   return std::make_unique<Sdl>(options);
 }
 
