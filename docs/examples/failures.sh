@@ -37,7 +37,7 @@ case $1 in
     # The association editor, then a new line: pcx opened by C:\UTILS\DISPLAY.EXE.
     printf '%s\n' 'click 65 95' 'click 320 300' 'click 100 40' 'type pcx' 'key enter' \
       'type c:\utils\display.exe FILE' 'key enter' >"$work/script.txt"
-    VIQ_FAULT=commit:1 errors_of "$VIQ_BIN/VIQCFG" 'C:\VIQ\' ;;
+    errors_of env VIQ_FAULT=commit:1 "$VIQ_BIN/VIQCFG" 'C:\VIQ\' ;;
   locked)
     printf '%s\n' 'click 65 95' 'click 320 300' 'click 100 40' 'type pcx' 'key enter' \
       'type c:\utils\display.exe FILE' 'key enter' >"$work/script.txt"
