@@ -1,6 +1,7 @@
 // VIQCFG: the graphical configuration program. One argument, ProgramDir.
 #include "config/desktop_report.h"
 #include "config/failure_advice.h"
+#include "config/program_directory.h"
 #include "platform/backend/backend.h"
 #include "platform/host/host_places.h"
 #include "platform/host/program_console.h"
@@ -22,5 +23,6 @@ int main(int argc, char** argv) {
   if (auto end = platform::command_line::AnswerStandardOptions(argc, argv, kVIQCFG)) return *end;
   platform::backend::RegisterWindowBackends(platform::backend::kWindowBackends);
   platform::SetAdvisor(config::FailureAdvice);
+  platform::SetExplainer(config::ExplainDirectoryArgument);
   return platform::process::RunProgram(argc, argv, platform::process::Kind::Graphics, config::Run);
 }

@@ -33,6 +33,8 @@ struct ProgramState {
   // Started with no directory: the drives looked at for an installation ("C:"), for the
   // words when none was found.
   std::vector<std::string> SearchedDrives;
+  // The directory argument as the user typed it ("" for none), for the words.
+  std::string TypedDirectory;
 };
 
 extern ProgramState program;

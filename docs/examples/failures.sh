@@ -25,11 +25,18 @@ errors_of() {
 
 case $1 in
   wrong-directory)
-    for directory in 'C:\NONE' 'C:\UTILS\'; do
-      echo "\$ VIQCFG '$directory'"
-      errors_of "$VIQ_BIN/VIQCFG" "$directory"
-      [ "$directory" = 'C:\UTILS\' ] || echo
-    done ;;
+    printf '%s\n' "\$ VIQCFG 'C:\\NONE'"
+    errors_of "$VIQ_BIN/VIQCFG" 'C:\NONE'
+    echo
+    # A host folder outside the drives, in a home folder the page calls /home/you.
+    home=$(mktemp -d)
+    mkdir "$home/empty"
+    printf '%s\n' "\$ VIQCFG ~/empty"
+    errors_of "$VIQ_BIN/VIQCFG" "$home/empty" | sed "s|$home|/home/you|g"
+    rm -rf "$home"
+    echo
+    printf '%s\n' "\$ VIQCFG 'C:\\UTILS\\'"
+    errors_of "$VIQ_BIN/VIQCFG" 'C:\UTILS\' ;;
   read-only)
     chmod a-w "$work/VIQ/VIQ.PRG"
     errors_of "$VIQ_BIN/VIQCFG" 'C:\VIQ\' ;;

@@ -24,7 +24,7 @@ namespace platform::backend {
 
 // The revision of this interface: it goes up at every change of this header that a module
 // built against another revision would misread (backend/window_module.h checks it).
-inline constexpr int kInterfaceRevision = 2;
+inline constexpr int kInterfaceRevision = 3;
 
 // --- What the services above hand the backend ---
 
@@ -105,6 +105,8 @@ struct WindowOptions {
   bool x_display = false;        // DISPLAY is set
   std::string x_display_name;    // DISPLAY's value, for the words when it cannot be reached
   int scale = 0;                 // VIQ_SCALE, a whole factor 1-16; 0: the largest that fits
+  // The window's title, in UTF-8, as the program words it (SetTitle changes it later).
+  std::string title = "VIQ configuration";
 };
 
 class Backend {
@@ -116,6 +118,9 @@ class Backend {
   virtual bool DisplayIsVga() = 0;  // false: no display able to show 640 x 480
   // "" on success (the picture is shown), else the backend's error text.
   virtual std::string OpenScreen(const Picture& picture) = 0;
+  // The window's title from now on (its options' title), in UTF-8: a window shows it,
+  // also when it is open already; headless has none.
+  virtual void SetTitle(const std::string& utf8) { (void)utf8; }
   // After a failed Register: why, in words for people, when it is not the usual reason
   // (no display to open a window on); "" for that one.
   virtual std::string RegisterProblem() { return ""; }

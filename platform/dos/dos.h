@@ -212,6 +212,15 @@ std::optional<std::string> MapHostToDos(const std::string& host_path);
 // (absolute, or relative to the host's current directory), that directory as a drive of
 // its own, the first free letter from D: on ("D:\"); else the argument unchanged.
 std::string DirectoryArgument(const std::string& argument);
+// The DOS name `name` for a line that people read, in UTF-8: its code page 437 letters as
+// the text they stand for; a name on a drive of its own (a letter the user never mapped,
+// made for a folder given as an argument or started in) as that folder was named, with
+// the rest of the name below it as the host writes a path ("/home/me/empty/VIQ.COM").
+std::string NameForPeople(const std::string& name);
+// The host folder or file that the DOS name `name` stands for, in the host's own
+// spelling, for a line or a title that people read ("/home/me/dos/c/VIQ"); "" where no
+// drive holds it.
+std::string HostNameForPeople(const std::string& name);
 // How the user makes the read-only file `name` writable, in the host's own words (see
 // host::MakeWritableWords); the DOS name itself where no drive holds it.
 std::string MakeWritableWords(const std::string& name);

@@ -124,6 +124,11 @@ void WriteHint(const std::string& text) {
   WriteHintAs(run.program_name, text);
 }
 
+void WriteNote(const std::string& text) {
+  std::fflush(stdout);
+  std::cerr << run.program_name << ": " << text << std::endl;
+}
+
 bool StandardErrorIsLost() {
   return host::StandardErrorIsLost();
 }

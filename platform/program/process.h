@@ -25,6 +25,9 @@ const std::string& ProgramName();
 // nobody reads standard error (the windowed program started from the desktop), `text` is
 // shown in a message box of the host as well.
 void WriteHint(const std::string& text);
+// One line for people on standard error, as WriteHint, but never in a message box: a
+// note on what the program does (which installation it opened), not a failure.
+void WriteNote(const std::string& text);
 // Whether nobody reads this program's standard error (a windowed program started from
 // the desktop): its failure is then shown where the user looks.
 bool StandardErrorIsLost();

@@ -51,7 +51,7 @@ TEST(WindowModule, OneBuiltOtherwiseIsRefusedFirstWithBothVersionsInWords) {
         scenario::Run((dir.path() / "VIQCFG").string(), {"D:\\"},
                       {{"VIQ_VIDEO", "sdl"}, {"VIQ_DRIVE_D", (dir.path() / "drive").string()}},
                       dir.path(), "", 20);
-    EXPECT_EQ(run.exit_code, 0) << "99: the stub's backend was made: " << run.err;
+    EXPECT_EQ(run.exit_code, 1) << "99: the stub's backend was made: " << run.err;
     EXPECT_EQ(run.out, "Error registering EGAVGA Driver\n");
     EXPECT_EQ(run.err, "VIQCFG: the window backend cannot be loaded: " + module + stub.hint +
                            " (reinstall the program, or start VIQCFG from its build directory), "

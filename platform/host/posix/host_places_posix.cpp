@@ -33,6 +33,10 @@ fs::path MakeTempDirectory(const std::string& stem) {
   return real;
 }
 
+bool IsHostSwitch(const std::string&) {
+  return false;  // a leading '/' starts a path from the root
+}
+
 std::string ProgramFileName(const std::string& name) {
   return name;
 }

@@ -35,6 +35,10 @@ fs::path MakeTempDirectory(const std::string& stem) {
   throw std::runtime_error("no temporary folder for " + stem + " in a web page");
 }
 
+bool IsHostSwitch(const std::string&) {
+  return false;  // a leading '/' starts a path from the root
+}
+
 std::string ProgramFileName(const std::string& name) {
   return name;
 }

@@ -59,6 +59,15 @@ fs::path MakeTempDirectory(const std::string& stem) {
                            std::system_category().message(static_cast<int>(GetLastError())));
 }
 
+bool IsHostSwitch(const std::string& argument) {
+  // "/h", "/help", "/version": a slash, then a word without a further separator. A folder
+  // of that name on the current drive ("\\h") is still a folder.
+  if (argument.size() < 2 || argument[0] != '/' || argument[1] == '/') return false;
+  if (argument.find_first_of("/\\:", 1) != std::string::npos) return false;
+  const DWORD attributes = GetFileAttributesW(Wide(argument).c_str());
+  return attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
 std::string ProgramFileName(const std::string& name) {
   return name + ".exe";
 }
