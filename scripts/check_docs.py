@@ -99,14 +99,15 @@ def anchors(page):
     return found
 
 
-# Paths that the build, an install or the zip make, not the checkout.
+# Paths that the build, an install or the zip make, not the checkout; and media types.
 made_folders = re.compile(r"^(build[\w-]*|bin|lib|usr|etc|share)/")
+media_type = re.compile(r"^(application|text|image|audio|video|font)/[\w.+-]+$")
 
 
 def is_path(name):
     if not path_shape.match(name) or name.startswith((".", "_")) or "//" in name:
         return False
-    if made_folders.match(name):
+    if made_folders.match(name) or media_type.match(name):
         return False
     if "/" in name:
         return not name.startswith("/")
