@@ -1,5 +1,8 @@
 #include "config/startup.h"
 
+#include <string>
+#include <vector>
+
 #include "config/installation_search.h"
 #include "config/main_menu.h"
 #include "config/program_state.h"
@@ -7,6 +10,7 @@
 #include "platform/machine/console.h"
 #include "platform/machine/graphics.h"
 #include "platform/program/process.h"
+#include "product/archiver_pair.h"
 #include "product/patch_points.h"
 #include "product/redo_record.h"
 #include "product/settings_bytes.h"
@@ -97,6 +101,13 @@ void Main() {
       product::CompletePendingChange(program.ProgramDir, program.MarkerPosition);
   if (redo != product::RedoOutcome::None) {
     platform::process::WriteHint(product::RedoWords(redo, program.ProgramDir));
+  }
+  // A table and list that an earlier run left out of step are said, not mended: which of
+  // the two the user meant is theirs to say (product/archiver_pair.h).
+  const std::vector<std::string> findings =
+      product::FindArchiverPairFindings(program.ProgramDir, program.MarkerPosition);
+  if (!findings.empty()) {
+    platform::process::WriteHint(product::ArchiverPairWords(program.ProgramDir, findings));
   }
 
   MenuLoop();

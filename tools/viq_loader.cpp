@@ -9,6 +9,7 @@
 //   viq-loader [--json] DIR open NAME
 //   viq-loader [--json] DIR extract ARCHIVE DEST
 //   viq-loader [--json] DIR create ARCHIVE NAME...
+//   viq-loader [--json] DIR check
 //
 // With DIR alone it makes a fresh 64 KiB parent image (the loader's segment as a file)
 // with DIR's VIQ.COM at offset 0x100, where DOS puts a .COM image, runs VIQCFG with DIR's
@@ -19,6 +20,8 @@
 // The other forms read DIR's files as the file manager reads them
 // (file_manager_reader.h) and print what they mean (loader_report.h); a missing or
 // damaged file, or a name that is not an archive, gets a one-line reason and exit 1.
+// `check` (installation_check.h) says, one line each, what would make the file manager
+// fail or run the wrong program; exit 0 when nothing would, else 1.
 //
 // VIQCFG is the one beside this tool, or $VIQCFG when that is set. Usage errors exit 2,
 // other failures 1.
@@ -47,6 +50,7 @@
 #include "platform/program/process.h"
 #include "tools/drive_report.h"
 #include "tools/file_manager_reader.h"
+#include "tools/installation_check.h"
 #include "tools/loader_report.h"
 
 namespace {
@@ -137,7 +141,7 @@ const platform::command_line::ProgramInfo kLoader{
     .name = "viq-loader",
     .usage =
         "[--json] {--drives | DIR [settings | open NAME | extract ARCHIVE DEST | create ARCHIVE "
-        "NAME...]}",
+        "NAME... | check]}",
     .help =
         "Stands in for the file manager on its installation in the host directory DIR.\n"
         "\n"
@@ -156,6 +160,13 @@ const platform::command_line::ProgramInfo kLoader{
         "                          extension table and VIQ_ARCH.DAT)\n"
         "  create ARCHIVE NAME...  the commands that make ARCHIVE of the files NAME..., and\n"
         "                          what is written to C:\\VIQ.DAT first\n"
+        "  check                   what would make the file manager fail or run the wrong\n"
+        "                          program, one line each: slots naming another directory\n"
+        "                          (a moved installation, with the command that points\n"
+        "                          them here), VIQ.COM and VIQ.PRG of different\n"
+        "                          distributions, the extension table and VIQ_ARCH.DAT out\n"
+        "                          of step, an unfinished VIQ_ARCH.RDO, programs DOS cannot\n"
+        "                          find on the mapped drives\n"
         "Names are taken in capitals, as DOS holds them.\n"
         "\n"
         "Options:\n"
@@ -170,8 +181,9 @@ const platform::command_line::ProgramInfo kLoader{
         "  VIQCFG      the VIQCFG to run (default: the one beside viq-loader)\n"
         "\n"
         "Exit codes: VIQCFG's with DIR alone; with a command 0 when answered, 1 for a\n"
-        "missing or damaged file or a name that is not an archive; 2 for a wrong command\n"
-        "line or a VIQ_DRIVE_X that is no directory.\n" +
+        "missing or damaged file or a name that is not an archive; check 0 when all is\n"
+        "well, 1 when it found anything; 2 for a wrong command line or a VIQ_DRIVE_X that\n"
+        "is no directory.\n" +
         platform::program::DrivesHelp(),
     .flags = {"--json", "--drives"}};
 
@@ -185,7 +197,8 @@ const platform::command_line::ProgramInfo kLoader{
 // The DOS name of DIR for reading its files: where a mapped drive reaches it, that name
 // in capitals as DOS shows it (C:\TMP\NC1\, as VIQCFG shows it too); else DIR becomes a
 // drive of its own, the first free letter from D: on.
-std::string ReadingDosName(const fs::path& directory) {
+std::string ReadingDosName(const fs::path& directory, bool& own_letter) {
+  own_letter = false;
   platform::dos::Reset();
   if (std::optional<std::string> name = platform::dos::MapHostToDos(directory.string())) {
     *name = platform::text::AsciiUpper(*name);
@@ -201,9 +214,39 @@ std::string ReadingDosName(const fs::path& directory) {
     if (value && !value->empty()) continue;
     platform::environment::Set(variable, directory.string());
     platform::dos::Reset();
+    own_letter = true;
     return std::string(1, letter) + ":\\";
   }
   Fail(directory.string() + " lies on no DOS drive and every letter from D: on is taken");
+}
+
+std::string ReadingDosName(const fs::path& directory) {
+  bool own_letter = false;
+  return ReadingDosName(directory, own_letter);
+}
+
+// The installer beside this tool, by the name it is installed under on PATH first (a
+// system's own `install` may stand beside an installed viq-loader).
+fs::path Installer() {
+  for (const char* name : {"viq-install", "install"}) {
+    const fs::path beside = OwnDirectory() / platform::host::ProgramFileName(name);
+    if (fs::is_regular_file(beside)) return beside;
+  }
+  return "viq-install";
+}
+
+int Check(const fs::path& directory, bool json) {
+  bool own_letter = false;
+  const std::string program_dir = ReadingDosName(directory, own_letter);
+  const file_manager::InstallationCheck check =
+      file_manager::CheckInstallation(program_dir, directory.string(), own_letter,
+                                      platform::host::CommandInFolder(directory, Installer()));
+  if (json) {
+    std::cout << file_manager::CheckJson(check).dump(2) << "\n";
+  } else {
+    std::cout << file_manager::CheckText(check);
+  }
+  return check.findings.empty() ? 0 : 1;
 }
 
 // The answer on standard output, as text or JSON; a refusal on standard error (and as
@@ -248,7 +291,11 @@ int Read(const fs::path& directory, const std::vector<std::string>& words, bool 
         file_manager::Create(ReadingDosName(directory), words[1], {words.begin() + 2, words.end()}),
         json, file_manager::CreationText, file_manager::CreationJson);
   }
-  Usage("unknown command " + command + " (settings, open, extract or create)");
+  if (command == "check") {
+    if (extra != 0) Usage("check takes no further argument");
+    return Check(directory, json);
+  }
+  Usage("unknown command " + command + " (settings, open, extract, create or check)");
 }
 
 int Load(const fs::path& directory) {
@@ -355,7 +402,7 @@ int Main(int argc, char** argv) {
   if (error || !fs::is_directory(directory)) Fail(words[0] + " is not a directory");
   words.erase(words.begin());
   if (!words.empty()) return Read(directory, words, json);
-  if (json) Usage("--json goes with settings, open, extract or create");
+  if (json) Usage("--json goes with settings, open, extract, create or check");
   return Load(directory);
 }
 

@@ -105,6 +105,13 @@ std::string GeneratingStem(const std::string& host_name) {
 
 }  // namespace
 
+std::optional<unsigned char> UnreachableByte(const std::string& name) {
+  for (unsigned char c : name) {
+    if (!EmulatorReaches(c)) return c;
+  }
+  return std::nullopt;
+}
+
 std::string NotMadeBecause(const std::string& dir, const std::string& name) {
   for (unsigned char c : name) {
     if (!EmulatorReaches(c)) {

@@ -20,6 +20,12 @@ std::filesystem::path MakeTempDirectory(const std::string& stem);
 // programs appended ("" on POSIX, ".exe" on Windows).
 std::string ProgramFileName(const std::string& name);
 
+// The command a user types at this host's shell to run `program` in `folder` ("cd
+// '/dos/c/VIQ' && '/usr/bin/viq-install'" on POSIX; cd /d "..." && "..." on Windows),
+// each quoted as that shell needs it.
+std::string CommandInFolder(const std::filesystem::path& folder,
+                            const std::filesystem::path& program);
+
 // This run's command line in UTF-8, in place of `main`'s own `argv` (argc entries and a
 // null after them): on POSIX `argv` itself; on Windows the command line as the host gave
 // it in UTF-16, since `main`'s argv is in the ANSI code page and loses every character

@@ -164,18 +164,18 @@ TEST_F(LoaderReading, RefusalsAreOneLineAndExitCodeOne) {
 TEST_F(LoaderReading, WrongCommandLinesGetTheUsage) {
   const std::string usage =
       "usage: viq-loader [--json] {--drives | DIR [settings | open NAME | extract ARCHIVE DEST | "
-      "create ARCHIVE NAME...]}\n";
+      "create ARCHIVE NAME... | check]}\n";
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
       {{}, "viq-loader: no directory given\n"},
       {{Viq().string(), "list"},
-       "viq-loader: unknown command list (settings, open, extract or create)\n"},
+       "viq-loader: unknown command list (settings, open, extract, create or check)\n"},
       {{Viq().string(), "open"}, "viq-loader: open takes one NAME\n"},
       {{Viq().string(), "settings", "x"}, "viq-loader: settings takes no further argument\n"},
       {{Viq().string(), "extract", "A.ARJ"}, "viq-loader: extract takes ARCHIVE and DEST\n"},
       {{Viq().string(), "create", "A.ARJ"},
        "viq-loader: create takes ARCHIVE and at least one NAME\n"},
       {{"--json", Viq().string()},
-       "viq-loader: --json goes with settings, open, extract or create\n"},
+       "viq-loader: --json goes with settings, open, extract, create or check\n"},
   };
   for (const auto& [arguments, problem] : cases) {
     SCOPED_TRACE(problem);
