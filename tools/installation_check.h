@@ -39,9 +39,8 @@ struct InstallationCheck {
 // `host_folder`. `own_letter`: program_dir's drive letter was given here, no drive of the
 // user's reaches the folder. `repoint_command` is the command that runs the installer in
 // the folder, for the moved installation's line.
-InstallationCheck CheckInstallation(const std::string& program_dir,
-                                    const std::string& host_folder, bool own_letter,
-                                    const std::string& repoint_command);
+InstallationCheck CheckInstallation(const std::string& program_dir, const std::string& host_folder,
+                                    bool own_letter, const std::string& repoint_command);
 
 // One line a finding, or one "all well" line.
 std::string CheckText(const InstallationCheck& check);
