@@ -80,9 +80,9 @@ std::vector<std::string> ArchiverPairFindings(const std::vector<std::string>& ex
       const std::string program = BaseName(lines[line]);
       const KnownPair* other = KnownProgram(program);
       if (!other || Reads(*entry, program)) continue;
-      findings.push_back(Trimmed(extensions[i]) + " (entry " + std::to_string(i + 1) +
-                         ") runs " + ProgramPart(lines[line]) + ", the archiver of " +
-                         other->extension + " (line " + std::to_string(line + 1) + ")");
+      findings.push_back(Trimmed(extensions[i]) + " (entry " + std::to_string(i + 1) + ") runs " +
+                         ProgramPart(lines[line]) + ", the archiver of " + other->extension +
+                         " (line " + std::to_string(line + 1) + ")");
       break;
     }
   }
@@ -125,8 +125,7 @@ std::vector<std::string> FindArchiverPairFindings(const std::string& program_dir
   dos::Close(prg);
   const std::optional<size_t> pair = FindTildePair(window.data(), window.size());
   if (!pair) return {};
-  return FindArchiverPairFindings(program_dir,
-                                  kSearchStart + static_cast<uint32_t>(*pair) + 2);
+  return FindArchiverPairFindings(program_dir, kSearchStart + static_cast<uint32_t>(*pair) + 2);
 }
 
 std::string ArchiverPairWords(const std::string& program_dir,

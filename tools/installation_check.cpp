@@ -31,9 +31,9 @@ std::optional<std::vector<std::string>> ListLines(const std::string& name,
   try {
     return ReadListLines(name);
   } catch (const platform::Stop& stop) {
-    findings.push_back({"unreadable", Utf8(name) + " cannot be read (DOS error " +
-                                          std::to_string(stop.error_number) + ")",
-                        ""});
+    findings.push_back(
+        {"unreadable",
+         Utf8(name) + " cannot be read (DOS error " + std::to_string(stop.error_number) + ")", ""});
     return std::nullopt;
   }
 }
@@ -87,9 +87,9 @@ void CheckSlots(const Settings& settings, const std::string& program_dir,
   findings.push_back({"moved",
                       "the slots of VIQ.COM and VIQ.PRG name " + Utf8(directory) +
                           ", not this directory " + Utf8(program_dir) +
-                          " (a moved installation): the file manager would load " +
-                          Utf8(loader) + "; point them here with: " + repoint_command +
-                          "  (answer " + Utf8(Bare(program_dir)) + ")",
+                          " (a moved installation): the file manager would load " + Utf8(loader) +
+                          "; point them here with: " + repoint_command + "  (answer " +
+                          Utf8(Bare(program_dir)) + ")",
                       repoint_command});
 }
 
@@ -109,7 +109,8 @@ void CheckPrograms(const std::optional<std::vector<std::string>>& view,
   if (view) {
     for (size_t i = 0; i < view->size(); ++i) {
       const std::string& line = (*view)[i];
-      const std::string command = i == 0 ? line : line.substr(std::min(line.size(), kExtensionWidth));
+      const std::string command =
+          i == 0 ? line : line.substr(std::min(line.size(), kExtensionWidth));
       note(ProgramOf(command), std::string(kViewList) + " line " + std::to_string(i + 1));
     }
   }
@@ -130,19 +131,18 @@ void CheckPrograms(const std::optional<std::vector<std::string>>& view,
     std::string lines;
     for (size_t i = 0; i < where.size(); ++i) lines += (i == 0 ? "" : ", ") + where[i];
     const std::string drive = std::string(1, letter) + ":";
-    findings.push_back({"program not found",
-                        Utf8(program) + " (" + lines + ") is " +
-                            (mapped ? "not on drive " + drive
-                                    : "on " + drive + ", which is no drive of yours"),
-                        ""});
+    findings.push_back(
+        {"program not found",
+         Utf8(program) + " (" + lines + ") is " +
+             (mapped ? "not on drive " + drive : "on " + drive + ", which is no drive of yours"),
+         ""});
   }
 }
 
 }  // namespace
 
-InstallationCheck CheckInstallation(const std::string& program_dir,
-                                    const std::string& host_folder, bool own_letter,
-                                    const std::string& repoint_command) {
+InstallationCheck CheckInstallation(const std::string& program_dir, const std::string& host_folder,
+                                    bool own_letter, const std::string& repoint_command) {
   InstallationCheck check;
   check.directory = program_dir;
   check.host_folder = host_folder;

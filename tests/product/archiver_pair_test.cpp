@@ -59,10 +59,7 @@ TEST(ArchiverPair, WhatProvesThePairOutOfStepAndWhatDoesNot) {
        Groups({kArj, kZip}),
        {"line 4 on holds commands that no extension reaches (the table has 1 entries, the list "
         "has lines for 2)"}},
-      {"the user's own archivers are never judged",
-       {"ARJ", "JAR"},
-       Groups({kArj, kMine}),
-       {}},
+      {"the user's own archivers are never judged", {"ARJ", "JAR"}, Groups({kArj, kMine}), {}},
       {"a well-known program for the user's own extension", {"SFX"}, Groups({kZip}), {}},
       {"PAK's program reads ARC archives", {"ARC"}, Groups({kPak}), {}},
       {"a list shorter than its table (install found no archivers)", {"ARJ", "ZIP"}, {}, {}},
@@ -95,8 +92,9 @@ TEST_F(ArchiverPairFiles, TheFilesAreReadForReadingOnly) {
   EXPECT_EQ(product::FindArchiverPairFindings(kProgramDir), expected);
   EXPECT_EQ(product::FindArchiverPairFindings(kProgramDir, 124000 + 12), expected);
   const std::string words = product::ArchiverPairWords(kProgramDir, expected);
-  EXPECT_TRUE(words.starts_with("the extension table of C:\\VIQ\\VIQ.PRG and C:\\VIQ\\VIQ_ARCH.DAT "
-                                "are out of step: ARJ (entry 1) runs"))
+  EXPECT_TRUE(
+      words.starts_with("the extension table of C:\\VIQ\\VIQ.PRG and C:\\VIQ\\VIQ_ARCH.DAT "
+                        "are out of step: ARJ (entry 1) runs"))
       << "got " << words;
   Put("VIQ.PRG", std::string(130000, 'p'));
   EXPECT_TRUE(product::FindArchiverPairFindings(kProgramDir).empty()) << "no pair: no finding";

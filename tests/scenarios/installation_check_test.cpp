@@ -65,9 +65,8 @@ TEST_F(InstallationCheckTest, AMovedInstallationIsNamedWithTheCommandThatPointsI
   // The command is the installer in the folder itself: answered with the folder's own name,
   // it writes both slots there and copies nothing.
   if (!fs::exists("/bin/sh")) GTEST_SKIP() << "no POSIX shell to run " << command;
-  const scenario::Result repoint =
-      scenario::Run("/bin/sh", {"-c", command}, {{"VIQ_DRIVE_C", C().string()}}, C(),
-                    "C:\\TOOLS\\VIQ\n\n\n");
+  const scenario::Result repoint = scenario::Run(
+      "/bin/sh", {"-c", command}, {{"VIQ_DRIVE_C", C().string()}}, C(), "C:\\TOOLS\\VIQ\n\n\n");
   EXPECT_EQ(repoint.exit_code, 0) << repoint.err;
   EXPECT_EQ(repoint.out.find("Copying file"), std::string::npos);
   check = Check(C() / "TOOLS" / "VIQ");
@@ -94,15 +93,16 @@ TEST_F(InstallationCheckTest, APairOutOfStepIsSaidByCheckAndByEachStart) {
             "commands that no extension reaches (the table has 2 entries, the list has lines "
             "for 3)\n");
 
-  const std::string said = "the extension table of C:\\VIQ\\VIQ.PRG and C:\\VIQ\\VIQ_ARCH.DAT are "
-                           "out of step: " +
-                           finding + "; the file manager would run the wrong archiver";
+  const std::string said =
+      "the extension table of C:\\VIQ\\VIQ.PRG and C:\\VIQ\\VIQ_ARCH.DAT are "
+      "out of step: " +
+      finding + "; the file manager would run the wrong archiver";
   WriteBytes(C() / "quit.txt", "click 175 435\n");
-  const scenario::Result config =
-      scenario::Run("VIQCFG", {"C:\\VIQ\\"},
-                    {{"VIQ_DRIVE_C", C().string()}, {"VIQ_VIDEO", "headless"},
-                     {"VIQ_SCRIPT", (C() / "quit.txt").string()}},
-                    C());
+  const scenario::Result config = scenario::Run("VIQCFG", {"C:\\VIQ\\"},
+                                                {{"VIQ_DRIVE_C", C().string()},
+                                                 {"VIQ_VIDEO", "headless"},
+                                                 {"VIQ_SCRIPT", (C() / "quit.txt").string()}},
+                                                C());
   EXPECT_NE(config.err.find("VIQCFG: " + said), std::string::npos) << config.err;
   // install says it before it writes anything.
   const InstallRun again = Install("c:\\viq\n\n\n");
