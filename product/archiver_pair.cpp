@@ -134,9 +134,11 @@ std::string ArchiverPairWords(const std::string& program_dir,
                       " and " + dos::ExpandPath(program_dir + kArchiverListName) +
                       " are out of step: ";
   for (size_t i = 0; i < findings.size(); ++i) words += (i == 0 ? "" : "; ") + findings[i];
-  return words +
-         "; the file manager would run the wrong archiver: delete and add the archivers again "
-         "in VIQCFG's archiver editor, or install again naming your archive directory";
+  // DOS text (the names) in UTF-8, as a terminal shows it.
+  return platform::text::Utf8FromCodePage437(
+      words +
+      "; the file manager would run the wrong archiver: delete and add the archivers again "
+      "in VIQCFG's archiver editor, or install again naming your archive directory");
 }
 
 }  // namespace product

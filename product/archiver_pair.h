@@ -21,9 +21,9 @@
 
 namespace product {
 
-// The findings, one sentence each (no trailing full stop), in table order; none when the
-// pair can be right. `extensions` are the table's entries (three characters each),
-// `lines` every line of VIQ_ARCH.DAT.
+// The findings, one sentence each (no trailing full stop; DOS text, code page 437), in
+// table order; none when the pair can be right. `extensions` are the table's entries (three
+// characters each), `lines` every line of VIQ_ARCH.DAT.
 std::vector<std::string> ArchiverPairFindings(const std::vector<std::string>& extensions,
                                               const std::vector<std::string>& lines);
 
@@ -40,7 +40,7 @@ std::vector<std::string> FindArchiverPairFindings(const std::string& program_dir
 std::vector<std::string> FindArchiverPairFindings(const std::string& program_dir);
 
 // The line a start writes on standard error for `findings` (not empty): which files are
-// out of step, the findings, and how to mend them.
+// out of step, the findings, and how to mend them; in UTF-8 (the findings are DOS text).
 std::string ArchiverPairWords(const std::string& program_dir,
                               const std::vector<std::string>& findings);
 
