@@ -418,7 +418,12 @@ TEST_F(InstallFlowTest, AStartOutsideADistributionStopsBeforeTheFirstQuestion) {
       ": start install in the folder that holds the distribution's files \\(VIQ\\.COM, "
       "VIQ\\.PRG, VIQCFG\\.PRG, VIQ_UTIL\\.DAT, VIQ\\.HLP, WHATS\\.NEW and ORDER\\.FRM; see "
       "install --help\\)\n";
-  const std::string dist = "C:\\\\DIST\\\\ \\(" + (C() / "DIST").string() + "\\)";
+  // A host folder as a regular expression matches it (a Windows one holds backslashes).
+  const auto literally = [](const fs::path& folder) {
+    return std::regex_replace(fs::path(folder).make_preferred().string(),
+                              std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)");
+  };
+  const std::string dist = "C:\\\\DIST\\\\ \\(" + literally(C() / "DIST") + "\\)";
   fs::create_directories(Root() / "empty");
   struct Case {
     const char* name;
@@ -430,7 +435,8 @@ TEST_F(InstallFlowTest, AStartOutsideADistributionStopsBeforeTheFirstQuestion) {
       {"an empty folder on no drive",
        {},
        "../empty",
-       "install: " + Root().string() + "/empty holds no distribution of the file manager" + start},
+       "install: " + literally(Root() / "empty") + " holds no distribution of the file manager" +
+           start},
       {"no VIQ.PRG",
        {"VIQ.PRG"},
        "DIST",

@@ -64,7 +64,10 @@ TEST_F(InstallationCheckTest, AMovedInstallationIsNamedWithTheCommandThatPointsI
 
   // The command is the installer in the folder itself: answered with the folder's own name,
   // it writes both slots there and copies nothing.
-  if (!fs::exists("/bin/sh")) GTEST_SKIP() << "no POSIX shell to run " << command;
+  // A POSIX shell's command is run here; cmd.exe's (cd /d "...") is left to the user.
+  if (command.starts_with("cd /d ") || !fs::exists("/bin/sh")) {
+    GTEST_SKIP() << "no shell here for " << command;
+  }
   const scenario::Result repoint = scenario::Run(
       "/bin/sh", {"-c", command}, {{"VIQ_DRIVE_C", C().string()}}, C(), "C:\\TOOLS\\VIQ\n\n\n");
   EXPECT_EQ(repoint.exit_code, 0) << repoint.err;
