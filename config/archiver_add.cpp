@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "config/archiver_editor.h"
 #include "config/archiver_pages.h"
+#include "config/archiver_screen.h"
 #include "config/program_state.h"
 #include "config/stale_view.h"
 #include "platform/dos/dos.h"

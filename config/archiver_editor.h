@@ -9,7 +9,4 @@ namespace config {
 // and RedrawMenu set.
 void ArchiverEditor();
 
-// The whole editor: its panel, the heading and the list (which reads the table again).
-void DrawArchiverEditor();
-
 }  // namespace config

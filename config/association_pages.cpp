@@ -2,7 +2,7 @@
 
 #include "config/association_buttons.h"
 #include "config/program_state.h"
-#include "config/stale_view.h"
+#include "config/seen_versions.h"
 #include "platform/machine/graphics.h"
 #include "product/association_list.h"
 #include "product/list_lock.h"

@@ -1,5 +1,6 @@
-// The association editor's pages: the state of one visit, the list file read page by page
-// (open only while a page is read), the full redraw onto the first page, and paging.
+// The association editor's pages (the visit they belong to: config/association_visit.h):
+// the list file read page by page (open only while a page is read), the full redraw onto
+// the first page, and paging.
 //
 // A page holds 28 lines of VIQ_VIEW.DAT. The first page shows line 1, `DefaultViewer`,
 // whole under a header and lines 2 to 28 as rows; every further page shows 28 rows. A row
@@ -10,31 +11,9 @@
 // for the version of the list the pages were read from (config/stale_view.h).
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
-#include <string>
-#include <vector>
-
-#include "platform/dos/dos.h"
+#include "config/association_visit.h"
 
 namespace config {
-
-// The state of one visit of the association editor, from entering it until "Back to Main".
-struct AssociationVisit {
-  bool NoticePending = true;  // the notice is shown once a visit, at the first redraw
-  size_t PageStart = 1;       // file line shown first on the page: 1, 29, 57, ...
-  size_t RowsShown = 0;       // file lines on the page; on the first page line 1 counts
-  platform::dos::File List;   // VIQ_VIEW.DAT while a page is read; closed in between
-  bool ListOpen = false;
-  uint32_t NextPageAt = 0;  // byte position of the line after the last one shown
-  bool More = false;        // whether the list has a line after the last one shown
-  // Where each page reached since the last full redraw begins in the list file: the
-  // byte position of its first line (page 1: 0), in the version the pages came from.
-  std::vector<uint32_t> PageStarts;
-  std::string Extension;    // up to 3 characters; empty when the default is changed
-  std::string Command;      // up to 255 characters, kept from one try to the next
-  bool ChangeMode = false;  // the program prompt asks for a new `DefaultViewer`
-};
 
 // A fresh visit: notice pending, first page, list file not open.
 void StartAssociationVisit();

@@ -34,22 +34,22 @@ std::string DirectoryAdvice(const std::string& help) {
     const std::string looked =
         drives.empty() ? platform::process::ProgramName() + " looked in the current one"
                        : platform::process::ProgramName() + " looked in the current one and on " +
-                             drives + " (each root and the folders below it)";
+                             drives + " (each from its root two folders down) for an installation";
     return "no directory was given, so " + looked +
            "; start it with the file manager's directory, e.g. " +
            platform::process::ProgramName() + " C:\\VIQ\\; " + help;
   }
   if (!EndsInSeparator(dir)) {
     // An existing directory gets its backslash at start-up, so this one is not there.
-    return "there is no directory " + dir + "; start " + platform::process::ProgramName() +
-           " with the file manager's directory, e.g. " + platform::process::ProgramName() +
-           " C:\\VIQ\\; " + help;
+    return "there is no directory " + platform::dos::NameForPeople(dir) + "; start " +
+           platform::process::ProgramName() + " with the file manager's directory, e.g. " +
+           platform::process::ProgramName() + " C:\\VIQ\\; " + help;
   }
-  // The directory as DOS names it (a host path given as the argument is shown as the
-  // drive and directory it became).
+  // The directory as DOS names it, or a host folder given as the argument as it was typed
+  // where no drive the user mapped holds it.
   std::string named = platform::dos::ExpandPath(dir);
   if (!EndsInSeparator(named)) named += '\\';
-  return "is " + named + " the file manager's directory? " + help;
+  return "is " + platform::dos::NameForPeople(named) + " the file manager's directory? " + help;
 }
 
 }  // namespace
@@ -76,7 +76,8 @@ std::string FailureAdvice(const platform::Stop& stop) {
                file + " writable (" + platform::dos::MakeWritableWords(stop.call.name) +
                ") and start " + command + " again";
       }
-      return command + " must be allowed to write in " + program.ProgramDir + "; " + help;
+      return command + " must be allowed to write in " +
+             platform::dos::NameForPeople(program.ProgramDir) + "; " + help;
     case 100:
       return file == "VIQ.COM" || file == "VIQ.PRG"
                  ? DirectoryAdvice(help)

@@ -2,24 +2,10 @@
 // and the two quit buttons. Everything here is done with the mouse.
 #pragma once
 
-#include <cstdint>
-#include <string>
-
+#include "config/menu_setting.h"
 #include "ui/button.h"
 
 namespace config {
-
-// The setting a row's "Current : " line shows. A row and the dialog that rewrites its
-// line name the setting, never the row's place in the menu.
-enum class MenuSetting {
-  None,  // the row has no "Current : " line
-  Columns,
-  DateFormat,
-  DateTimeWindow,
-  SortOrder,
-  MouseJumps,
-  ExplodingWindows,
-};
 
 struct MenuRow {
   int x1, y1, x2, y2;  // the row's square button; also where a click counts
@@ -35,12 +21,6 @@ struct MenuRow {
 
 inline constexpr int kRowCount = 8;
 extern const MenuRow kMenuRows[kRowCount];
-
-// The "Current : " line of `setting` built from the settings bytes in memory; "" for
-// MenuSetting::None.
-std::string CurrentLine(MenuSetting setting);
-// The name of a sort code on the menu: 1 "Name" ... 5 "Not sorted", else "Unknown".
-std::string SortCodeName(uint8_t sort_code);
 
 // Draws the whole menu; the pointer is left hidden (one HidePointer more than before).
 void DrawMenu();

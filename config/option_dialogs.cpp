@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "config/main_menu.h"
 #include "platform/machine/graphics.h"
 #include "product/settings_bytes.h"
 #include "ui/button.h"

@@ -10,7 +10,7 @@
 #include <array>
 #include <cstdint>
 
-#include "config/main_menu.h"
+#include "config/menu_setting.h"
 #include "config/program_state.h"
 #include "ui/save_under.h"
 

@@ -1,5 +1,7 @@
 #include "config/program_state.h"
 
+#include "product/list_lock.h"
+
 namespace config {
 
 ProgramState program;
@@ -10,6 +12,7 @@ std::string ProgramFile(const std::string& name) {
 
 void ResetProgram() {
   program = ProgramState{};
+  product::ResetListLock();
 }
 
 }  // namespace config

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "config/association_pages.h"
+#include "config/association_visit.h"
 #include "platform/dos/dos.h"
 #include "product/extension_table.h"
 
@@ -22,7 +22,7 @@ struct ProgramState {
   uint8_t NewDelay = 0;
   bool RedrawMenu = true;  // the whole menu is drawn again at the top of the loop
   bool Quit = false;
-  // The association editor's visit (config/association_pages.h).
+  // The association editor's visit (config/association_visit.h).
   AssociationVisit Visit;
   // The archiver editor's table as its list last showed it, read afresh from VIQ.PRG at
   // every drawing of the list; nothing of it is kept from one visit to the next.
@@ -33,6 +33,8 @@ struct ProgramState {
   // Started with no directory: the drives looked at for an installation ("C:"), for the
   // words when none was found.
   std::vector<std::string> SearchedDrives;
+  // The directory argument as the user typed it ("" for none), for the words.
+  std::string TypedDirectory;
 };
 
 extern ProgramState program;

@@ -1,27 +1,17 @@
 #include "config/stale_view.h"
 
-#include "config/archiver_editor.h"
+#include "config/archiver_screen.h"
 #include "config/association_pages.h"
 #include "config/program_state.h"
+#include "config/seen_versions.h"
 #include "platform/dos/dos.h"
 #include "product/archiver_list.h"
 #include "product/association_list.h"
 #include "product/list_lock.h"
-#include "ui/message_box.h"
 
 namespace config {
 
 namespace dos = platform::dos;
-
-void TellListChanged() {
-  ui::ErrorBox(150, 180, 490, 262,
-               "The list was changed by another#program: it is shown again as it#is now. "
-               "Nothing was changed.");
-}
-
-void NoteAssociationListSeen() {
-  program.AssociationListSeen = dos::VersionOf(ProgramFile(product::kAssociationListName));
-}
 
 bool ChangeAssociationList(const std::function<void()>& change) {
   const std::string list = ProgramFile(product::kAssociationListName);
@@ -37,10 +27,6 @@ bool ChangeAssociationList(const std::function<void()>& change) {
   DrawAssociationEditor();
   TellListChanged();
   return false;
-}
-
-void NoteArchiverListSeen() {
-  program.ArchiverListSeen = dos::VersionOf(ProgramFile(product::kArchiverListName));
 }
 
 bool ChangeArchiverPair(const std::function<void()>& change) {

@@ -3,8 +3,8 @@
 // made from the old view would delete another line than the one clicked, drop an archiver
 // added meanwhile, or put the extension table out of step with its list.
 //
-// Each editor notes the version of its list (dos::VersionOf) before it reads it for the
-// page; the archiver editor also keeps the table it showed. Before a change, under the
+// Each editor notes the version of its list (config/seen_versions.h) before it reads it for
+// the page; the archiver editor also keeps the table it showed. Before a change, under the
 // installation's lock (product/list_lock.h), the editor compares: when they still match,
 // the change is made under the same hold; when not, nothing is changed, the page is read
 // and drawn again and a message box tells the user that another program changed the list.
@@ -14,17 +14,10 @@
 
 namespace config {
 
-// The message box: another program changed the list, it is shown again, nothing changed.
-void TellListChanged();
-
-// Notes the version of VIQ_VIEW.DAT, before the association editor reads it.
-void NoteAssociationListSeen();
 // Runs `change` when VIQ_VIEW.DAT is as the association editor read it; else draws the
 // editor again and tells the user. Whether the change was made.
 bool ChangeAssociationList(const std::function<void()>& change);
 
-// Notes the version of VIQ_ARCH.DAT, before the archiver editor reads the table.
-void NoteArchiverListSeen();
 // Runs `change` when VIQ_ARCH.DAT and the extension table are as the archiver editor showed
 // them (the table read afresh); else draws the editor again and tells the user. Whether the
 // change was made.

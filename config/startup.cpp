@@ -3,11 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "config/installation_search.h"
 #include "config/main_menu.h"
+#include "config/program_directory.h"
 #include "config/program_state.h"
 #include "platform/dos/dos.h"
 #include "platform/machine/console.h"
+#include "platform/machine/display.h"
 #include "platform/machine/graphics.h"
 #include "platform/program/process.h"
 #include "product/archiver_pair.h"
@@ -25,7 +26,7 @@ namespace gfx = platform::graphics;
 
 namespace {
 
-constexpr size_t kTextCapacity = 255;
+constexpr int kRefused = 1;  // the exit code of a start-up refusal
 
 // After each refusal, what a person can do: where the window comes from, or how to run
 // without one.
@@ -35,10 +36,10 @@ std::string WithoutWindow() {
          " --help)";
 }
 
-// The refusals are written while the screen is still in text mode; the program then
-// ends with exit code 0, having read and written nothing. The hint for people follows
-// each on standard error.
-bool EnterGraphics() {
+// The refusals are written while the screen is still in text mode, each followed by the
+// hint for people on standard error; the program then ends with exit code 1, having read
+// and written nothing, so that a script can tell that nothing happened.
+void EnterGraphics() {
   if (!gfx::RegisterBuiltinDriver()) {
     platform::console::WriteLine("Error registering EGAVGA Driver");
     const std::string problem = gfx::RegisterProblem();
@@ -46,13 +47,13 @@ bool EnterGraphics() {
         (problem.empty() ? "no display to open a window on: start it from a desktop or set DISPLAY"
                          : problem) +
         ", " + WithoutWindow());
-    return false;
+    throw platform::Halt{kRefused};
   }
   if (!gfx::DetectVga()) {
     platform::console::WriteLine("VIQ doesn't take anything less than VGA");
     platform::process::WriteHint("the display cannot show 640 x 480: use a larger screen, " +
                                  WithoutWindow());
-    return false;
+    throw platform::Halt{kRefused};
   }
   const std::string error = gfx::EnterMode();
   if (!error.empty()) {
@@ -61,9 +62,8 @@ bool EnterGraphics() {
         "the window could not be made: try VIQ_SCALE=1 or another "
         "display, " +
         WithoutWindow());
-    return false;
+    throw platform::Halt{kRefused};
   }
-  return true;
 }
 
 }  // namespace
@@ -71,23 +71,18 @@ bool EnterGraphics() {
 void Main() {
   ResetProgram();
   ui::ResetToolkit();
-  if (!EnterGraphics()) return;
+  EnterGraphics();
   ui::ShowPointer();
   program.Quit = false;
   program.DelayChanged = false;
   program.RedrawMenu = true;
   ui::toolkit.ExplodeOn = false;  // the program's own windows never explode but in the test
-  program.ProgramDir =
-      platform::dos::DirectoryArgument(platform::process::ParamStr(1)).substr(0, kTextCapacity);
-  if (program.ProgramDir.empty()) {
-    // Started with no directory (a desktop menu, a double-click): the installation on the
-    // user's DOS drives, where there is one.
-    const InstallationSearch search = FindInstallation();
-    program.ProgramDir = search.found;
-    program.SearchedDrives = search.searched;
-  }
   ui::LoadPalette();
   ui::Panel(0, 0, 639, 479, 4);
+  // The directory is chosen over the panel, so that a search that finds only a
+  // distribution says so in the program's own colours where nobody reads standard error.
+  ChooseProgramDir();
+  platform::display::SetTitle(WindowTitle());
 
   const product::SettingsBytes settings = product::ReadSettingsBytes(ProgramFile("VIQ.COM"));
   program.DisplayFlags = settings.DisplayFlags;

@@ -1,6 +1,7 @@
 #include "install/installer_state.h"
 
 #include "platform/machine/console.h"
+#include "product/list_lock.h"
 
 namespace install {
 
@@ -8,6 +9,7 @@ InstallerState State;
 
 void ResetState() {
   State = InstallerState{};
+  product::ResetListLock();
 }
 
 std::string Cut255(std::string text) {

@@ -14,6 +14,11 @@ int g_holders = 0;
 
 }  // namespace
 
+void ResetListLock() {
+  g_lock = {};
+  g_holders = 0;
+}
+
 std::string DirectoryOf(const std::string& name) {
   const size_t end = name.find_last_of("\\/:");
   return end == std::string::npos ? "" : name.substr(0, end + 1);

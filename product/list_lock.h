@@ -33,6 +33,11 @@ struct ListLock {
   ListLock& operator=(const ListLock&) = delete;
 };
 
+// Forgets a hold that never ended (a test or a program run stopped inside one): the next
+// ListLock takes the host's lock afresh. The programs' own resets call it, beside the DOS
+// services' reset, which gives the host's lock up.
+void ResetListLock();
+
 // The directory part of a DOS name, with its separator ("C:\VIQ\" of "C:\VIQ\VIQ.TMP").
 std::string DirectoryOf(const std::string& name);
 

@@ -139,7 +139,7 @@ RedoOutcome CompletePendingChange(const std::string& program_dir, uint32_t marke
 }
 
 std::string RedoWords(RedoOutcome outcome, const std::string& program_dir) {
-  const std::string record = dos::ExpandPath(RecordName(program_dir));
+  const std::string record = dos::NameForPeople(dos::ExpandPath(RecordName(program_dir)));
   switch (outcome) {
     case RedoOutcome::Completed:
       return "completed the change of the archivers that an earlier run left unfinished (" +

@@ -13,16 +13,6 @@ std::string Padded(std::string text, size_t width, char pad) {
   return text;
 }
 
-void WriteAt(const std::string& name, uint32_t position, const std::string& image,
-             const uint32_t* stamp) {
-  namespace dos = platform::dos;
-  dos::File file = dos::Open(name, dos::Access::ReadWrite);
-  dos::Seek(file, position);
-  dos::Write(file, image.data(), image.size());
-  if (stamp) dos::SetFileTime(file, *stamp);
-  dos::Close(file);
-}
-
 }  // namespace
 
 std::string ExtensionTableImage(const std::string& extensions) {
@@ -38,12 +28,11 @@ std::string LoaderPathImage(const std::string& target_dir) {
 }
 
 void WriteSlot(const std::string& name, uint32_t position, const std::string& image) {
-  WriteAt(name, position, image, nullptr);
-}
-
-void WriteSlotStamped(const std::string& name, uint32_t position, const std::string& image,
-                      uint32_t stamp) {
-  WriteAt(name, position, image, &stamp);
+  namespace dos = platform::dos;
+  dos::File file = dos::Open(name, dos::Access::ReadWrite);
+  dos::Seek(file, position);
+  dos::Write(file, image.data(), image.size());
+  dos::Close(file);
 }
 
 }  // namespace product

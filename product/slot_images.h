@@ -15,10 +15,7 @@ std::string InstallDirectoryImage(const std::string& target_dir);
 std::string LoaderPathImage(const std::string& target_dir);
 
 // Writes `image` at `position` of the file `name`, opened for reading and writing, in
-// one write, and closes it. With `stamp` set, the file gets that DOS date and time
-// before it is closed.
+// one write, and closes it.
 void WriteSlot(const std::string& name, uint32_t position, const std::string& image);
-void WriteSlotStamped(const std::string& name, uint32_t position, const std::string& image,
-                      uint32_t stamp);
 
 }  // namespace product

@@ -37,6 +37,7 @@ fi
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
 if [ ! -d "$root/web/node_modules/@xterm/xterm" ] || [ ! -d "$root/web/node_modules/puppeteer-core" ] ||
+   [ ! -d "$root/web/node_modules/fflate" ] || [ ! -d "$root/web/node_modules/browser-fs-access" ] ||
    [ "$root/web/package-lock.json" -nt "$root/web/node_modules/.package-lock.json" ]; then
   say "npm ci in web/"
   (cd "$root/web" && npm ci --no-audit --no-fund --loglevel=error)
@@ -65,6 +66,11 @@ ninja -C "$out" -j "${VIQ_JOBS:-8}" VIQCFG viq_install_program viq-mkdist >"$out
 
 mkdir -p "$site"
 cp "$root/web/index.html" "$root/web/page.js" "$root/web/page.css" "$site/"
+# The kept try and the folder copy, with their npm libraries (bundled: nothing comes from
+# elsewhere at run time): browser-fs-access's file input and download fallbacks, fflate's zip.
+cp "$root/web/kept_try.js" "$root/web/folder_fallback.js" "$root/web/folder_files.js" "$site/"
+cp "$root/web/node_modules/browser-fs-access/dist/index.modern.js" "$site/browser-fs-access.js"
+cp "$root/web/node_modules/fflate/umd/index.js" "$site/fflate.js"
 cp "$root/web/node_modules/@xterm/xterm/lib/xterm.js" "$root/web/node_modules/@xterm/xterm/css/xterm.css" "$site/"
 cp "$out/bin/VIQCFG.js" "$out/bin/VIQCFG.wasm" "$site/"
 # The installer's script names its .wasm after the program file it was linked as.

@@ -5,7 +5,11 @@ table in scripts/include_rules.txt (which folder may include which; docs/include
     scripts/check_includes.py [--root DIR] [--rules FILE]
 
 Prints each broken rule as "FILE:LINE: includes HEADER: RULE (TABLE:ROW)" and exits 1;
-exits 0 when every include keeps the rules, and 2 when the table cannot be read. DIR is
+also, in the folders of the table's [acyclic] section, each include cycle between units
+(a unit is a header and the sources of its name: config/main_menu.h with
+config/main_menu.cpp) as "FILE:LINE: includes HEADER: an include cycle, A -> B -> A: RULE
+(TABLE:ROW)", one line per include on the cycle; exits 0 when every include keeps
+the rules and no unit reaches itself, and 2 when the table cannot be read. DIR is
 the tree checked (default: this checkout), FILE the table (default: the one beside this
 script).
 """
@@ -120,6 +124,9 @@ class Rules:
             self.rows.append(row)
         self.file_patterns = [(p, glob_regex(p, "[^/]*"), row)
                               for row in self.rows for p in row.patterns]
+        # The folders whose units may not reach themselves through includes.
+        self.acyclic = [(glob_regex(p, "[^/]*"), entry.words, entry.line)
+                        for entry in entries.get("acyclic", []) for p in entry.patterns]
         # The project's own folders: those the rows name.
         self.our_folders = {p.split("/")[0] for p, _, _ in self.file_patterns}
 
@@ -215,6 +222,70 @@ def check(root, rules, table_name):
     return files, count, broken
 
 
+def unit_of(path):
+    """A file's unit: its path without its endings (config/main_menu)."""
+    for ending in sorted(SOURCE_ENDINGS, key=len, reverse=True):
+        if path.endswith(ending):
+            return path[: -len(ending)]
+    return path
+
+
+def cycles(root, files, rules, table_name):
+    """The include cycles between units of the folders of the [acyclic] section: for each
+    unit that reaches itself through the includes of others, one line per include on its
+    shortest cycle."""
+    def rule_of(unit):
+        for regex, words, line in rules.acyclic:
+            if regex.match(unit):
+                return f"{words} ({table_name}:{line})"
+        return None
+
+    edges = {}  # unit -> {unit it includes: (file, line, header)}
+    for path in files:
+        if rule_of(unit_of(path)) is None:
+            continue
+        for number, _, ours, header in includes(root, path):
+            if ours is None and header and header.split("/")[0] in rules.our_folders:
+                ours = os.path.normpath(header).replace(os.sep, "/")
+            if ours is None:
+                continue
+            source, target = unit_of(path), unit_of(ours)
+            if source != target and rule_of(target) is not None:
+                edges.setdefault(source, {}).setdefault(target, (path, number, ours))
+    reported, lines = set(), []
+    for start in sorted(edges):
+        if start in reported:
+            continue
+        # Breadth first from `start`: the shortest way back to it.
+        before, frontier, found = {start: None}, [start], None
+        while frontier and found is None:
+            following = []
+            for unit in frontier:
+                for target in sorted(edges.get(unit, {})):
+                    if target == start:
+                        found = unit
+                        break
+                    if target not in before:
+                        before[target] = unit
+                        following.append(target)
+                if found is not None:
+                    break
+            frontier = following
+        if found is None:
+            continue
+        ring = [found]
+        while ring[-1] != start:
+            ring.append(before[ring[-1]])
+        ring.reverse()
+        reported.update(ring)
+        words = " -> ".join(ring + [start])
+        for unit, target in zip(ring, ring[1:] + [start]):
+            path, number, ours = edges[unit][target]
+            lines.append(f"{path}:{number}: includes {ours}: an include cycle, {words}: "
+                         f"{rule_of(unit)}")
+    return lines
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
@@ -231,14 +302,15 @@ def main():
         print(f"include check: {error}", file=sys.stderr)
         return 2
     files, count, broken = check(root, rules, table_name)
+    broken += cycles(root, files, rules, table_name)
     for line in broken:
         print(line)
     if broken:
         print(f"include check: {len(broken)} of {count} includes in {len(files)} files break "
-              f"the rules of {table_name}", file=sys.stderr)
+              f"the rules of {table_name} or close a cycle", file=sys.stderr)
         return 1
     print(f"include check: the {count} includes of {len(files)} files keep the rules of "
-          f"{table_name}")
+          f"{table_name}, with no cycle")
     return 0
 
 

@@ -14,6 +14,7 @@ test_packages=(libgtest-dev libgmock-dev libbenchmark-dev
                python3 binutils)  # the include and link checks
 test_packages+=(dosbox)  # the DOS emulator that the interop test runs headless
 test_packages+=(graphviz)  # the pictures of docs/ (scripts/make_diagrams.sh)
+test_packages+=(firefox-esr)  # the page's test in a browser without a directory picker
 
 (($#)) || set -- run test
 packages=()

@@ -43,6 +43,7 @@
 #include "platform/dos/dos.h"
 #include "platform/host/child_process.h"
 #include "platform/host/environment.h"
+#include "platform/host/host_paths.h"
 #include "platform/host/host_places.h"
 #include "platform/program/command_line.h"
 #include "platform/program/drives_help.h"
@@ -143,7 +144,8 @@ const platform::command_line::ProgramInfo kLoader{
         "[--json] {--drives | DIR [settings | open NAME | extract ARCHIVE DEST | create ARCHIVE "
         "NAME... | check]}",
     .help =
-        "Stands in for the file manager on its installation in the host directory DIR.\n"
+        "Stands in for the file manager on its installation in the directory DIR: a DOS\n"
+        "name on the drives (C:\\VIQ\\) or a host folder, as VIQCFG takes it.\n"
         "\n"
         "With DIR alone: runs VIQCFG on DIR as the file manager's loader does, with the\n"
         "loader's memory as a file (VIQ_PARENT_IMAGE), and when VIQCFG ends prints the\n"
@@ -194,18 +196,50 @@ const platform::command_line::ProgramInfo kLoader{
   std::exit(platform::process::Finish(2));
 }
 
+// The directory argument as typed, and its DOS name where that lies on a drive letter
+// the user never mapped (made for reading it): the words name the typed folder instead.
+std::string typed_directory;
+std::string made_up_name;
+
+// The host folder of the directory argument, taken as VIQCFG takes it: a DOS name of an
+// existing directory ('C:\VIQ\', on the drives as mapped), else a host folder.
+fs::path HostDirectory(const std::string& argument) {
+  typed_directory = argument;
+  platform::dos::Reset();
+  const std::optional<std::string> dos_name = platform::text::CodePage437FromUtf8(argument);
+  std::error_code error;
+  if (dos_name) {
+    const std::optional<std::string> host = platform::dos::MapDosToHost(*dos_name);
+    // Arguments are UTF-8 on every host (a plain string is read in the ANSI code page on
+    // Windows), and so are the host paths of the DOS services.
+    if (host && fs::is_directory(fs::path(std::u8string(host->begin(), host->end())), error)) {
+      return fs::path(std::u8string(host->begin(), host->end()));
+    }
+  }
+  const fs::path directory =
+      fs::absolute(fs::path(std::u8string(argument.begin(), argument.end())), error);
+  if (error || !fs::is_directory(directory)) {
+    Fail(argument +
+         " is no directory: neither a DOS directory on the drives (viq-loader --drives "
+         "shows them) nor a host folder");
+  }
+  return directory;
+}
+
 // The DOS name of DIR for reading its files: where a mapped drive reaches it, that name
 // in capitals as DOS shows it (C:\TMP\NC1\, as VIQCFG shows it too); else DIR becomes a
 // drive of its own, the first free letter from D: on.
-std::string ReadingDosName(const fs::path& directory, bool& own_letter) {
-  own_letter = false;
+std::string ReadingDosName(const fs::path& directory) {
   platform::dos::Reset();
   if (std::optional<std::string> name = platform::dos::MapHostToDos(directory.string())) {
     *name = platform::text::AsciiUpper(*name);
     std::error_code error;
     const std::optional<std::string> back = platform::dos::MapDosToHost(*name);
     if (back && fs::equivalent(*back, directory, error)) {
-      return name->back() == '\\' ? *name : *name + '\\';
+      if (name->back() != '\\') *name += '\\';
+      if (!platform::dos::ReachedWithoutMapping(directory.string())) return *name;
+      made_up_name = *name;  // on a letter the user never mapped
+      return *name;
     }
   }
   for (char letter = 'D'; letter <= 'Z'; ++letter) {
@@ -214,15 +248,30 @@ std::string ReadingDosName(const fs::path& directory, bool& own_letter) {
     if (value && !value->empty()) continue;
     platform::environment::Set(variable, directory.string());
     platform::dos::Reset();
-    own_letter = true;
-    return std::string(1, letter) + ":\\";
+    made_up_name = std::string(1, letter) + ":\\";
+    return made_up_name;
   }
   Fail(directory.string() + " lies on no DOS drive and every letter from D: on is taken");
 }
 
-std::string ReadingDosName(const fs::path& directory) {
-  bool own_letter = false;
-  return ReadingDosName(directory, own_letter);
+// A refusal's words with the directory named as the user typed it, where its DOS name
+// lies on a drive letter made up for reading it ("D:\\VIQ.COM" is "/home/me/x/VIQ.COM").
+std::string InUserTerms(std::string words) {
+  if (made_up_name.empty()) return words;
+  std::string typed = typed_directory;
+  while (typed.size() > 1 && (typed.back() == '/' || typed.back() == '\\')) typed.pop_back();
+  const std::string separator = platform::host::Join("a", "b").substr(1, 1);
+  for (size_t at = words.find(made_up_name); at != std::string::npos;
+       at = words.find(made_up_name, at)) {
+    size_t end = at + made_up_name.size();
+    while (end < words.size() && words[end] != ' ' && words[end] != ':') ++end;
+    std::string rest = words.substr(at + made_up_name.size(), end - at - made_up_name.size());
+    std::replace(rest.begin(), rest.end(), '\\', separator[0]);
+    const std::string shown = typed + (rest.empty() ? "" : separator + rest);
+    words.replace(at, end - at, shown);
+    at += shown.size();
+  }
+  return words;
 }
 
 // The installer beside this tool, by the name it is installed under on PATH first (a
@@ -236,11 +285,13 @@ fs::path Installer() {
 }
 
 int Check(const fs::path& directory, bool json) {
-  bool own_letter = false;
-  const std::string program_dir = ReadingDosName(directory, own_letter);
-  const file_manager::InstallationCheck check =
+  const std::string program_dir = ReadingDosName(directory);
+  // A letter made up for reading it, or one the user never mapped: no drive of the user's.
+  const bool own_letter = !made_up_name.empty();
+  file_manager::InstallationCheck check =
       file_manager::CheckInstallation(program_dir, directory.string(), own_letter,
                                       platform::host::CommandInFolder(directory, Installer()));
+  for (file_manager::Finding& finding : check.findings) finding.words = InUserTerms(finding.words);
   if (json) {
     std::cout << file_manager::CheckJson(check).dump(2) << "\n";
   } else {
@@ -255,8 +306,8 @@ template <typename Answer>
 int Report(const Answer& answer, bool json, std::string (*text)(const Answer&),
            nlohmann::ordered_json (*object)(const Answer&)) {
   if (!answer.refusal.empty()) {
-    if (json) std::cout << file_manager::RefusalJson(answer.refusal).dump(2) << "\n";
-    std::cerr << started_name << ": " << file_manager::Utf8(answer.refusal) << "\n";
+    if (json) std::cout << file_manager::RefusalJson(InUserTerms(answer.refusal)).dump(2) << "\n";
+    std::cerr << started_name << ": " << InUserTerms(file_manager::Utf8(answer.refusal)) << "\n";
     return 1;
   }
   if (json) {
@@ -394,12 +445,7 @@ int Main(int argc, char** argv) {
     return Drives(json);
   }
   if (words.empty()) Usage("no directory given");
-  std::error_code error;
-  // Arguments are UTF-8 on every host (a plain string is read in the ANSI code page on
-  // Windows).
-  const fs::path directory =
-      fs::absolute(fs::path(std::u8string(words[0].begin(), words[0].end())), error);
-  if (error || !fs::is_directory(directory)) Fail(words[0] + " is not a directory");
+  const fs::path directory = HostDirectory(words[0]);
   words.erase(words.begin());
   if (!words.empty()) return Read(directory, words, json);
   if (json) Usage("--json goes with settings, open, extract, create or check");

@@ -8,7 +8,9 @@ const viqPage = (() => {
   const element = (id) => document.getElementById(id);
   const factories = {};
   // firstFrameMs: from the start of the run that drew it to its first frame on the canvas.
-  const state = {running: null, runStartedMs: null, firstFrameMs: null, lastExit: null, lastOutput: ''};
+  // folder: the folder VIQCFG runs on, or the installer's drive.
+  const state = {running: null, runStartedMs: null, firstFrameMs: null, lastExit: null, lastOutput: '',
+                 folder: null};
 
   function say(text) {
     element('status').textContent = text;
@@ -102,6 +104,7 @@ const viqPage = (() => {
           instance.viqHost.locks.clear();
         }
         state.running = null;
+        state.folder = null;
         state.lastExit = code;
         current = null;
         resolve(code);
@@ -187,6 +190,7 @@ const viqPage = (() => {
     }
     say('VIQCFG on ' + where + ' (the folder "' + folder.name + '")');
     const code = await run('VIQCFG', [where], (options) => {
+      state.folder = folder;
       options.canvas = freshCanvas();
       options.canvas.focus();
       options.root = folder;
@@ -290,6 +294,7 @@ const viqPage = (() => {
     input.answers = answers.slice();
     say('install from "' + distribution.name + '" onto the drive C: "' + drive.name + '"');
     const code = await run('install', [], (options) => {
+      state.folder = drive;
       options.mounts = {dist: distribution, c: drive};
       options.cwd = '/dist';
       options.environment = {VIQ_DRIVE_C: '/c'};
@@ -305,13 +310,25 @@ const viqPage = (() => {
 
   // The try-it mode: the stand-in distribution made in the page's private storage,
   // installed onto a drive folder there (the installer's answers typed for the user), and
-  // VIQCFG opened on it. Needs no directory picker.
-  async function tryIt() {
+  // VIQCFG opened on it. Needs no directory picker. The drive is kept: a later visit
+  // reopens it, unless `fresh` asks for a new one (kept_try.js).
+  async function tryIt({fresh = false} = {}) {
     const storage = await navigator.storage.getDirectory();
-    await storage.removeEntry('try-it', {recursive: true}).catch(() => {});
+    if (fresh) {
+      await stop();  // a program on the old try holds its files
+      await storage.removeEntry('try-it', {recursive: true}).catch((problem) => {
+        if (problem.name !== 'NotFoundError') throw problem;
+      });
+    }
     const base = await storage.getDirectoryHandle('try-it', {create: true});
-    const distribution = await base.getDirectoryHandle('DIST', {create: true});
     const drive = await base.getDirectoryHandle('C', {create: true});
+    if (await findInstallation(drive)) {
+      // A second click leaves the run on the try as it is, with what it has not saved.
+      if (state.running && state.folder && (await state.folder.isSameEntry(drive))) return null;
+      return openFolder(drive);
+    }
+    await base.removeEntry('DIST', {recursive: true}).catch(() => {});
+    const distribution = await base.getDirectoryHandle('DIST', {create: true});
     say('Making the stand-in distribution in the page\'s private storage…');
     // The stand-in's VIQCFG.PRG is a copy of the configuration program's own file.
     const viqcfg = new Uint8Array(await (await fetch('VIQCFG.wasm')).arrayBuffer());
@@ -356,16 +373,18 @@ const viqPage = (() => {
         }
       }
     };
-    element('open-folder').addEventListener('click', guard(async () => {
-      await openFolder(await pick('the folder of the installation (or the drive holding VIQ)'));
-    }));
+    // Without a picker the folder comes through the file input, as a copy (folder_fallback.js).
+    if (picker) {
+      element('open-folder').addEventListener('click', guard(async () => {
+        await openFolder(await pick('the folder of the installation (or the drive holding VIQ)'));
+      }));
+    }
     element('install').addEventListener('click', guard(async () => {
       const distribution = await pick('the folder of the distribution files');
       const drive = await pick('the folder your DOS emulator mounts as C:');
       await install(distribution, drive);
     }));
-    element('try-it').addEventListener('click', guard(tryIt));
-    element('open-folder').disabled = !picker;
+    element('try-it').addEventListener('click', guard(() => tryIt()));
     element('install').disabled = !picker;
     window.addEventListener('resize', fitCanvas);
     say(picker ? 'Open the folder of an installation, install from a distribution folder, or try ' +
@@ -385,5 +404,5 @@ const viqPage = (() => {
     return lines.join('\n');
   }
 
-  return {openFolder, install, tryIt, findInstallation, stop, terminalText, state};
+  return {openFolder, install, tryIt, findInstallation, stop, terminalText, state, say, problem};
 })();

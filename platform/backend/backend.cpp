@@ -13,7 +13,9 @@ namespace platform::backend {
 namespace {
 
 std::unique_ptr<Backend> current = MakeHeadless();
-BackendMaker window_backend = nullptr;  // what the program wired up: Reset keeps it
+std::span<const BackendKind> window_backends;  // what the program wired up: Reset keeps it
+
+constexpr BackendKind kHeadless = {"headless", MakeHeadless, "no window; input from VIQ_SCRIPT"};
 
 bool IsSet(const char* name) {
   return environment::Get(name).has_value();
@@ -44,8 +46,21 @@ Backend& Current() {
   return *current;
 }
 
-void RegisterWindowBackend(BackendMaker make) {
-  window_backend = make;
+void RegisterWindowBackends(std::span<const BackendKind> backends) {
+  window_backends = backends;
+}
+
+std::vector<BackendKind> Backends() {
+  std::vector<BackendKind> all(window_backends.begin(), window_backends.end());
+  all.push_back(kHeadless);
+  return all;
+}
+
+const BackendKind* BackendNamed(std::string_view name) {
+  for (const BackendKind& kind : window_backends) {
+    if (kind.name == name) return &kind;
+  }
+  return name == kHeadless.name ? &kHeadless : nullptr;
 }
 
 void Select(std::unique_ptr<Backend> backend) {
@@ -58,10 +73,11 @@ void Reset() {
 
 std::unique_ptr<Backend> FromEnvironment() {
   const std::string wanted = environment::Get("VIQ_VIDEO").value_or("");
-  if (wanted != "headless" && window_backend) {
-    if (std::unique_ptr<Backend> window = window_backend(OptionsFromEnvironment())) return window;
-  }
-  return MakeHeadless();
+  const std::vector<BackendKind> all = Backends();
+  const BackendKind* kind = wanted.empty() ? &all.front() : BackendNamed(wanted);
+  // A name no backend has was refused at the start; headless stays the safe answer.
+  const BackendKind chosen = kind != nullptr ? *kind : kHeadless;
+  return chosen.make(OptionsFromEnvironment());
 }
 
 }  // namespace platform::backend

@@ -7,19 +7,22 @@
 // headless: no window, virtual time, input from the script only.
 // sdl: a real window of 640 x 480 scaled by a whole factor, host mouse and keys, the
 //      beep through the audio device.
+// canvas: the browser page's canvas, the page's pointer and keys, Web Audio.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform::backend {
 
 // The revision of this interface: it goes up at every change of this header that a module
 // built against another revision would misread (backend/window_module.h checks it).
-inline constexpr int kInterfaceRevision = 2;
+inline constexpr int kInterfaceRevision = 3;
 
 // --- What the services above hand the backend ---
 
@@ -100,6 +103,8 @@ struct WindowOptions {
   bool x_display = false;        // DISPLAY is set
   std::string x_display_name;    // DISPLAY's value, for the words when it cannot be reached
   int scale = 0;                 // VIQ_SCALE, a whole factor 1-16; 0: the largest that fits
+  // The window's title, in UTF-8, as the program words it (SetTitle changes it later).
+  std::string title = "VIQ configuration";
 };
 
 class Backend {
@@ -111,6 +116,9 @@ class Backend {
   virtual bool DisplayIsVga() = 0;  // false: no display able to show 640 x 480
   // "" on success (the picture is shown), else the backend's error text.
   virtual std::string OpenScreen(const Picture& picture) = 0;
+  // The window's title from now on (its options' title), in UTF-8: a window shows it,
+  // also when it is open already; headless has none.
+  virtual void SetTitle(const std::string& utf8) { (void)utf8; }
   // After a failed Register: why, in words for people, when it is not the usual reason
   // (no display to open a window on); "" for that one.
   virtual std::string RegisterProblem() { return ""; }
@@ -138,19 +146,39 @@ void Select(std::unique_ptr<Backend> backend);
 // platform::Reset.
 void Reset();
 
-// A program with a window (VIQCFG) registers its window backend before it runs; the
-// others never load one. `make` gives nullptr where no window backend was built.
+// A backend as VIQ_VIDEO names it: its name, its maker and what it is, in words.
 using BackendMaker = std::unique_ptr<Backend> (*)(const WindowOptions& options);
-void RegisterWindowBackend(BackendMaker make);
-// VIQ_VIDEO: "sdl" (the default where a window backend is registered and built) or
-// "headless"; the window made with the options the environment gives.
+struct BackendKind {
+  std::string_view name;
+  BackendMaker make;
+  std::string_view words;
+};
+
+// The window backends of this build, the default first (none where no window was built):
+// the table the configure makes from the backends it builds (backend/window_backends.cpp.in),
+// in the library that only the configuration program links. The program registers it
+// before it runs; the others never do, and have the headless backend alone.
+extern const std::span<const BackendKind> kWindowBackends;
+void RegisterWindowBackends(std::span<const BackendKind> backends);
+
+// Every backend this program can take: the registered window backends, then headless.
+std::vector<BackendKind> Backends();
+// The backend of that name, or nullptr.
+const BackendKind* BackendNamed(std::string_view name);
+// The backend VIQ_VIDEO names (empty or unset: the first of Backends()), made with the
+// options the environment gives. A name no backend has is refused at the program's start
+// (platform/program/environment_settings.h), before this is asked.
 std::unique_ptr<Backend> FromEnvironment();
 
-std::unique_ptr<Backend> MakeHeadless();
-// In the viq_window library: the sdl backend, from its module (viq-window.so, opened
-// at this call) or linked in; nullptr where it was not built.
+// One maker per backend. headless (backend/headless.cpp), which every program has.
+std::unique_ptr<Backend> MakeHeadless(const WindowOptions& options = {});
+// sdl (backend/sdl/sdl.cpp): a real window, however it reaches the program (linked in, or
+// made by the module's entry point).
 std::unique_ptr<Backend> MakeSdl(const WindowOptions& options);
-// In backend/sdl/sdl.cpp: the sdl backend itself, however it reaches the program.
-std::unique_ptr<Backend> MakeSdlWindow(const WindowOptions& options);
+// The sdl backend from its module, viq-window.so, opened at this call
+// (backend/window_module_posix.cpp): the maker of "sdl" where the host loads modules.
+std::unique_ptr<Backend> LoadSdlModule(const WindowOptions& options);
+// canvas (backend/canvas/canvas.cpp): the browser page's canvas.
+std::unique_ptr<Backend> MakeCanvas(const WindowOptions& options);
 
 }  // namespace platform::backend

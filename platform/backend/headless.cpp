@@ -20,7 +20,7 @@ class Headless final : public Backend {
 
 }  // namespace
 
-std::unique_ptr<Backend> MakeHeadless() {
+std::unique_ptr<Backend> MakeHeadless(const WindowOptions&) {
   return std::make_unique<Headless>();
 }
 

@@ -22,11 +22,22 @@ inline constexpr char kWindowModuleEntry[] = "viq_window_backend";
 using WindowModuleVersionEntry = const char* (*)();
 using WindowModuleEntry = Backend* (*)(const WindowOptions* options);
 
-// What a module built from these sources says it is: the project's version and the
-// revision of backend.h, "1.0.0, window interface 1". A module is taken only when its
-// words are these, byte for byte.
+// The sizes of what crosses between the program and the module, in the words of the
+// version: a change of backend.h that left kInterfaceRevision as it was still shows here
+// (a member added to Picture, a compiler that lays WindowOptions out otherwise).
+inline std::string WindowInterfaceSizes() {
+  return "Picture " + std::to_string(sizeof(Picture)) + ", Pointer " +
+         std::to_string(sizeof(Pointer)) + ", KeyPress " + std::to_string(sizeof(KeyPress)) +
+         ", WindowOptions " + std::to_string(sizeof(WindowOptions)) + " bytes";
+}
+
+// What a module built from these sources says it is: the project's version, the revision
+// of backend.h and the sizes of its structures, "1.0.0, window interface 2 (Picture 1128,
+// Pointer 8, KeyPress 2, WindowOptions 40 bytes)". A module is taken only when its words
+// are these, byte for byte.
 inline std::string WindowModuleVersion() {
-  return std::string(kVersion) + ", window interface " + std::to_string(kInterfaceRevision);
+  return std::string(kVersion) + ", window interface " + std::to_string(kInterfaceRevision) + " (" +
+         WindowInterfaceSizes() + ")";
 }
 
 }  // namespace platform::backend

@@ -5,24 +5,26 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
-#include <climits>
+#include <exception>
 #include <memory>
 #include <string>
 #include <utility>
 
 #include "platform/backend/window_module.h"
+#include "platform/host/host_places.h"
 
 namespace platform::backend {
 
 namespace {
 
-// The directory of the running program, with its final '/'.
+// The directory of the running program, with its final '/' ("./" where the host cannot
+// say which file the program is).
 std::string ProgramDirectory() {
-  char path[PATH_MAX];
-  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (length <= 0) return "./";
-  const std::string program(path, static_cast<size_t>(length));
-  return program.substr(0, program.rfind('/') + 1);
+  try {
+    return host::OwnExecutable().parent_path().string() + "/";
+  } catch (const std::exception&) {
+    return "./";
+  }
 }
 
 // The window backend of a program whose module is missing or cannot be loaded: it
@@ -59,7 +61,7 @@ std::string VersionProblem(void* module, const std::string& place) {
 
 }  // namespace
 
-std::unique_ptr<Backend> MakeSdl(const WindowOptions& options) {
+std::unique_ptr<Backend> LoadSdlModule(const WindowOptions& options) {
   const std::string program_dir = ProgramDirectory();
   const std::string installed_dir = program_dir + VIQ_WINDOW_MODULE_FROM_BIN;
   const std::string places[] = {program_dir + kWindowModuleFile, installed_dir + kWindowModuleFile};

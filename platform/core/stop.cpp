@@ -11,6 +11,7 @@ namespace {
 struct Wiring {
   CallDescriber describer = nullptr;  // the DOS services'
   Advisor advisor = nullptr;          // the program's
+  Explainer explainer = nullptr;      // the program's
 };
 
 Wiring wiring;
@@ -36,6 +37,9 @@ void SetCallDescriber(CallDescriber to) {
 void SetAdvisor(Advisor to) {
   wiring.advisor = to;
 }
+void SetExplainer(Explainer to) {
+  wiring.explainer = to;
+}
 
 std::string RunTimeErrorLine(uint16_t number, const std::source_location& where) {
   char text[64];
@@ -49,8 +53,13 @@ Stop RunTimeError(uint16_t number, const std::source_location& where) {
   stop.error_number = number;
   stop.line = RunTimeErrorLine(number, where);
   if (wiring.describer && number < kFirstRunTimeNumber) stop.call = wiring.describer();
+  if (wiring.explainer) {
+    stop.explanation = wiring.explainer(stop);
+    if (!stop.explanation.empty()) return stop;
+  }
   stop.explanation = ErrorWords(stop);
-  if (!stop.call.name.empty()) stop.explanation = stop.call.name + ": " + stop.explanation;
+  const std::string& shown = stop.call.shown_name.empty() ? stop.call.name : stop.call.shown_name;
+  if (!shown.empty()) stop.explanation = shown + ": " + stop.explanation;
   if (wiring.advisor) {
     const std::string advice = wiring.advisor(stop);
     if (!advice.empty()) stop.explanation += " (" + advice + ")";

@@ -23,8 +23,12 @@ namespace platform {
 // The DOS call a run-time error came from, with what the DOS file services know about
 // its name at that moment; empty where the error came from no DOS call.
 struct FailedCall {
-  std::string operation;   // in words: "open", "create", "read", "write", "rename", ...
-  std::string name;        // the DOS name, absolute ("C:\VIQ\VIQ.COM"); may be empty
+  std::string operation;  // in words: "open", "create", "read", "write", "rename", ...
+  std::string name;       // the DOS name, absolute ("C:\VIQ\VIQ.COM"); may be empty
+  // The name as the user knows it, in UTF-8 (the DOS name's code page 437 letters as
+  // text; a name on a drive made up for a host folder as that folder was named); "" to
+  // show `name` itself.
+  std::string shown_name;
   bool read_only = false;  // the name is an existing read-only file
   bool directory = false;  // the name is an existing directory
   bool disk_full = false;  // the name's drive has no free byte left
@@ -62,6 +66,12 @@ using CallDescriber = FailedCall (*)();
 using Advisor = std::string (*)(const Stop& stop);
 void SetCallDescriber(CallDescriber describer);
 void SetAdvisor(Advisor advisor);
+// Where the program knows a failure better than its call tells it (a program's directory
+// argument that names no directory, whose files' names would run into it), it words the
+// whole explanation: the text in place of the name, the words and the advice; "" leaves
+// them. It must not stop.
+using Explainer = std::string (*)(const Stop& stop);
+void SetExplainer(Explainer explainer);
 
 // What failed, in words, from the error number and the call: "file not found",
 // "the file is read-only", "disk full", ...

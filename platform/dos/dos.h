@@ -42,6 +42,7 @@
 #include <optional>
 #include <source_location>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform::dos {
@@ -203,6 +204,15 @@ std::optional<FileVersion> VersionOf(const std::string& name);
 // Runs `operation`; gives 0 when it succeeded, else the DOS number of its run-time error.
 int Try(const std::function<void()>& operation);
 
+// The operations VIQ_FAULT counts, each with the DOS number an injected failure of it
+// carries unless the fault names one: the one table the services count by, for the
+// tests that sweep a fault over every operation.
+struct FaultOperation {
+  std::string_view name;
+  uint16_t natural;
+};
+std::vector<FaultOperation> FaultOperations();
+
 // --- The mapping (for the platform and the tools) ---
 // The host path of a DOS name (existing parts matched without regard to case, missing
 // parts in capitals), or nothing when its drive is not mapped or a link on the way
@@ -217,6 +227,15 @@ std::optional<std::string> MapHostToDos(const std::string& host_path);
 // (absolute, or relative to the host's current directory), that directory as a drive of
 // its own, the first free letter from D: on ("D:\"); else the argument unchanged.
 std::string DirectoryArgument(const std::string& argument);
+// The DOS name `name` for a line that people read, in UTF-8: its code page 437 letters as
+// the text they stand for; a name on a drive of its own (a letter the user never mapped,
+// made for a folder given as an argument or started in) as that folder was named, with
+// the rest of the name below it as the host writes a path ("/home/me/empty/VIQ.COM").
+std::string NameForPeople(const std::string& name);
+// The host folder or file that the DOS name `name` stands for, in the host's own
+// spelling, for a line or a title that people read ("/home/me/dos/c/VIQ"); "" where no
+// drive holds it.
+std::string HostNameForPeople(const std::string& name);
 // How the user makes the read-only file `name` writable, in the host's own words (see
 // host::MakeWritableWords); the DOS name itself where no drive holds it.
 std::string MakeWritableWords(const std::string& name);

@@ -69,6 +69,7 @@ platform::FailedCall DescribeCall() {
     failed.name = ExpandPath(state.call.name);
   }
   if (failed.name.empty()) return failed;
+  failed.shown_name = NameForPeople(failed.name);
   const Resolved resolved = Resolve(failed.name);
   failed.refusal = resolved.refusal;
   if (resolved.error == 0 && resolved.exists) {

@@ -148,3 +148,13 @@ uint16_t DosError(host::Error error, Op op) {
 }
 
 }  // namespace platform::dos::detail
+
+namespace platform::dos {
+
+std::vector<FaultOperation> FaultOperations() {
+  std::vector<FaultOperation> operations;
+  for (const detail::OpInfo& info : detail::kOps) operations.push_back({info.name, info.natural});
+  return operations;
+}
+
+}  // namespace platform::dos

@@ -77,12 +77,12 @@ int DriveHolding(const State& state, const std::string& host_path) {
 
 // Maps `host_dir` (canonical) as the first free letter from D: on; the letter's index, or
 // -1 when every letter is taken.
-int MapOwnDrive(State& state, const std::string& host_dir) {
+int MapOwnDrive(State& state, const std::string& host_dir, const std::string& shown_as) {
   static constexpr char kOrder[] = "DEFGHIJKLMNOPQRSTUVWXYZCBA";
   for (const char* letter = kOrder; *letter != '\0'; ++letter) {
     const int d = *letter - 'A';
     if (state.drives[d].mapped) continue;
-    state.drives[d] = {true, host_dir, {}, DriveOrigin::OwnDrive, ""};
+    state.drives[d] = {true, host_dir, {}, DriveOrigin::OwnDrive, "", shown_as};
     return d;
   }
   return -1;
@@ -101,7 +101,7 @@ void SetUpDrives(State& state) {
     if (!root || !IsDirectory(host::Status(*root, host::Links::Follow))) {
       throw Halt{2, variable + ": " + *value + " is not a directory"};
     }
-    state.drives[d] = {true, *root, {}, DriveOrigin::Variable, variable};
+    state.drives[d] = {true, *root, {}, DriveOrigin::Variable, variable, ""};
     named[d] = true;
     any = true;
   }
@@ -117,12 +117,12 @@ void SetUpDrives(State& state) {
                                   ": is missing; the drive is left out");
       continue;
     }
-    state.drives[mount.drive] = {true, *root, {}, DriveOrigin::Mount, mount.origin};
+    state.drives[mount.drive] = {true, *root, {}, DriveOrigin::Mount, mount.origin, ""};
     any = true;
   }
   if (!any) {
     for (const auto& [d, root] : host::DefaultDrives()) {
-      state.drives[d] = {true, root, {}, DriveOrigin::HostDefault, ""};
+      state.drives[d] = {true, root, {}, DriveOrigin::HostDefault, "", ""};
     }
   }
 
@@ -135,7 +135,7 @@ void SetUpDrives(State& state) {
     // The host's current directory lies outside every mapped drive, or below a directory
     // that DOS cannot name (distribution, "My Files"): it becomes a drive of its own, so
     // that the programs still start where the user started them.
-    holder = MapOwnDrive(state, cwd);
+    holder = MapOwnDrive(state, cwd, cwd);
   }
   if (holder < 0) {  // all 26 letters mapped elsewhere: start on the first mapped drive
     holder = 0;
@@ -387,13 +387,18 @@ std::optional<std::string> MapHostToDos(const std::string& host_path) {
 std::string DirectoryArgument(const std::string& argument) {
   if (argument.empty()) return argument;
   State& state = S();
-  Resolved resolved = Resolve(argument);
-  if (resolved.error == 0 && resolved.exists && resolved.info.kind == host::Kind::Directory) {
-    const char last = argument.back();
-    return last == '\\' || last == '/' || last == ':' ? argument : argument + '\\';
+  // Typed in the terminal's character set: as a DOS name, its letters in code page 437.
+  const std::optional<std::string> dos_name = text::CodePage437FromUtf8(argument);
+  Resolved resolved = dos_name ? Resolve(*dos_name) : Resolved{};
+  if (dos_name && resolved.error == 0 && resolved.exists &&
+      resolved.info.kind == host::Kind::Directory) {
+    const char last = dos_name->back();
+    return last == '\\' || last == '/' || last == ':' ? *dos_name : *dos_name + '\\';
   }
   std::optional<std::string> real = RealPath(argument);
-  if (!real || !IsDirectory(host::Status(*real, host::Links::Follow))) return argument;
+  if (!real || !IsDirectory(host::Status(*real, host::Links::Follow))) {
+    return dos_name.value_or(argument);
+  }
   // A drive the user mapped (a variable, the emulator's mount) that holds the folder
   // names it as the emulator does (C:\VIQ\ for its folder VIQ); the host's own drives do not, since
   // the emulator shows the folder elsewhere.
@@ -411,9 +416,29 @@ std::string DirectoryArgument(const std::string& argument) {
   for (int d = 0; d < kDriveCount && drive < 0; ++d) {
     if (state.drives[d].mapped && host::SamePath(state.drives[d].host_root, *real)) drive = d;
   }
-  if (drive < 0) drive = MapOwnDrive(state, *real);
+  if (drive < 0) drive = MapOwnDrive(state, *real, argument);
   if (drive < 0) return argument;
   return DosText(drive, {});
+}
+
+std::string NameForPeople(const std::string& name) {
+  const State& state = S();
+  const DosName parsed = Parse(state, name);
+  const Drive& drive = state.drives[parsed.drive];
+  if (!drive.mapped || drive.origin != DriveOrigin::OwnDrive || drive.shown_as.empty()) {
+    return text::Utf8FromCodePage437(name);
+  }
+  // The folder as the user named it, and the rest below it as the host writes a path.
+  std::string shown = drive.shown_as;
+  while (shown.size() > 1 && (shown.back() == '/' || shown.back() == '\\')) shown.pop_back();
+  for (const std::string& part : parsed.parts) {
+    shown = host::Join(shown, text::Utf8FromCodePage437(part));
+  }
+  return shown;
+}
+
+std::string HostNameForPeople(const std::string& name) {
+  return MapDosToHost(name).value_or("");
 }
 
 std::string MakeWritableWords(const std::string& name) {

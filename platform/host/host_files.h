@@ -54,13 +54,6 @@ std::optional<Entry> Status(const std::string& path, Links links);
 // where the host lists them); false when the directory cannot be listed.
 bool ListDirectory(const std::string& path, const std::function<void(std::string_view)>& visit);
 
-// The name of the entry of directory `dir` that `name` names exactly on this host, as the
-// directory holds it (a link itself counts): `name` where the host tells names apart by
-// case (POSIX); the stored spelling where the file system ignores case (Windows: "DIR"
-// finds "Dir"), and nothing for an entry that `name` reaches only as its short alias
-// (PROGRA~1). Nothing when there is no such entry.
-std::optional<std::string> EntryName(const std::string& dir, const std::string& name);
-
 // What the host knows a file or directory by, whatever name reaches it: one file seen
 // through a hard link, a bind mount or a second name has one identity (POSIX: the device
 // and the inode; Windows: the volume's serial number and the file's index).

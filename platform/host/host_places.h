@@ -26,6 +26,12 @@ std::string ProgramFileName(const std::string& name);
 std::string CommandInFolder(const std::filesystem::path& folder,
                             const std::filesystem::path& program);
 
+// Whether the argument `argument` (UTF-8) is a switch as the host's programs write them
+// and no folder: on Windows "/word" (a slash and no second one) that names no existing
+// folder, which a Windows user types for an option ("/h", "/help"); on POSIX never, where
+// "/h" is a path from the root.
+bool IsHostSwitch(const std::string& argument);
+
 // This run's command line in UTF-8, in place of `main`'s own `argv` (argc entries and a
 // null after them): on POSIX `argv` itself; on Windows the command line as the host gave
 // it in UTF-16, since `main`'s argv is in the ANSI code page and loses every character

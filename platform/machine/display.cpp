@@ -50,6 +50,10 @@ std::string OpenScreen() {
   return backend::Current().OpenScreen(Picture());
 }
 
+void SetTitle(const std::string& utf8) {
+  backend::Current().SetTitle(utf8);
+}
+
 void Pump(bool wait) {
   Sink sink;
   EndIfClosed(backend::Current().Pump(Picture(), sink, wait));

@@ -12,6 +12,8 @@ namespace platform::display {
 // Opens the backend's screen showing the picture: "" on success, else the backend's
 // error text.
 std::string OpenScreen();
+// The window's title from now on, in UTF-8 (where the backend has a window).
+void SetTitle(const std::string& utf8);
 // At every input read: the picture shown when it changed, host input taken. With `wait`
 // the backend may wait a few milliseconds for host events.
 void Pump(bool wait);

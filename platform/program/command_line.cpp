@@ -85,6 +85,7 @@ std::optional<int> AnswerStandardOptions(int argc, char** argv, const ProgramInf
     if (argument.starts_with('-') && argument != "-") {
       return Refuse(info, name, "unknown option " + argument);
     }
+    if (host::IsHostSwitch(argument)) return Refuse(info, name, "unknown switch " + argument);
     if (info.arguments_at_most && ++arguments > *info.arguments_at_most) {
       return Refuse(info, name, TooMany(*info.arguments_at_most) + argument);
     }

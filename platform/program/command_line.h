@@ -36,7 +36,9 @@ std::string StartedName(int argc, char** argv, const std::string& built_name);
 // An argument beginning with '-' (other than "-" itself) that is not one of the
 // program's options: "NAME: unknown option ARG", the usage line and where to read more
 // on standard error, exit code 2; so for an argument beyond `arguments_at_most`
-// ("NAME: takes one argument, got a second: ARG"). NAME is the started name. Gives the exit code
+// ("NAME: takes one argument, got a second: ARG"), and for a switch of the host's kind that
+// names no folder (Windows: "/h", host::IsHostSwitch): "NAME: unknown switch ARG". NAME is
+// the started name. Gives the exit code
 // when the program is to end now, else nothing.
 std::optional<int> AnswerStandardOptions(int argc, char** argv, const ProgramInfo& info);
 

@@ -1,8 +1,11 @@
 #include "platform/program/environment_settings.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/backend/backend.h"
 #include "platform/host/environment.h"
 #include "platform/host/host_files.h"
 
@@ -14,7 +17,18 @@ constexpr size_t kParentImageBytes = 0x10000;  // the loader's 64 KiB segment
 constexpr int kLargestScale = 16;              // as the window backend takes it
 
 bool IsScreenChoice(const std::string& value) {
-  return value.empty() || value == "sdl" || value == "headless";
+  return value.empty() || backend::BackendNamed(value) != nullptr;
+}
+
+// The backends this program has, in words: "sdl (a window, the default) or headless (...)".
+std::string ScreenChoices() {
+  const std::vector<backend::BackendKind> kinds = backend::Backends();
+  std::string words;
+  for (size_t k = 0; k < kinds.size(); ++k) {
+    if (k > 0) words += k + 1 == kinds.size() ? " or " : ", ";
+    words += std::string(kinds[k].name) + " (" + std::string(kinds[k].words) + ")";
+  }
+  return words;
 }
 
 bool IsScale(const std::string& value) {
@@ -68,9 +82,11 @@ struct Setting {
   std::string_view name;  // "VIQ_DRIVE_?" stands for the 26 letters
   unsigned readers;
   std::string_view takes;  // the values it takes, in words
+  // Where the values depend on the program's build: the words made at the refusal.
   // Whether the value can be used; nullptr where the reader's own check at the program's
   // start gives the reason better than a table can.
   bool (*usable)(const std::string& value);
+  std::string (*takes_now)() = nullptr;
 };
 
 constexpr unsigned kEveryProgram = kScreenProgram | kConsoleProgram | kDosTool;
@@ -80,8 +96,7 @@ constexpr unsigned kEveryProgram = kScreenProgram | kConsoleProgram | kDosTool;
 // (VIQ_TEST_DISPLAY, VIQ_BENCH_DIR, VIQ_JOBS, ...) in the environment the programs are
 // started in, and a variable that a later version reads must not stop this one.
 constexpr Setting kSettings[] = {
-    {"VIQ_VIDEO", kScreenProgram,
-     "sdl (a window, the default) or headless (no window; input from VIQ_SCRIPT)", IsScreenChoice},
+    {"VIQ_VIDEO", kScreenProgram, "", IsScreenChoice, ScreenChoices},
     {"VIQ_SCALE", kScreenProgram, "a whole number from 1 to 16 (the window's scale)", IsScale},
     {"VIQ_SCRIPT", kScreenProgram, "the name of an input script file that exists", IsReadable},
     // Written at the end; one that cannot be written is said then, and the run keeps the
@@ -115,7 +130,9 @@ std::string Refusal(Reader reader) {
     for (char letter = 'A'; letter <= (letters ? 'Z' : 'A'); ++letter) {
       if (letters) name.back() = letter;
       const std::optional<std::string> value = environment::Get(name);
-      if (value && !setting.usable(*value)) return Refused(name, *value, setting.takes);
+      if (value && !setting.usable(*value)) {
+        return Refused(name, *value, setting.takes_now ? setting.takes_now() : setting.takes);
+      }
     }
   }
   // Without a window the mouse and the keys come from the script alone.

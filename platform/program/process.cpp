@@ -124,12 +124,13 @@ void WriteHint(const std::string& text) {
   WriteHintAs(run.program_name, text);
 }
 
-bool StandardErrorIsLost() {
-  return host::StandardErrorIsLost();
+void WriteNote(const std::string& text) {
+  std::fflush(stdout);
+  std::cerr << run.program_name << ": " << text << std::endl;
 }
 
-bool ParentImageAvailable() {
-  return ReadParentImage().has_value();
+bool StandardErrorIsLost() {
+  return host::StandardErrorIsLost();
 }
 
 std::optional<std::vector<uint8_t>> ReadParentImage() {

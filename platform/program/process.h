@@ -25,13 +25,15 @@ const std::string& ProgramName();
 // nobody reads standard error (the windowed program started from the desktop), `text` is
 // shown in a message box of the host as well.
 void WriteHint(const std::string& text);
+// One line for people on standard error, as WriteHint, but never in a message box: a
+// note on what the program does (which installation it opened), not a failure.
+void WriteNote(const std::string& text);
 // Whether nobody reads this program's standard error (a windowed program started from
 // the desktop): its failure is then shown where the user looks.
 bool StandardErrorIsLost();
 
-// The parent's memory segment (VIQ_PARENT_IMAGE): whether there is one to look at,
-// its bytes, and byte stores into it. A store outside the 64 KiB segment is refused.
-bool ParentImageAvailable();
+// The parent's memory segment (VIQ_PARENT_IMAGE): its bytes (nothing where there is
+// none to look at), and byte stores into it. A store outside the 64 KiB segment is refused.
 std::optional<std::vector<uint8_t>> ReadParentImage();
 bool WriteParentByte(uint16_t offset, uint8_t value);
 

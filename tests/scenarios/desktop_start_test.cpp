@@ -56,7 +56,8 @@ class DesktopStartTest : public ::testing::Test {
  protected:
   fs::path Path(const std::string& name) const { return drive_.path() / name; }
 
-  Result RunConfig(const std::vector<std::string>& arguments, const std::string& script) {
+  Result RunConfig(const std::vector<std::string>& arguments, const std::string& script,
+                   const fs::path& cwd = {}) {
     scenario::WriteText(Path("script.txt"), script);
     fs::remove(Path("trace.txt"));
     return scenario::Run("VIQCFG", arguments,
@@ -65,7 +66,7 @@ class DesktopStartTest : public ::testing::Test {
                           {"VIQ_SCRIPT", Path("script.txt").string()},
                           {"VIQ_TRACE", Path("trace.txt").string()},
                           {"VIQ_SCREENSHOT", Path("end.png").string()}},
-                         drive_.path());
+                         cwd.empty() ? drive_.path() : cwd);
   }
 
   std::string Trace() const {
@@ -137,6 +138,26 @@ TEST_F(DesktopStartTest, AFolderWithoutAWorkingInstallationShowsTheReasonUntilTh
     ASSERT_EQ(end.width, 640);
     EXPECT_EQ(end.at(320, 240), kBackground) << c.folder;
   }
+}
+
+// A double-click on VIQCFG in the distribution's folder before anything was installed:
+// nobody reads standard error, so the window says why nothing opens.
+TEST_F(DesktopStartTest, StartedInADistributionWithNoInstallationTheBoxSaysSo) {
+  scenario::MakeDistribution(Path("INSTALL"));
+  const std::string line =
+      "C:\\INSTALL\\ holds a distribution, not an installation: run install here first, or "
+      "name the installation";
+  const Result run = RunConfig(
+      {"--desktop"}, "shot " + Path("box.png").string() + "\nclick 320 240\n", Path("INSTALL"));
+  EXPECT_EQ(run.exit_code, 2) << run.err;
+  EXPECT_EQ(run.err, line + "\n");
+  std::vector<std::string> lines = BoxLines(scenario::ReadScreenshot(Path("box.png").string()));
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines.back(), "Press any Button");
+  lines.pop_back();
+  std::string shown;
+  for (const std::string& l : lines) shown += (shown.empty() ? "" : " ") + l;
+  EXPECT_EQ(shown, line);
 }
 
 TEST_F(DesktopStartTest, InputEndingWhileTheBoxWaitsKeepsTheFailuresEnd) {

@@ -1,9 +1,8 @@
 // The line for people after the run-time error report, as a user at a shell sees it: the
 // report stays the line before it, and the line names the DOS name, says what failed and
-// what to do. VIQCFG started without a directory in the wrong place, on the wrong
-// directory or on one without its backslash, a
-// read-only program file, a full disk under a list rewrite; install on a read-only
-// distribution and on a disk that fills after copy failures it has reported.
+// what to do. VIQCFG started on each wrong directory (which installation it opens with
+// none: which_installation_test.cpp), a read-only program file, a full disk under a list rewrite;
+// install on a read-only distribution and on a disk that fills after copy failures it has reported.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -58,7 +57,18 @@ class FailureWords : public ::testing::Test {
   scenario::TempDir dir_;
 };
 
-TEST_F(FailureWords, VIQCFGNamesTheFileAndSaysWhatToDo) {
+// Each wrong start of VIQCFG, its words and its exit code. Every name is the user's own:
+// a host folder as typed (never the drive letter made up for it), an argument that is
+// no directory on its own (never run into VIQ.COM), a UNC name whole, a code page 437
+// letter as the terminal's UTF-8.
+TEST_F(FailureWords, EachWrongStartIsSaidInTheUsersTermsWithItsExitCode) {
+  const scenario::TempDir elsewhere;  // on no drive the user mapped
+  fs::create_directories(elsewhere.path() / "empty");
+  scenario::WriteText(Drive() / "afile.txt", "x");
+  const std::string empty = scenario::Utf8(elsewhere.path() / "empty");
+  const std::string afile = scenario::Utf8(Drive() / "afile.txt");
+  const std::string start_with =
+      "start VIQCFG with the file manager's directory, e.g. VIQCFG C:\\VIQ\\";
   struct Case {
     const char* name;
     std::string program_dir;
@@ -70,15 +80,28 @@ TEST_F(FailureWords, VIQCFGNamesTheFileAndSaysWhatToDo) {
        "VIQCFG: C:\\UTILS\\VIQ.COM: file not found (is C:\\UTILS\\ the file manager's directory? "
        "see VIQCFG --help)"},
       {"a host directory on the mapped drive that is not the file manager's",
-       (Drive() / "UTILS").string(), 2,
+       scenario::Utf8(Drive() / "UTILS"), 2,
        "VIQCFG: C:\\UTILS\\VIQ.COM: file not found (is C:\\UTILS\\ the file manager's "
        "directory? see VIQCFG --help)"},
+      {"a host folder on no mapped drive", empty, 2,
+       "VIQCFG: " + scenario::Utf8(elsewhere.path() / "empty" / "VIQ.COM") +
+           ": file not found (is " + empty + " the file manager's directory? see VIQCFG --help)"},
       {"a name without a backslash that is no directory", "C:\\NONE", 2,
-       "VIQCFG: C:\\NONEVIQ.COM: file not found (there is no directory C:\\NONE; start VIQCFG "
-       "with the file manager's directory, e.g. VIQCFG C:\\VIQ\\; see VIQCFG --help)"},
+       "VIQCFG: there is no directory C:\\NONE; " + start_with + " (see VIQCFG --help)"},
+      {"a host file", afile, 3,
+       "VIQCFG: there is no directory " + afile + "; " + start_with + " (see VIQCFG --help)"},
+      {"a UNC name", "\\\\localhost\\C$\\DOSGAMES\\VIQ", 3,
+       "VIQCFG: there is no directory \\\\localhost\\C$\\DOSGAMES\\VIQ; " + start_with +
+           " (see VIQCFG --help)"},
       {"a directory that is not there", "C:\\NONE\\", 3,
        "VIQCFG: C:\\NONE\\VIQ.COM: path not found, a directory on the way is missing "
        "(is C:\\NONE\\ the file manager's directory? see VIQCFG --help)"},
+      {"a letter DOS has no form of", "C:\\VIQ€\\", 3,
+       "VIQCFG: there is no directory C:\\VIQ€\\; " + start_with + " (see VIQCFG --help)"},
+      {"a code page 437 letter, typed in UTF-8, said in UTF-8 (not as its DOS byte)", "C:\\CAFÉ\\",
+       3,
+       "VIQCFG: C:\\CAFÉ\\VIQ.COM: path not found, a directory on the way is missing (is "
+       "C:\\CAFÉ\\ the file manager's directory? see VIQCFG --help)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -92,25 +115,6 @@ TEST_F(FailureWords, VIQCFGNamesTheFileAndSaysWhatToDo) {
 // files alone), as the programs name it for the host file.
 std::string HostWords(const fs::path& file) {
   return platform::host::MakeWritableWords(scenario::Utf8(file));
-}
-
-// Started with no directory (a desktop menu), VIQCFG opens the installation it finds on
-// the user's drives; where it finds none, the words say where it looked.
-TEST_F(FailureWords, WithNoDirectoryTheInstallationOnTheDrivesIsOpenedOrTheSearchNamed) {
-  const scenario::Result found = Config("", "click 175 435\n");  // Quit and Save
-  EXPECT_EQ(found.exit_code, 0) << found.err;
-  EXPECT_TRUE(found.err.empty()) << found.err;
-
-  fs::remove(Drive() / "VIQ" / "VIQ.PRG");
-  const scenario::Result none = Config("");
-  EXPECT_EQ(none.exit_code, 2);
-  EXPECT_TRUE(std::regex_match(
-      none.err,
-      std::regex(ReportThen(
-          "VIQCFG: C:\\VIQ.COM: file not found (no directory was given, so VIQCFG looked in the "
-          "current one and on C: (each root and the folders below it); start it with the file "
-          "manager's directory, e.g. VIQCFG C:\\VIQ\\; see VIQCFG --help)"))))
-      << "got " << none.err;
 }
 
 TEST_F(FailureWords, AReadOnlyVIQPrgIsNamedWithTheWayToMakeItWritable) {

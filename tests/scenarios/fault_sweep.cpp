@@ -67,7 +67,7 @@ bool SameFiles(const Snapshot& a, const Snapshot& b, bool with_dates) {
 
 int NaturalNumber(const std::string& op) {
   for (const OpInfo& info : kOps) {
-    if (op == info.name) return info.number;
+    if (op == info.name) return info.natural;
   }
   throw std::invalid_argument("unknown operation " + op);
 }
@@ -381,7 +381,7 @@ Sweep RunSweep(const Flow& flow) {
   sweep.pairing_after = baseline_pair.pairing;
 
   for (const OpInfo& info : kOps) {
-    const std::string op = info.name;
+    const std::string op(info.name);
     const unsigned margin = flow.ignorable.count(op) ? kIgnorableMargin : kMargin;
     std::vector<Case> cases;
     unsigned reached = 0;
@@ -428,7 +428,7 @@ Sweep RunSweep(const Flow& flow) {
 std::string CallSummary(const Sweep& sweep) {
   std::string text;
   for (const OpInfo& info : kOps) {
-    const unsigned calls = sweep.calls.at(info.name);
+    const unsigned calls = sweep.calls.at(std::string(info.name));
     if (calls == 0) continue;
     text += (text.empty() ? "" : ", ") + std::string(info.name) + " " + std::to_string(calls);
   }

@@ -32,22 +32,18 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos/dos.h"
 #include "scenario.h"
 
 namespace fault_sweep {
 
 namespace fs = std::filesystem;
 
-// The operations VIQ_FAULT counts, and the DOS number an injected failure of each carries.
-struct OpInfo {
-  const char* name;
-  int number;
-};
-inline constexpr OpInfo kOps[] = {
-    {"open", 2},     {"create", 5},   {"read", 100}, {"write", 101}, {"seek", 100},
-    {"close", 103},  {"delete", 2},   {"rename", 5}, {"mkdir", 5},   {"chdir", 3},
-    {"setftime", 5}, {"commit", 101}, {"lock", 33},
-};
+// The operations VIQ_FAULT counts, and the DOS number an injected failure of each
+// carries: the DOS services' own table, so that a new operation is swept as soon as the
+// services count it.
+using OpInfo = platform::dos::FaultOperation;
+inline const std::vector<OpInfo> kOps = platform::dos::FaultOperations();
 
 enum class Kind {
   List,     // a list file: the whole content before or the whole content after

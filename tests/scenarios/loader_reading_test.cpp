@@ -91,6 +91,24 @@ TEST_F(LoaderReading, SaysOneFactALine) {
   }
 }
 
+// The directory as VIQCFG takes it: a DOS name ('C:\VIQ\', also without its backslash, in
+// small letters, or relative to the current directory) reads what its host folder reads.
+TEST_F(LoaderReading, ADosNameOfTheDirectoryReadsAsItsHostFolder) {
+  const scenario::Result host = Read({"settings"});
+  ASSERT_EQ(host.exit_code, 0) << host.err;
+  for (const char* name : {"C:\\VIQ\\", "C:\\VIQ", "c:\\viq\\", "VIQ"}) {
+    SCOPED_TRACE(name);
+    const scenario::Result run = Loader({name, "settings"});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.out, host.out);
+  }
+  const scenario::Result none = Loader({"C:\\NONE\\", "settings"});
+  EXPECT_EQ(none.exit_code, 1);
+  EXPECT_EQ(none.err,
+            "viq-loader: C:\\NONE\\ is no directory: neither a DOS directory on the drives "
+            "(viq-loader --drives shows them) nor a host folder\n");
+}
+
 TEST_F(LoaderReading, JsonGivesTheSameFacts) {
   const scenario::Result run = Read({"--json", "open", "README"});
   ASSERT_EQ(run.exit_code, 0) << run.err;
@@ -154,11 +172,13 @@ TEST_F(LoaderReading, RefusalsAreOneLineAndExitCodeOne) {
   fs::create_directories(drive_.path() / "tmp" / "nc1");
   const scenario::Result small = Loader({(drive_.path() / "tmp" / "nc1").string(), "open", "A"});
   EXPECT_EQ(small.err, "viq-loader: C:\\TMP\\NC1\\VIQ_VIEW.DAT: file not found\n");
-  // A directory that no drive reaches is read as a drive of its own.
+  // A directory that no drive reaches is read as a drive of its own, and named as it was
+  // typed, never by the letter made up for it.
   const scenario::TempDir elsewhere;
   const scenario::Result own = Loader({elsewhere.path().string(), "settings"});
   EXPECT_EQ(own.exit_code, 1);
-  EXPECT_EQ(own.err, "viq-loader: D:\\VIQ.COM: file not found\n");
+  EXPECT_EQ(own.err,
+            "viq-loader: " + scenario::Utf8(elsewhere.path() / "VIQ.COM") + ": file not found\n");
 }
 
 TEST_F(LoaderReading, WrongCommandLinesGetTheUsage) {

@@ -285,9 +285,10 @@ TEST_F(MainMenuTest, DamagedOrMissingFilesEndWithTheirReport) {
   }
 }
 
-TEST_F(MainMenuTest, RefusalsOfTheGraphicsStartUpEndWithExitCodeZero) {
+TEST_F(MainMenuTest, RefusalsOfTheGraphicsStartUpEndWithExitCodeOne) {
   // Without a display the window backend cannot start: the refusal is a line on
-  // standard output, and nothing is read or written.
+  // standard output, nothing is read or written, and the exit code tells a script that
+  // nothing happened.
   scenario::WriteText(drive_.path() / "empty.txt", "");
   const Result run = scenario::Run("VIQCFG", {"C:\\VIQ\\"},
                                    {{"VIQ_DRIVE_C", drive_.path().string()},
@@ -296,7 +297,7 @@ TEST_F(MainMenuTest, RefusalsOfTheGraphicsStartUpEndWithExitCodeZero) {
                                     {"SDL_VIDEODRIVER", "x11"},
                                     {"VIQ_FAULT", "open:1"}},
                                    drive_.path());
-  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.exit_code, 1) << run.err;
   EXPECT_TRUE(run.out == "Error registering EGAVGA Driver\n" ||
               run.out == "VIQ doesn't take anything less than VGA\n" ||
               run.out.starts_with("Graphics error: "))

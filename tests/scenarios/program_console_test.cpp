@@ -210,7 +210,7 @@ TEST_F(ProgramConsole, WithoutStreamsTheUsageAndRefusalsReachTheParentsConsole) 
   if (RanInAPseudoConsole()) return;
   EXPECT_EQ(RunVIQCFG("--help", nullptr, nullptr), 0);
   const std::string help = Screen();
-  EXPECT_TRUE(help.starts_with("usage: VIQCFG [--desktop] PROGRAMDIR\n\nChanges the file"))
+  EXPECT_TRUE(help.starts_with("usage: VIQCFG [--desktop] [PROGRAMDIR]\n\nChanges the file"))
       << "expected the usage in the console, got \"" << help << "\"";
   EXPECT_NE(help.find("  VIQ_VIDEO"), std::string::npos) << help;
 
@@ -233,7 +233,7 @@ TEST_F(ProgramConsole, AGivenStreamKeepsItsFileAndOnlyAMissingOneTakesTheConsole
     const char* on_console;  // how the console begins ("": nothing written to it)
   };
   const Case cases[] = {
-      {"--help", true, false, 0, "usage: VIQCFG [--desktop] PROGRAMDIR\n\nChanges", ""},
+      {"--help", true, false, 0, "usage: VIQCFG [--desktop] [PROGRAMDIR]\n\nChanges", ""},
       {"--bogus", true, false, 2, "", "VIQCFG: unknown option --bogus\nusage: VIQCFG"},
       {"--bogus", false, true, 2, "VIQCFG: unknown option --bogus\nusage: VIQCFG", ""},
       {"--version", false, true, 0, "", "VIQCFG "},

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The configuration program in a real window. Under a virtual X display VIQCFG opens its
-# window "VIQ configuration", shows the main menu in the menu's colours, follows a click
+# window, titled with the directory it works on and its host folder, shows the main menu in the menu's colours, follows a click
 # of the host mouse on "Quit without Save" and ends with exit code 0.
 #
 #   tests/scenarios/sdl_window.sh [BIN_DIR]      (default: build/bin; ctest runs it as
@@ -37,7 +37,7 @@ build_x11_helpers
 
 "$bin_dir/viq-mkdist" "$work/dist" || fail "viq-mkdist failed"
 
-# The start-up refusals, each a line on standard output and exit code 0, and the hint for
+# The start-up refusals, each a line on standard output and exit code 1, and the hint for
 # people after it on standard error: no display at all (SDL's invisible fallback drivers
 # do not count), and a display smaller than VGA.
 without_window="or run without a window: VIQ_VIDEO=headless VIQ_SCRIPT=FILE VIQCFG DIR (see VIQCFG --help)"
@@ -45,8 +45,8 @@ refusal() {  # expected line, expected hint, then the environment and command
   local expected=$1 hint=$2 status=0
   shift 2
   timeout 10 env "$@" >"$work/refusal.out" 2>"$work/refusal.err" || status=$?
-  [[ $status -eq 0 && $(cat "$work/refusal.out") == "$expected" ]] ||
-    fail "expected \"$expected\" and exit code 0, got \"$(cat "$work/refusal.out")\" and $status"
+  [[ $status -eq 1 && $(cat "$work/refusal.out") == "$expected" ]] ||
+    fail "expected \"$expected\" and exit code 1, got \"$(cat "$work/refusal.out")\" and $status"
   # The hint is all there is on standard error: no library speaks before it.
   [[ $(cat "$work/refusal.err") == "VIQCFG: $hint" ]] ||
     fail "expected only the hint \"VIQCFG: $hint\" on standard error, got \"$(cat "$work/refusal.err")\""
@@ -61,7 +61,7 @@ status=0
 timeout 10 env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY="$unreachable" VIQ_VIDEO=sdl \
   VIQ_DRIVE_D="$work/dist" "$bin_dir/VIQCFG" 'D:\' >"$work/refusal.out" 2>"$work/refusal.err" ||
   status=$?
-[[ $status -eq 0 && $(cat "$work/refusal.out") == "Error registering EGAVGA Driver" ]] ||
+[[ $status -eq 1 && $(cat "$work/refusal.out") == "Error registering EGAVGA Driver" ]] ||
   fail "expected the refusal for an unreachable display, got \"$(cat "$work/refusal.out")\" and $status"
 grep -q "^VIQCFG: cannot reach the display $unreachable: " "$work/refusal.err" ||
   fail "expected the unreachable display named, got \"$(cat "$work/refusal.err")\""
@@ -77,7 +77,7 @@ if [[ -f $bin_dir/viq-window.so ]]; then
   status=0
   timeout 10 env DISPLAY="$display" VIQ_VIDEO=sdl VIQ_DRIVE_D="$work/dist" \
     "$work/alone/VIQCFG" 'D:\' >"$work/alone.out" 2>"$work/alone.err" || status=$?
-  [[ $status -eq 0 && $(cat "$work/alone.out") == "Error registering EGAVGA Driver" ]] ||
+  [[ $status -eq 1 && $(cat "$work/alone.out") == "Error registering EGAVGA Driver" ]] ||
     fail "expected the first refusal without the module, got \"$(cat "$work/alone.out")\" and $status"
   [[ $(wc -l <"$work/alone.err") -eq 1 && $(cat "$work/alone.err") == "VIQCFG: the window backend cannot be loaded: viq-window.so is neither in "* ]] ||
     fail "expected one hint naming the missing viq-window.so, got \"$(cat "$work/alone.err")\""
@@ -96,8 +96,12 @@ VIQ_VIDEO=sdl SDL_AUDIODRIVER=dummy VIQ_DRIVE_D="$work/dist" \
   VIQ_SCREENSHOT="$work/end.png" "$bin_dir/VIQCFG" 'D:\' >"$work/viqcfg.log" 2>&1 &
 viqcfg_pid=$!
 
-window=$(timeout 10 xdotool search --sync --name "VIQ configuration" | head -1) ||
-  fail "expected a window named \"VIQ configuration\", got none"
+window=$(timeout 10 xdotool search --sync --name "^VIQCFG - D:" | head -1) ||
+  fail "expected a window titled \"VIQCFG - D:\\ ...\", got none"
+# The title names the DOS directory and its host folder.
+title=$(xdotool getwindowname "$window")
+[[ $title == "VIQCFG - D:\\ ($(cd "$work/dist" && pwd -P))" ]] ||
+  fail "expected the title \"VIQCFG - D:\\ ($(cd "$work/dist" && pwd -P))\", got \"$title\""
 eval "$(xdotool getwindowgeometry --shell "$window")"  # X Y WIDTH HEIGHT
 scale=$((WIDTH / 640))
 [[ $scale -ge 1 && $WIDTH -eq $((640 * scale)) && $HEIGHT -eq $((480 * scale)) ]] ||
@@ -157,7 +161,7 @@ start_again() {  # the window, as the failure message names it
   VIQ_VIDEO=sdl SDL_AUDIODRIVER=dummy VIQ_DRIVE_D="$work/dist" \
     "$bin_dir/VIQCFG" 'D:\' >"$work/viqcfg.log" 2>&1 &
   viqcfg_pid=$!
-  window=$(timeout 10 xdotool search --sync --name "VIQ configuration" | head -1) ||
+  window=$(timeout 10 xdotool search --sync --name "^VIQCFG - D:" | head -1) ||
     fail "expected $1, got none"
   sleep 0.5
 }

@@ -26,11 +26,18 @@ struct StubCase {
 
 TEST(WindowModule, OneBuiltOtherwiseIsRefusedFirstWithBothVersionsInWords) {
   const std::string ours = platform::backend::WindowModuleVersion();
-  ASSERT_EQ(ours, std::string(platform::kVersion) + ", window interface " +
-                      std::to_string(platform::backend::kInterfaceRevision));
+  ASSERT_TRUE(ours.starts_with(std::string(platform::kVersion) + ", window interface " +
+                               std::to_string(platform::backend::kInterfaceRevision) +
+                               " (Picture "))
+      << ours;
+  const std::string other_sizes = std::string(platform::kVersion) + ", window interface " +
+                                  std::to_string(platform::backend::kInterfaceRevision) +
+                                  " (Picture 1, Pointer 1, KeyPress 1, WindowOptions 1 bytes)";
   const StubCase cases[] = {
       {VIQ_STUB_OTHER_VERSION,
        " is of another version (0.9.9, window interface 0) than this VIQCFG (" + ours + ")"},
+      {VIQ_STUB_OTHER_SIZES,
+       " is of another version (" + other_sizes + ") than this VIQCFG (" + ours + ")"},
       {VIQ_STUB_NO_VERSION, " names no version: it was not built with this VIQCFG (" + ours + ")"},
   };
   for (const StubCase& stub : cases) {
@@ -44,7 +51,7 @@ TEST(WindowModule, OneBuiltOtherwiseIsRefusedFirstWithBothVersionsInWords) {
         scenario::Run((dir.path() / "VIQCFG").string(), {"D:\\"},
                       {{"VIQ_VIDEO", "sdl"}, {"VIQ_DRIVE_D", (dir.path() / "drive").string()}},
                       dir.path(), "", 20);
-    EXPECT_EQ(run.exit_code, 0) << "99: the stub's backend was made: " << run.err;
+    EXPECT_EQ(run.exit_code, 1) << "99: the stub's backend was made: " << run.err;
     EXPECT_EQ(run.out, "Error registering EGAVGA Driver\n");
     EXPECT_EQ(run.err, "VIQCFG: the window backend cannot be loaded: " + module + stub.hint +
                            " (reinstall the program, or start VIQCFG from its build directory), "

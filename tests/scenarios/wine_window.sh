@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The Windows build of the configuration program in a real window, under Wine on a virtual
-# X display. VIQCFG.exe opens its window "VIQ configuration" and shows the main menu in
+# X display. VIQCFG.exe opens its window, titled "VIQCFG - D:\ (...)", and shows the main menu in
 # the menu's colours; a press of the host mouse on "Quit without Save" shows the button
 # pressed and its release ends the program with exit code 0 and nothing written; keys
 # typed into the exploding-window dialog's delay entry, then "Ok" and "Quit and Save",
@@ -95,12 +95,12 @@ start() {
   window=
   local deadline=$((SECONDS + 30))
   while [[ -z $window ]] && ((SECONDS <= deadline)); do
-    window=$(xdotool search --onlyvisible --name "VIQ configuration" 2>/dev/null | head -1) || true
+    window=$(xdotool search --onlyvisible --name "^VIQCFG - D:" 2>/dev/null | head -1) || true
     [[ -n $window ]] && break
-    kill -0 "$viqcfg_pid" 2>/dev/null || fail "expected a window named \"VIQ configuration\", got none: VIQCFG.exe ended"
+    kill -0 "$viqcfg_pid" 2>/dev/null || fail "expected a window titled \"VIQCFG - D:\\ ...\", got none: VIQCFG.exe ended"
     sleep 0.1
   done
-  [[ -n $window ]] || fail "expected a window named \"VIQ configuration\", got none in 30 s"
+  [[ -n $window ]] || fail "expected a window titled \"VIQCFG - D:\\ ...\", got none in 30 s"
   xdotool windowfocus --sync "$window" || fail "cannot give the window the input focus"
   X=0 Y=0 WIDTH=0 HEIGHT=0
   eval "$(xdotool getwindowgeometry --shell "$window")"  # X Y WIDTH HEIGHT

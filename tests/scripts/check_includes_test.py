@@ -158,8 +158,35 @@ class IncludeCheck(unittest.TestCase):
             code, lines, errors = run_check(root)
         files = len({path for path, _, _ in kept} | set(BESIDE))
         self.assertEqual((code, lines), (0, [f"include check: the {len(kept)} includes of "
-                                             f"{files} files keep the rules of rules.txt"]),
+                                             f"{files} files keep the rules of rules.txt, "
+                                             f"with no cycle"]),
                          errors)
+
+    def test_a_cycle_of_units_is_named_on_each_include_of_it(self):
+        # main_menu.cpp -> option_dialogs.h -> main_menu.h: the two units reach each
+        # other although no header includes itself. The same shape in platform/ is not
+        # checked (the table names only config/ and ui/).
+        acyclic = next(entry for entry in check_includes.read_entries(TABLE)["acyclic"])
+        rule = f"{acyclic.words} (rules.txt:{acyclic.line})"
+        ring = "config/main_menu -> config/option_dialogs -> config/main_menu"
+        with tempfile.TemporaryDirectory() as root:
+            write_tree(root, [("config/main_menu.h", "<string>", None),
+                              ("config/main_menu.cpp", '"config/option_dialogs.h"', None),
+                              ("config/option_dialogs.h", '"config/main_menu.h"', None),
+                              ("config/option_dialogs.cpp", '"config/option_dialogs.h"', None),
+                              ("platform/machine/mouse.cpp", '"platform/machine/display.h"',
+                               None),
+                              ("platform/machine/display.cpp", '"platform/machine/mouse.h"',
+                               None),
+                              ("platform/machine/mouse.h", "<cstdint>", None),
+                              ("platform/machine/display.h", "<cstdint>", None)])
+            code, lines, _ = run_check(root)
+        self.assertEqual(code, 1)
+        self.assertEqual(sorted(lines), sorted([
+            f"config/main_menu.cpp:2: includes config/option_dialogs.h: an include cycle, "
+            f"{ring}: {rule}",
+            f"config/option_dialogs.h:2: includes config/main_menu.h: an include cycle, "
+            f"{ring}: {rule}"]))
 
     def test_a_file_no_row_names_is_reported(self):
         with tempfile.TemporaryDirectory() as root:

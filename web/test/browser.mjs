@@ -1,7 +1,7 @@
 // Debian's chromium, headless, driven by puppeteer-core, on the site served from
 // 127.0.0.1 by the test itself; the page's private storage holds the test's folders.
 import {execFileSync} from 'node:child_process';
-import {mkdtempSync, rmSync} from 'node:fs';
+import {existsSync, mkdtempSync, readdirSync, readFileSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join, resolve} from 'node:path';
 import puppeteer from 'puppeteer-core';
@@ -14,16 +14,42 @@ function chromiumPath() {
   return execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser']).toString().trim();
 }
 
-export async function openSite() {
+function firefoxPath() {
+  if (process.env.FIREFOX) return process.env.FIREFOX;
+  return execFileSync('sh', ['-c', 'command -v firefox-esr || command -v firefox']).toString().trim();
+}
+
+// The site in a fresh profile of `browser` ('chromium', or 'firefox' driven over WebDriver
+// BiDi); `noPicker` takes the directory picker away before the page's scripts run, as a
+// browser without one has it. What the page downloads lands in `downloads`.
+export async function openSite({browser: kind = 'chromium', noPicker = false} = {}) {
   const {server, url} = await serve(siteFolder);
   const profile = mkdtempSync(join(tmpdir(), 'viq-web-profile-'));
-  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-                '--disable-component-update', '--disable-sync', '--window-size=1400,1300'];
-  // Chromium refuses to start as root without it; a user's run keeps the sandbox.
-  if (process.getuid?.() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({executablePath: chromiumPath(), headless: true, args,
-                                          userDataDir: profile});
+  const downloads = mkdtempSync(join(tmpdir(), 'viq-web-downloads-'));
+  let browser;
+  if (kind === 'firefox') {
+    browser = await puppeteer.launch({
+      browser: 'firefox', executablePath: firefoxPath(), headless: true, userDataDir: profile,
+      extraPrefsFirefox: {'browser.download.dir': downloads, 'browser.download.folderList': 2,
+                          'browser.download.useDownloadDir': true,
+                          'browser.download.always_ask_before_handling_new_types': false},
+    });
+  } else {
+    const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+                  '--disable-component-update', '--disable-sync', '--window-size=1400,1300'];
+    // Chromium refuses to start as root without it; a user's run keeps the sandbox.
+    if (process.getuid?.() === 0) args.push('--no-sandbox');
+    browser = await puppeteer.launch({executablePath: chromiumPath(), headless: true, args,
+                                      userDataDir: profile});
+    const session = await browser.target().createCDPSession();
+    await session.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
+  }
   const page = await browser.newPage();
+  if (noPicker) {
+    await page.evaluateOnNewDocument(() => {
+      Object.defineProperty(window, 'showDirectoryPicker', {value: undefined});
+    });
+  }
   await page.setViewport({width: 1400, height: 1300});  // room for the picture at twice its size
   const log = [];
   page.on('console', (message) => log.push(message.type() + ': ' + message.text()));
@@ -33,8 +59,9 @@ export async function openSite() {
     await browser.close();
     await new Promise((done) => server.close(done));
     rmSync(profile, {recursive: true, force: true});
+    rmSync(downloads, {recursive: true, force: true});
   };
-  return {browser, page, url, log, close};
+  return {browser, page, url, log, close, downloads};
 }
 
 // Makes the folder `name` in the page's private storage holding `files` ({path, bytes}
@@ -164,4 +191,27 @@ export async function rendererCpuSeconds(browser) {
   const {processInfo} = await session.send('SystemInfo.getProcessInfo');
   await session.detach();
   return processInfo.filter((p) => p.type === 'renderer').reduce((sum, p) => sum + p.cpuTime, 0);
+}
+
+// The bytes of the download `name` in `folder` once it is complete, at most `ms`.
+export async function downloaded(folder, name, ms = 10000) {
+  const path = join(folder, name);
+  const complete = () => existsSync(path) && !readdirSync(folder).some((file) => /\.(crdownload|part)$/.test(file));
+  if (!(await until(complete, ms))) throw new Error(`no download ${name} in ${folder}: ${readdirSync(folder)}`);
+  return readFileSync(path);
+}
+
+// Clicks the page's button `selector`, which opens a file input, and gives it `paths`.
+export async function giveFiles(page, selector, paths) {
+  const [chooser] = await Promise.all([page.waitForFileChooser({timeout: 10000}), page.click(selector)]);
+  await chooser.accept(paths);
+}
+
+// Drops the folder `path` of the disk on the page at (x, y), as a user drags it there
+// (Chromium only: its driver carries files in a drag).
+export async function dropFolder(page, path, x = 40, y = 40) {
+  const session = await page.createCDPSession();
+  const data = {items: [], files: [path], dragOperationsMask: 1};
+  for (const type of ['dragEnter', 'dragOver', 'drop']) await session.send('Input.dispatchDragEvent', {type, x, y, data});
+  await session.detach();
 }

@@ -214,8 +214,7 @@ class Canvas final : public Backend {
 
 }  // namespace
 
-// The window backend of the browser build is the canvas.
-std::unique_ptr<Backend> MakeSdl(const WindowOptions&) {
+std::unique_ptr<Backend> MakeCanvas(const WindowOptions&) {
   return std::make_unique<Canvas>();
 }
 

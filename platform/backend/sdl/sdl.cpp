@@ -161,6 +161,11 @@ class Sdl final : public Backend {
 
   std::string RegisterProblem() override { return problem_; }
 
+  void SetTitle(const std::string& utf8) override {
+    options_.title = utf8;
+    if (window_ != nullptr) SDL_SetWindowTitle(window_, options_.title.c_str());
+  }
+
   bool DisplayIsVga() override {
     if (SDL_GetNumVideoDisplays() < 1) return false;
     SDL_DisplayMode mode;
@@ -170,8 +175,8 @@ class Sdl final : public Backend {
 
   std::string OpenScreen(const Picture& picture) override {
     scale_ = ChooseScale();
-    window_ = SDL_CreateWindow("VIQ configuration", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               kWidth * scale_, kHeight * scale_, 0);
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, kWidth * scale_, kHeight * scale_, 0);
     if (window_ == nullptr) return SDL_GetError();
     // A 640 x 480 picture of 16 colours needs no 3D pipeline: the software renderer draws
     // into the window's own pixels. Without the hint, SDL would start an OpenGL context
@@ -459,7 +464,7 @@ class Sdl final : public Backend {
 
 }  // namespace
 
-std::unique_ptr<Backend> MakeSdlWindow(const WindowOptions& options) {
+std::unique_ptr<Backend> MakeSdl(const WindowOptions& options) {
   return std::make_unique<Sdl>(options);
 }
 

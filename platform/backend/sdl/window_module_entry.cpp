@@ -11,5 +11,5 @@ extern "C" [[gnu::visibility("default")]] const char* viq_window_version() {
 
 extern "C" [[gnu::visibility("default")]] platform::backend::Backend* viq_window_backend(
     const platform::backend::WindowOptions* options) {
-  return platform::backend::MakeSdlWindow(*options).release();
+  return platform::backend::MakeSdl(*options).release();
 }

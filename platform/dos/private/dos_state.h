@@ -26,6 +26,9 @@ struct Drive {
   std::vector<std::string> current;
   DriveOrigin origin = DriveOrigin::HostDefault;
   std::string origin_place;  // the variable, or the mount line's "FILE:LINE"
+  // A drive of its own: its folder as the user named it (an argument as typed, the
+  // host's current directory), for the words; names on the drive are said below it.
+  std::string shown_as;
 };
 
 // The host side of one open DOS handle. Text reading goes through `buffer`: the host

@@ -1,11 +1,11 @@
 // Child processes on POSIX hosts: posix_spawn with file actions for the standard streams
-// and the working directory, a pidfd for waiting with a limit, waitid(WNOWAIT) so that an
+// and the working directory, a process descriptor for waiting with a limit (the host's
+// own: host/posix/beyond_posix.h), waitid(WNOWAIT) so that an
 // ended child stays readable until it is collected.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +17,7 @@
 
 #include "platform/host/child_process.h"
 #include "platform/host/child_process_files.h"
+#include "platform/host/posix/beyond_posix.h"
 
 namespace platform::child_process {
 
@@ -85,7 +86,7 @@ Child::Child(const Command& command) : host_(std::make_unique<Host>()) {
     host.pid = -1;
     throw std::runtime_error("cannot start " + host.program + ": " + std::strerror(failed));
   }
-  host.pidfd = static_cast<int>(syscall(SYS_pidfd_open, host.pid, 0));
+  host.pidfd = host::beyond_posix::OpenProcessDescriptor(host.pid);
   if (host.pidfd < 0) host.pidfd_error = errno;
 }
 

@@ -92,11 +92,6 @@ bool ListDirectory(const std::string& path, const std::function<void(std::string
   return true;
 }
 
-std::optional<std::string> EntryName(const std::string& dir, const std::string& name) {
-  if (!Status(Join(dir, name), Links::Keep)) return std::nullopt;
-  return name;
-}
-
 std::optional<Identity> IdentityOf(const std::string& path) {
   struct stat info {};
   if (stat(path.c_str(), &info) != 0) return std::nullopt;

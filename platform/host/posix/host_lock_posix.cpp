@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "platform/host/host_lock.h"
+#include "platform/host/posix/beyond_posix.h"
 
 namespace platform::host {
 
@@ -65,8 +66,7 @@ std::optional<Version> VersionOf(const std::string& path) {
   Version version;
   version.identity = {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
   version.size_bytes = info.st_size < 0 ? 0 : static_cast<uint64_t>(info.st_size);
-  version.modified_ns = static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000LL +
-                        static_cast<int64_t>(info.st_mtim.tv_nsec);
+  version.modified_ns = beyond_posix::ModifiedNanoseconds(info);
   return version;
 }
 

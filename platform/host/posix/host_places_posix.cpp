@@ -1,5 +1,5 @@
-// Places on POSIX hosts: /proc/self/exe, mkdtemp under $TMPDIR or /tmp, no suffix for
-// programs.
+// Places on POSIX hosts: mkdtemp under $TMPDIR or /tmp, no suffix for programs (the
+// program's own file is the host's own: host/linux/own_executable_linux.cpp).
 #include <limits.h>
 #include <stdlib.h>
 
@@ -15,13 +15,6 @@
 namespace platform::host {
 
 namespace fs = std::filesystem;
-
-fs::path OwnExecutable() {
-  std::error_code error;
-  const fs::path self = fs::read_symlink("/proc/self/exe", error);
-  if (error) throw std::runtime_error("cannot find the program's own file: " + error.message());
-  return self;
-}
 
 fs::path MakeTempDirectory(const std::string& stem) {
   const std::optional<std::string> base = environment::Get("TMPDIR");
@@ -54,6 +47,10 @@ std::string ShellWord(const std::string& word) {
 std::string CommandInFolder(const std::filesystem::path& folder,
                             const std::filesystem::path& program) {
   return "cd " + ShellWord(folder.string()) + " && " + ShellWord(program.string());
+}
+
+bool IsHostSwitch(const std::string&) {
+  return false;  // a leading '/' starts a path from the root
 }
 
 std::string ProgramFileName(const std::string& name) {

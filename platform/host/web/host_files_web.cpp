@@ -164,11 +164,6 @@ bool ListDirectory(const std::string& path, const std::function<void(std::string
   return true;
 }
 
-std::optional<std::string> EntryName(const std::string& dir, const std::string& name) {
-  if (!Status(dir == "/" ? "/" + name : dir + "/" + name, Links::Keep)) return std::nullopt;
-  return name;
-}
-
 // A folder the page opens has no hard links and no second mounts: each file has one name,
 // and the DOS side compares those names itself. No identity beyond the name is told.
 std::optional<Identity> IdentityOf(const std::string&) {

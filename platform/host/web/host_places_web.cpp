@@ -51,6 +51,10 @@ std::string CommandInFolder(const std::filesystem::path& folder,
   return "cd " + ShellWord(folder.string()) + " && " + ShellWord(program.string());
 }
 
+bool IsHostSwitch(const std::string&) {
+  return false;  // a leading '/' starts a path from the root
+}
+
 std::string ProgramFileName(const std::string& name) {
   return name;
 }

@@ -157,19 +157,6 @@ bool ListDirectory(const std::string& path, const std::function<void(std::string
   return true;
 }
 
-std::optional<std::string> EntryName(const std::string& dir, const std::string& name) {
-  // No wildcard reaches here (DOS names hold none), so the search finds the one entry.
-  WIN32_FIND_DATAW found{};
-  const HANDLE search = FindFirstFileW(Wide(Join(dir, name)).c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return std::nullopt;
-  FindClose(search);
-  const std::wstring typed = Wide(name);
-  if (CompareStringOrdinal(found.cFileName, -1, typed.c_str(), -1, TRUE) != CSTR_EQUAL) {
-    return std::nullopt;  // reached through the short alias of a longer name
-  }
-  return Narrow(found.cFileName);
-}
-
 std::optional<Identity> IdentityOf(const std::string& path) {
   // Through a handle on what the path names (a directory too); links are followed.
   const HANDLE handle = CreateFileW(Wide(path).c_str(), FILE_READ_ATTRIBUTES,

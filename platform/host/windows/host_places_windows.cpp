@@ -68,6 +68,15 @@ std::string CommandInFolder(const std::filesystem::path& folder,
          std::string(program_text.begin(), program_text.end()) + "\"";
 }
 
+bool IsHostSwitch(const std::string& argument) {
+  // "/h", "/help", "/version": a slash, then a word without a further separator. A folder
+  // of that name on the current drive ("\\h") is still a folder.
+  if (argument.size() < 2 || argument[0] != '/' || argument[1] == '/') return false;
+  if (argument.find_first_of("/\\:", 1) != std::string::npos) return false;
+  const DWORD attributes = GetFileAttributesW(Wide(argument).c_str());
+  return attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
 std::string ProgramFileName(const std::string& name) {
   return name + ".exe";
 }
