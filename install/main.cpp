@@ -24,9 +24,12 @@ const platform::command_line::ProgramInfo kInstall{
         "character set (the locale's; the C locale counts as UTF-8) and stored in code\n"
         "page 437; at a terminal the arrow keys, Home, End and Delete edit them. A target\n"
         "that is no full path (VIQ, C:VIQ, \\VIQ, ..\\VIQ) is taken from the current\n"
-        "directory of its drive, as DOS takes it. A start folder that no drive holds is a\n"
-        "drive of its own here (D: on), which no target may be on: map the emulator's\n"
-        "drive with VIQ_DRIVE_X instead.\n"
+        "directory of its drive, as DOS takes it. A target DOS could not hold (a blank,\n"
+        "a character DOS keeps out of names, two dots, a device name, a letter the DOS\n"
+        "emulator cannot reach) is refused and asked again. A start folder that no drive\n"
+        "holds is a drive of its own here (D: on), which no target may be on: map the\n"
+        "emulator's drive with VIQ_DRIVE_X instead. A completed installation ends with a\n"
+        "line on standard error naming its DOS directory and host folder.\n"
         "\n"
         "Options:\n"
         "  --help      this text\n"
@@ -41,11 +44,11 @@ const platform::command_line::ProgramInfo kInstall{
         "Exit codes: 0 after a normal run or an empty first answer; 1 when a file could\n"
         "not be copied or written (each is named), VIQ.PRG is damaged, the target drive\n"
         "has too little space or the target directory cannot be made (a line says why),\n"
-        "or the input ends before the first answer (nothing installed); 2 for a wrong\n"
-        "command line or VIQ_ value (said at once, before anything is asked); 130 after\n"
-        "Ctrl-C; N after \"Runtime error N at SSSS:OOOO.\", which a line in words follows:\n"
-        "the file, what failed and what to do. However it ends, the terminal gets its own\n"
-        "colours back.\n" +
+        "or the input ends before the first answer (nothing installed); 2 for a start\n"
+        "folder without the distribution's seven files, a wrong command line or a VIQ_\n"
+        "value (said at once, before anything is asked); 130 after Ctrl-C; N after\n"
+        "\"Runtime error N at SSSS:OOOO.\", which a line in words follows: the file, what\n"
+        "failed and what to do. However it ends, the terminal gets its own colours back.\n" +
         platform::program::DrivesHelp(),
     .arguments_at_most = 0};
 
