@@ -12,6 +12,10 @@
 #
 # Missing Debian packages are installed first, as for the tests. The idle figure needs
 # Xvfb; where it cannot be had, that figure is reported missing.
+#
+# The web page's figures (first and second visit bytes, first frame, idle against the
+# page without a program) are a benchmark of their own, in headless Chromium:
+#   scripts/build_web.sh && node bench/web_page.mjs
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$PWD

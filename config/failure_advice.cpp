@@ -70,6 +70,9 @@ std::string FailureAdvice(const platform::Stop& stop) {
         return "the new list is left in " + ProgramFile(product::kScratchName) + "; make " + file +
                " writable and try again; " + help;
       }
+      if (!stop.call.odd_entry.empty()) {
+        return "it is no file of the file manager's; remove it and start " + command + " again";
+      }
       if (stop.call.directory) return "a directory stands where the file manager keeps a file";
       if (stop.call.read_only) {
         return command + " writes the settings and the lists into the file manager's files; make " +

@@ -92,10 +92,11 @@ void Main() {
   program.DelayPosition = positions.delay_position;
   // A change of the archivers that an earlier run left between its two files is completed
   // before anything else (product/redo_record.h).
+  std::string why;
   const product::RedoOutcome redo =
-      product::CompletePendingChange(program.ProgramDir, program.MarkerPosition);
+      product::CompletePendingChange(program.ProgramDir, program.MarkerPosition, &why);
   if (redo != product::RedoOutcome::None) {
-    platform::process::WriteHint(product::RedoWords(redo, program.ProgramDir));
+    platform::process::WriteHint(product::RedoWords(redo, program.ProgramDir, why));
   }
   // A table and list that an earlier run left out of step are said, not mended: which of
   // the two the user meant is theirs to say (product/archiver_pair.h).

@@ -13,7 +13,8 @@ seconds=${1:-60}
 shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(patch_points encode_command list_rewrite extension_table line_edit script_parse)
+  targets=(patch_points encode_command list_rewrite extension_table line_edit script_parse
+    redo_record mount_lines)
 fi
 
 # The libraries get coverage feedback too; the fuzz targets add libFuzzer itself.

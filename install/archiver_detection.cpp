@@ -103,6 +103,8 @@ void WriteDefaults() {
     extensions += archiver.code;
   }
   WriteWholeList("VIQ_VIEW.DAT", view);
+  // No archiver found: an empty list, which gives no extension of the table any commands,
+  // and the table as it stands.
   if (extensions.empty()) {
     WriteWholeList("VIQ_ARCH.DAT", arch);
     return;
@@ -128,12 +130,14 @@ void WriteDefaults() {
 }
 
 void CompletePendingArchiverChange() {
-  if (!dos::FileExists(State.TargetDir + product::kRedoRecordName)) return;
+  // Whatever stands at the record's name (a link, a FIFO) is looked at, never only a file.
+  if (dos::EntryAt(State.TargetDir + product::kRedoRecordName) == dos::EntryKind::None) return;
   const std::string prg = State.TargetDir + product::kProgramFileName;
   const uint32_t marker = dos::FileExists(prg) ? product::FindMarkerPosition(prg) : 0;
-  const product::RedoOutcome redo = product::CompletePendingChange(State.TargetDir, marker);
+  std::string why;
+  const product::RedoOutcome redo = product::CompletePendingChange(State.TargetDir, marker, &why);
   if (redo != product::RedoOutcome::None) {
-    platform::process::WriteHint(product::RedoWords(redo, State.TargetDir));
+    platform::process::WriteHint(product::RedoWords(redo, State.TargetDir, why));
   }
 }
 

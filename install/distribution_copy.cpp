@@ -3,8 +3,13 @@
 #include "install/installer_state.h"
 #include "install/slot_writes.h"
 #include "platform/core/heap.h"
+#include "platform/core/stop.h"
 #include "platform/dos/dos.h"
 #include "platform/machine/console.h"
+#include "platform/program/process.h"
+#include "product/archiver_list.h"
+#include "product/extension_table.h"
+#include "product/patch_points.h"
 
 namespace install {
 
@@ -21,6 +26,38 @@ void WriteSlotInto(dos::File copy, const std::string& name, const ProgramSlot& s
       }) != 0) {
     ReportFailure("   Error writing " + name);
   }
+}
+
+// The extension table of the VIQ.PRG that stands in the target now, at that file's own
+// marker position, or nothing when it cannot be read (no markers, cut short).
+std::optional<product::ExtensionTable> TableOfOld(const std::string& prg_name) {
+  std::optional<product::ExtensionTable> table;
+  try {
+    const uint32_t marker = product::FindMarkerPosition(prg_name);
+    dos::Try([&] { table = product::ReadExtensionTable(prg_name, marker); });
+  } catch (const platform::Halt&) {
+  }
+  return table;
+}
+
+// The earlier installation's table goes into the copy of VIQ.PRG before the copy takes the
+// old file's place: the archiver list VIQ_ARCH.DAT stays (until the defaults write a new
+// pair through the redo record), and the table that goes with it must stay beside it, or
+// the file manager would run one archiver's commands for another's extension. False when
+// the table could not be written into the copy.
+bool CarryTable(dos::File copy, const std::string& old_prg) {
+  const std::optional<product::ExtensionTable> table = TableOfOld(old_prg);
+  if (!table) {
+    platform::process::WriteHint(
+        "the extension table of the earlier " + dos::NameForPeople(dos::ExpandPath(old_prg)) +
+        " could not be read; the new one has the distribution's table, which may not match "
+        "the archivers of VIQ_ARCH.DAT (give the archive directory when install asks)");
+    return true;
+  }
+  return dos::Try([&] {
+           dos::Seek(copy, State.MarkerPosition + product::kExtensionTableOffset);
+           dos::Write(copy, table->bytes.data(), table->bytes.size());
+         }) == 0;
 }
 
 }  // namespace
@@ -42,6 +79,15 @@ std::string ScratchName(const std::string& name) {
   const std::string base = name.substr(0, dot);
   const std::string extension = dot == std::string::npos ? "" : name.substr(dot + 1, 2);
   return base + ".$" + extension;
+}
+
+void TellWhatStandsThere(const std::string& name) {
+  const dos::EntryKind kind = dos::EntryAt(name);
+  if (kind == dos::EntryKind::None || kind == dos::EntryKind::File) return;
+  platform::process::WriteHint(dos::NameForPeople(dos::ExpandPath(name)) + " is " +
+                               dos::EntryWords(kind) +
+                               ", not a file, and was left as it stands; remove it and run " +
+                               platform::process::ProgramName() + " again");
 }
 
 void CopyDistributionFile(const std::string& name) {
@@ -67,6 +113,7 @@ void CopyDistributionFile(const std::string& name) {
   const bool replacing = dos::FileExists(target_name);
   dos::File scratch;
   if (dos::Try([&] { scratch = dos::CreateNew(scratch_name); }) != 0) {
+    TellWhatStandsThere(scratch_name);
     dos::Try([&] { dos::Close(source); });
     ReportFailure(failure);
     return;
@@ -77,6 +124,9 @@ void CopyDistributionFile(const std::string& name) {
   // file under its own name is at every moment one the file manager can run.
   const std::optional<ProgramSlot> slot = SlotOf(name);
   if (copied && slot) WriteSlotInto(scratch, name, *slot);
+  if (copied && replacing && name == std::string(product::kProgramFileName)) {
+    copied = CarryTable(scratch, target_name);
+  }
   // The date of a copy is a courtesy: a failure to set it is not a failed copy.
   dos::Try([&] { dos::SetFileTime(scratch, State.DistributionStamp); });
   // An old file is replaced only by a copy that is on the disk, so that not even a power

@@ -27,6 +27,11 @@ bool CopyBlocks(platform::dos::File source, platform::dos::File target);
 // extension (VIQ.PRG: VIQ.$PR), a name DOS can hold.
 std::string ScratchName(const std::string& name);
 
+// After a failure to make the file `name` new: when what stands there is no file (a FIFO,
+// a device, a directory), one line on standard error names it and says what to do; the
+// indented failure line of the page stays the spec's.
+void TellWhatStandsThere(const std::string& name);
+
 // `CopyDistributionFile`: announces the file and copies State.SourceDir + name through
 // one 64 KiB buffer into its scratch file in State.TargetDir (made new, never through a
 // link); a program file's slot (slot_writes.h) is written into the copy, which then gets

@@ -44,6 +44,9 @@ std::string FailureAdvice(const platform::Stop& stop) {
     case 4:
       return "close other programs, or raise the host's limit of open files";
     case 5:
+      if (!stop.call.odd_entry.empty()) {
+        return "it is no file of the file manager's; remove it and run " + program + " again";
+      }
       if (source && stop.call.read_only) {
         return program + " opens the distribution's " + file +
                " for reading and writing, as "

@@ -20,7 +20,11 @@ bool KeepOldList(const std::string& name) {
   dos::File list;
   dos::File backup;
   bool kept = dos::Try([&] { list = dos::Open(list_name, dos::Access::Read); }) == 0;
-  if (kept && dos::Try([&] { backup = dos::Create(backup_name); }) != 0) kept = false;
+  // Made new: a link standing at the backup's name is removed, never written through.
+  if (kept && dos::Try([&] { backup = dos::CreateNew(backup_name); }) != 0) {
+    TellWhatStandsThere(backup_name);
+    kept = false;
+  }
   if (kept) {
     kept = CopyBlocks(list, backup);
     uint32_t stamp = 0;

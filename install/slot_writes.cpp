@@ -29,7 +29,10 @@ void WriteInstallerSlot(const std::string& file_name, uint32_t position, const s
     platform::RunError(kFileNotOpen, where);
   }
   dos::Seek(file, position, where);
-  if (dos::Try([&] { dos::Write(file, image.data(), image.size()); }) != 0) {
+  if (dos::Try([&] {
+        dos::Write(file, image.data(), image.size());
+        if (rules.committed) dos::Commit(file);
+      }) != 0) {
     ReportFailure("   Error writing " + file_name);
   }
   dos::Try([&] { dos::SetFileTime(file, State.DistributionStamp); });
@@ -63,7 +66,7 @@ void WriteLoaderPathSlot() {
 
 void WriteExtensionTable(const std::string& extensions) {
   WriteInstallerSlot("VIQ.PRG", State.MarkerPosition + product::kExtensionTableOffset,
-                     product::ExtensionTableImage(extensions), {"error", false});
+                     product::ExtensionTableImage(extensions), {"error", false, true});
 }
 
 }  // namespace install

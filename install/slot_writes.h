@@ -14,6 +14,9 @@ struct SlotFailureRules {
   // ends the run with run-time error 103. Empty: the open's own run-time error.
   std::string open_failure_line;
   bool close_failure_ignored = false;
+  // Committed to the disk after the write (a failing commit reported as the write's): a
+  // slot that a redo record protects is on the disk before the record goes.
+  bool committed = false;
 };
 
 // Opens State.TargetDir + `file_name` for reading and writing, positions at `position`

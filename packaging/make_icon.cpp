@@ -1,10 +1,13 @@
-// viq-make-icon FILE...: writes the configuration program's icon, 48 x 48 pixels drawn by
-// the program's own toolkit on the headless screen: a dark blue panel, as the program's
-// whole screen is, holding a raised button labelled "VIQ". Each FILE is written in the
-// form its name ends in: ".png" for the desktop entry of Linux, ".ico" for the resources
-// of the Windows programs (one 32-bit image with its mask, as every Windows since XP
-// reads an icon).
+// viq-make-icon [--scale N] FILE...: writes the configuration program's icon, 48 x 48
+// pixels drawn by the program's own toolkit on the headless screen: a dark blue panel, as
+// the program's whole screen is, holding a raised button labelled "VIQ". Each FILE is
+// written in the form its name ends in: ".png" for the desktop entry of Linux and the web
+// page, ".ico" for the resources of the Windows programs and the page's favicon (one
+// 32-bit image with its mask, as every Windows since XP reads an icon). `--scale N` (1 to
+// 9) makes the PNG files after it N times as large, each pixel an N x N square, as the
+// web page's app icons are.
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -22,6 +25,18 @@ namespace {
 namespace gfx = platform::graphics;
 
 constexpr int kSize_px = 48;
+constexpr int kLargestScale = 9;  // 48 + 9 x 48 columns still fit beside the icon
+
+// The icon N times as large, right of the icon itself (x from 48): its left column.
+int Enlarge(int scale) {
+  const int left = kSize_px;
+  for (int y = 0; y < kSize_px * scale; ++y) {
+    for (int x = 0; x < kSize_px * scale; ++x) {
+      gfx::PutPixel(left + x, y, gfx::GetPixel(x / scale, y / scale));
+    }
+  }
+  return left;
+}
 
 void PutLittleEndian(std::vector<uint8_t>& bytes, uint32_t value, int size) {
   for (int i = 0; i < size; ++i) bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
@@ -81,7 +96,7 @@ std::string WriteIcon(const std::string& path) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::cerr << "usage: viq-make-icon FILE...\n";
+    std::cerr << "usage: viq-make-icon [--scale N] FILE...\n";
     return 2;
   }
   if (!gfx::RegisterBuiltinDriver() || !gfx::DetectVga() || !gfx::EnterMode().empty()) {
@@ -92,11 +107,27 @@ int main(int argc, char** argv) {
   ui::LoadPalette();
   ui::Panel(0, 0, kSize_px - 1, kSize_px - 1, 4);
   ui::Button(7, 12, kSize_px - 8, kSize_px - 13, "VIQ", 11, 0);
+  int scale = 1;
   for (int i = 1; i < argc; ++i) {
     const std::string path = argv[i];
-    const std::string why = path.ends_with(".ico")
-                                ? WriteIcon(path)
-                                : platform::screenshot::WriteArea(path, 0, 0, kSize_px, kSize_px);
+    if (path == "--scale") {
+      scale = i + 1 < argc ? std::atoi(argv[++i]) : 0;
+      if (scale < 1 || scale > kLargestScale) {
+        std::cerr << "viq-make-icon: --scale takes a whole number from 1 to " << kLargestScale
+                  << "\n";
+        return 2;
+      }
+      continue;
+    }
+    if (path.ends_with(".ico") && scale != 1) {
+      std::cerr << "viq-make-icon: " << path << ": an .ico is written at 48 x 48 only\n";
+      return 2;
+    }
+    const int left = scale == 1 ? 0 : Enlarge(scale);
+    const std::string why =
+        path.ends_with(".ico")
+            ? WriteIcon(path)
+            : platform::screenshot::WriteArea(path, left, 0, kSize_px * scale, kSize_px * scale);
     if (!why.empty()) {  // the icon is this tool's whole work
       std::cerr << "viq-make-icon: " << platform::screenshot::FailureLine(path, why) << "\n";
       return 1;

@@ -37,7 +37,10 @@ ExtensionTable ReadExtensionTable(const std::string& prg_name, uint32_t marker_p
 
 void WriteExtensionTable(const std::string& prg_name, uint32_t marker_position,
                          const ExtensionTable& table) {
-  WriteSlot(prg_name, marker_position, std::string(table.bytes.begin(), table.bytes.end()));
+  // Committed before the call returns: a redo record or an old list removed after it must
+  // never leave, after a power cut, the new list beside the old table.
+  WriteSlotCommitted(prg_name, marker_position,
+                     std::string(table.bytes.begin(), table.bytes.end()));
 }
 
 size_t EntryCount(const ExtensionTable& table) {

@@ -1,5 +1,7 @@
 #include "product/list_lock.h"
 
+#include <optional>
+
 #include "platform/core/stop.h"
 
 namespace product {
@@ -12,7 +14,44 @@ namespace {
 dos::Lock g_lock;
 int g_holders = 0;
 
+// The installation's folder as the user knows it: its DOS name and the host folder it is
+// (once, where the DOS name is a letter of its own for that folder).
+std::string FolderWords(const std::string& program_dir) {
+  std::string dos_name = dos::ExpandPath(program_dir);
+  if (!dos_name.empty() && dos_name.back() != '\\') dos_name += '\\';
+  const std::string named = dos::NameForPeople(dos_name);
+  const std::string host = dos::HostNameForPeople(dos_name);
+  if (host.empty() || named.rfind(host, 0) == 0) return named;
+  return named + " (" + host + ")";
+}
+
 }  // namespace
+
+std::string LockFailureWords(const std::string& program_dir, const platform::Stop& stop) {
+  const platform::FailedCall& call = stop.call;
+  std::string why;
+  if (!call.odd_entry.empty()) {
+    why = call.odd_entry + " stands at its name " + std::string(kLockName) +
+          ", where the lock file belongs; remove it (the lock file holds nothing) and start "
+          "again";
+  } else if (call.directory) {
+    why = "a directory stands at its name " + std::string(kLockName) +
+          ", where the lock file belongs; remove it and start again";
+  } else if (call.read_only) {
+    why = "its lock file " + std::string(kLockName) +
+          " is read-only; make it writable, or delete it (it holds nothing), and start again";
+  } else if (stop.error_number == 5) {
+    why = "the lock file " + std::string(kLockName) +
+          " cannot be made there: the folder is read-only, or this user may not write in it";
+  } else if (stop.error_number == 3) {
+    why = "the folder does not exist";
+  } else if (call.disk_full || stop.error_number == 101) {
+    why = "the disk is full, so the lock file " + std::string(kLockName) + " cannot be made";
+  } else {
+    why = platform::ErrorWords(stop);
+  }
+  return "cannot take the lock of the installation in " + FolderWords(program_dir) + ": " + why;
+}
 
 void ResetListLock() {
   g_lock = {};
@@ -30,7 +69,14 @@ ListLock::ListLock(const std::string& program_dir, const std::string& changed,
     ++g_holders;
     return;
   }
-  if (!dos::TakeLock(program_dir + kLockName, kLockWaitMs, g_lock, where)) {
+  bool taken = false;
+  try {
+    taken = dos::TakeLock(program_dir + kLockName, kLockWaitMs, g_lock, where);
+  } catch (platform::Stop& stop) {
+    stop.explanation = LockFailureWords(program_dir, stop);
+    throw;
+  }
+  if (!taken) {
     platform::Stop stop = platform::RunTimeError(33, where);
     stop.explanation =
         "another program is changing " + dos::ExpandPath(changed) + "; nothing was changed";

@@ -16,6 +16,7 @@
 #include <source_location>
 #include <string>
 
+#include "platform/core/stop.h"
 #include "platform/dos/dos.h"
 
 namespace product {
@@ -32,6 +33,12 @@ struct ListLock {
   ListLock(const ListLock&) = delete;
   ListLock& operator=(const ListLock&) = delete;
 };
+
+// The words after the run-time error line when the lock cannot be taken at all (not held by
+// another program, but refused): the installation's folder, its DOS name and host folder,
+// and why (a read-only folder, a read-only lock file, a FIFO, a link or a directory at the
+// lock's name), with what to do.
+std::string LockFailureWords(const std::string& program_dir, const platform::Stop& stop);
 
 // Forgets a hold that never ended (a test or a program run stopped inside one): the next
 // ListLock takes the host's lock afresh. The programs' own resets call it, beside the DOS

@@ -22,8 +22,10 @@
 // and nothing is applied.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "product/extension_table.h"
@@ -48,17 +50,45 @@ void RemoveRedoRecord(const std::string& program_dir);
 
 // What a start found.
 enum class RedoOutcome {
-  None,       // no record
-  Completed,  // a pending change was applied and its record removed
-  Discarded,  // a record cut short, or one for another VIQ.PRG (its marker position is not
-              // `marker_position`): removed, nothing applied
+  None,         // no record
+  Completed,    // a pending change was applied and its record removed
+  Discarded,    // a record cut short, or one for another VIQ.PRG (its marker position is not
+                // `marker_position`): removed, nothing applied
+  LinkRemoved,  // a link stood at the record's name: the link removed, nothing applied, and
+                // what it pointed to untouched
+  Refused,      // something that is no record this program wrote (a FIFO, a directory, a
+                // record larger than any, one whose table and lines disagree): left as it
+                // stands, nothing changed from it
 };
 
-// Completes the change a record in `program_dir` names, under the installation's lock;
-// `marker_position` is where this start found the table of VIQ.PRG.
-RedoOutcome CompletePendingChange(const std::string& program_dir, uint32_t marker_position);
+// The longest whole record: its header, TABLE and LINES lines, the 60 lines of a full
+// table's 20 archivers at 255 characters each, and END, each line with its CR LF.
+inline constexpr size_t kLongestRedoRecordBytes = 16 + 138 + 10 + 60 * 257 + 5;
 
-// The line a program writes on standard error for an outcome other than None.
-std::string RedoWords(RedoOutcome outcome, const std::string& program_dir);
+// What the bytes of a record hold, by the DOS text rules (lines end at CR LF, LF or CR;
+// Ctrl-Z ends the text). `why` says, for Refused, what is wrong with it in words.
+struct RecordReading {
+  enum Kind { Whole, CutShort, Refused };
+  Kind kind = CutShort;
+  PairChange change;  // Whole: the change it records
+  std::string why;
+};
+// Reads a record's bytes. A whole record's LINES count is three lines for each entry of
+// its table (at most the table's 20), its lines that many, each at most 255 characters,
+// then END and nothing after it. What a writer stopped part of the way leaves (a prefix of
+// a whole record) is CutShort; anything else that is not whole is Refused.
+RecordReading ReadRecordText(std::string_view text);
+
+// Completes the change a record in `program_dir` names, under the installation's lock;
+// `marker_position` is where this start found the table of VIQ.PRG. Only a regular file
+// is read, and no more of it than kLongestRedoRecordBytes. For Refused, `why` (when
+// given) receives what is wrong with the entry.
+RedoOutcome CompletePendingChange(const std::string& program_dir, uint32_t marker_position,
+                                  std::string* why = nullptr);
+
+// The line a program writes on standard error for an outcome other than None; `why` as
+// CompletePendingChange gave it.
+std::string RedoWords(RedoOutcome outcome, const std::string& program_dir,
+                      const std::string& why = "");
 
 }  // namespace product

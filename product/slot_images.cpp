@@ -35,4 +35,13 @@ void WriteSlot(const std::string& name, uint32_t position, const std::string& im
   dos::Close(file);
 }
 
+void WriteSlotCommitted(const std::string& name, uint32_t position, const std::string& image) {
+  namespace dos = platform::dos;
+  dos::File file = dos::Open(name, dos::Access::ReadWrite);
+  dos::Seek(file, position);
+  dos::Write(file, image.data(), image.size());
+  dos::Commit(file);
+  dos::Close(file);
+}
+
 }  // namespace product

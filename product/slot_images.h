@@ -17,5 +17,7 @@ std::string LoaderPathImage(const std::string& target_dir);
 // Writes `image` at `position` of the file `name`, opened for reading and writing, in
 // one write, and closes it.
 void WriteSlot(const std::string& name, uint32_t position, const std::string& image);
+// As WriteSlot, and the file committed to the disk (DOS commit file) before it is closed.
+void WriteSlotCommitted(const std::string& name, uint32_t position, const std::string& image);
 
 }  // namespace product

@@ -5,6 +5,9 @@
 // help covered.
 #include "ui/key_help.h"
 
+#include <string>
+
+#include "platform/machine/display.h"
 #include "platform/machine/graphics.h"
 #include "platform/machine/keyboard.h"
 #include "ui/panel.h"
@@ -89,6 +92,9 @@ void KeyHelp() {
   SavedRectangle saved = SaveRectangle(kLeft, kTop, kRight, kBottom);
   Panel(kLeft, kTop, kRight, kBottom, kHelpPanelColour);
   DrawHelp();
+  std::string words = "Help";
+  for (const char* line : kKeyLines) words += std::string("\n") + line;
+  platform::display::Say(words + "\nPress any button to exit Help");
 
   WaitForButtonOrEscape();
   if (!toolkit.EscapePressed) WaitForRelease();
@@ -96,6 +102,7 @@ void KeyHelp() {
 
   gfx::SetTextStyle(gfx::Font::Default8x8, 1);
   RestoreRectangle(saved);
+  platform::display::Say("");
 }
 
 }  // namespace ui

@@ -5,6 +5,7 @@
 // the right end of the text area. Window column k is the cell x + 13 + 8k to x + 20 + 8k.
 #include "ui/line_editor.h"
 
+#include "platform/machine/display.h"
 #include "platform/machine/graphics.h"
 #include "platform/machine/keyboard.h"
 #include "ui/key_help.h"
@@ -52,6 +53,11 @@ int RightEnd(const LineEditorPanel& p) {
   return p.x + p.width - kRightMargin;
 }
 
+// The prompt and the line as they stand, for a screen reader.
+void SayPrompt(const LineEditorPanel& p) {
+  platform::display::Say(p.prompt + "\n" + p.state.text);
+}
+
 void DrawModeLine(const LineEditorPanel& p) {
   gfx::SetColour(0);
   gfx::OutTextXY(p.x + kTextLeft, p.y + kModeTop,
@@ -83,6 +89,7 @@ void Carry(const LineEditorPanel& p, const DisplayStep& step) {
     case Kind::Help:
       // The help panel leaves its own fill and colours; the editor goes on in its own.
       KeyHelp();
+      SayPrompt(p);
       gfx::SetColour(1);
       gfx::SetFillSolid(kPanelColour);
       break;
@@ -124,6 +131,8 @@ LineEditorPanel OpenLineEditor(int x, int y, int width, const std::string& promp
   p.state = OpenLineEdit(p.state.text, width, insert_mode);
   gfx::OutTextXY(x + kTextLeft, y + kTextTop, Positions(p.state, 1, p.state.V));
   DrawModeLine(p);
+  p.prompt = shown_prompt;
+  SayPrompt(p);
   return p;
 }
 
@@ -135,6 +144,7 @@ std::string CloseLineEditor(LineEditorPanel& panel) {
   RestoreRectangle(panel.saved);
   gfx::SetFillSolid(11);
   ShowPointer();
+  platform::display::Say("");
   return panel.state.text;
 }
 

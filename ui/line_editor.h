@@ -25,19 +25,21 @@ void LineEditor(int x, int y, int width, const std::string& prompt, const std::s
 // pieces stand alone so that the screen can be looked at between two keys.
 struct LineEditorPanel {
   int x = 0, y = 0, width = 0;
+  std::string prompt;  // as shown (its first 50 characters)
   LineEditState state;
   SavedRectangle saved;
 };
 
 // Steps 1-10 of the opening: hides the pointer, discards the keys waiting in the buffer,
 // saves the screen under the panel and draws it with prompt, text, cursor mark and mode
-// line (insert mode from the keyboard's Insert state).
+// line (insert mode from the keyboard's Insert state); says the prompt and the line
+// (platform/machine/display.h), again after the key help.
 LineEditorPanel OpenLineEditor(int x, int y, int width, const std::string& prompt,
                                const std::string& initial);
 // Applies one key to the state and draws what it changed.
 void LineEditorKey(LineEditorPanel& panel, EditKey key);
-// Restores the screen under the panel, leaves fill solid 11, shows the pointer; returns
-// the line (empty after Escape).
+// Restores the screen under the panel, leaves fill solid 11, shows the pointer, leaves
+// nothing said; returns the line (empty after Escape).
 std::string CloseLineEditor(LineEditorPanel& panel);
 
 }  // namespace ui

@@ -6,6 +6,9 @@
 // leaves half of itself in the buffer for whoever reads the keyboard next.
 #include "ui/message_box.h"
 
+#include <algorithm>
+
+#include "platform/machine/display.h"
 #include "platform/machine/graphics.h"
 #include "platform/machine/keyboard.h"
 #include "platform/machine/speaker.h"
@@ -42,6 +45,12 @@ void DrawLines(int centre_x, int top, const std::string& text) {
   }
 }
 
+// The lines as a screen reader reads them: each "#" a line end.
+std::string SpokenLines(std::string text) {
+  std::replace(text.begin(), text.end(), '#', '\n');
+  return text;
+}
+
 // Until a mouse button is down or Escape was typed. Keys other than Escape are read
 // and forgotten; the remembered key keeps its value between passes.
 void WaitForButtonOrEscape(uint16_t& x, uint16_t& y) {
@@ -67,12 +76,14 @@ void ShowBox(int x1, int y1, int x2, int y2, uint16_t panel_colour, uint16_t tex
   gfx::SetColour(static_cast<uint8_t>(text_colour));
   DrawLines((x1 + x2) / 2, y1, message);
   ShowPointer();
+  platform::display::Say(SpokenLines(message));
 
   WaitForButtonOrEscape(x, y);
   if (!toolkit.EscapePressed) WaitForRelease();
 
   HidePointer();
   RestoreRectangle(saved);
+  platform::display::Say("");
   gfx::SetTextJustify(gfx::Horizontal::Left, gfx::Vertical::Top);
   gfx::SetFillSolid(11);
   ShowPointer();

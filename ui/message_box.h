@@ -9,7 +9,8 @@ namespace ui {
 
 inline constexpr size_t kErrorTextCapacity = 128;
 
-// Saves the screen under the panel, waits, restores it. Leaves: EscapePressed set when
+// Saves the screen under the panel, says its lines (platform/machine/display.h) while it
+// waits, restores it and leaves nothing said. Leaves: EscapePressed set when
 // Escape ended it, clear when a mouse button did; x and y the position last read;
 // justification left/top, fill solid 11, drawing colour `text_colour`.
 void MessageBox(int x1, int y1, int x2, int y2, uint16_t panel_colour, uint16_t text_colour,

@@ -22,27 +22,20 @@ const viqPage = (() => {
     console.error(text);
   }
 
+  // Each program's .wasm, as its script names it (the installer's after its program file).
+  const wasmFiles = {VIQCFG: 'VIQCFG.wasm', install: 'viq-install.wasm', 'viq-mkdist': 'viq-mkdist.wasm'};
+
   // The program's factory, from its script (each program's script names its factory
   // Module: it is read as a function's body, so the two never meet).
   async function factory(name) {
     if (!factories[name]) {
-      const response = await fetch(name + '.js');
-      if (!response.ok) throw new Error('cannot load ' + name + '.js: ' + response.status);
-      const text = await response.text();
+      const text = new TextDecoder().decode(await viqSite.file(name + '.js'));
       factories[name] = new Function(text + '\nreturn Module;')();
     }
     return factories[name];
   }
 
-  // The canvas at the largest whole multiple of 640 x 480 that fits the window.
-  function fitCanvas() {
-    const canvas = element('screen');
-    const top = canvas.getBoundingClientRect().top + window.scrollY;
-    const scale = Math.max(1, Math.floor(Math.min((window.innerWidth - 16) / 640,
-                                                  (window.innerHeight - top - 8) / 480)));
-    canvas.style.width = 640 * scale + 'px';
-    canvas.style.height = 480 * scale + 'px';
-  }
+  const fitCanvas = () => viqFit.place(element('screen'));
 
   // A fresh canvas for each run, so that no earlier run's listeners stay on it.
   function freshCanvas() {
@@ -50,6 +43,10 @@ const viqPage = (() => {
     const canvas = old.cloneNode(false);
     old.replaceWith(canvas);
     canvas.hidden = false;
+    canvas.removeAttribute('data-ended');
+    canvas.setAttribute('aria-label', 'VIQCFG, the configuration program\'s screen');
+    element('screen-help').hidden = false;
+    viqAccess.attach(canvas);
     fitCanvas();
     return canvas;
   }
@@ -89,6 +86,8 @@ const viqPage = (() => {
     state.runStartedMs = performance.now();
     state.firstFrameMs = null;
     const make = await factory(name);
+    const wasm = await viqSite.file(wasmFiles[name]);
+    viqRunGuard.started(name);
     const ended = new Promise((resolve) => {
       let done = false;
       let instance = null;
@@ -103,6 +102,7 @@ const viqPage = (() => {
           for (const release of instance.viqHost.locks.values()) release();
           instance.viqHost.locks.clear();
         }
+        viqRunGuard.ended(name);
         state.running = null;
         state.folder = null;
         state.lastExit = code;
@@ -111,6 +111,7 @@ const viqPage = (() => {
       };
       const options = {
         locateFile: (file) => file,
+        wasmBinary: wasm,
         print: (text) => {
           state.lastOutput += text + '\n';
           console.log(text);
@@ -183,6 +184,7 @@ const viqPage = (() => {
     const where = await findInstallation(folder);
     if (!where) {
       element('screen').hidden = true;
+      element('screen-help').hidden = true;
       say('No installation in the folder "' + folder.name + '": neither VIQ.COM in it nor a ' +
           'folder VIQ with VIQ.COM below it. Pick the folder your DOS emulator mounts as C: ' +
           'or the VIQ folder itself.');
@@ -198,8 +200,14 @@ const viqPage = (() => {
       options.onFrame = () => {
         if (state.firstFrameMs === null) state.firstFrameMs = performance.now() - state.runStartedMs;
       };
+      options.onScreenText = viqAccess.say;
     });
-    if (!state.running) say('VIQCFG ended (exit code ' + code + '). Open a folder to start it again.');
+    if (!state.running) {
+      const again = 'To start it again: "Open the installation\'s folder…" or "Try it without a folder".';
+      say('VIQCFG ended (exit code ' + code + '). ' + again);
+      viqAccess.say('');
+      viqRunGuard.showEnded(element('screen'), ['VIQCFG has ended (exit code ' + code + ').', again]);
+    }
     return code;
   }
 
@@ -283,12 +291,16 @@ const viqPage = (() => {
   async function install(distribution, drive, answers = []) {
     element('messages').textContent = '';
     element('screen').hidden = true;
+    element('screen-help').hidden = true;
     const box = element('terminal');
     box.hidden = false;
     if (terminal) terminal.dispose();
     // A terminal's output processing: a line end goes to the start of the next line.
     terminal = new Terminal({cols: 80, rows: 30, convertEol: true});
     terminal.open(box);
+    // The scroll bar beside the 80 columns, not over the last of them.
+    const viewport = box.querySelector('.xterm-viewport');
+    box.querySelector('.xterm').style.paddingRight = viewport.offsetWidth - viewport.clientWidth + 'px';
     terminal.focus();
     const input = lineTerminal(terminal);
     input.answers = answers.slice();
@@ -304,7 +316,11 @@ const viqPage = (() => {
       options.terminalKeyInput = (on) => input.keyInput(on);
       options.terminalColumns = terminal.cols;
     });
-    if (!state.running) say('install ended (exit code ' + code + ').');
+    if (!state.running) {
+      say('install ended (exit code ' + code + ').');
+      terminal.write('\r\n\x1b[7m install has ended (exit code ' + code + '); "Install from a ' +
+                     'distribution folder…" starts it again. \x1b[0m\r\n');
+    }
     return code;
   }
 
@@ -331,7 +347,7 @@ const viqPage = (() => {
     const distribution = await base.getDirectoryHandle('DIST', {create: true});
     say('Making the stand-in distribution in the page\'s private storage…');
     // The stand-in's VIQCFG.PRG is a copy of the configuration program's own file.
-    const viqcfg = new Uint8Array(await (await fetch('VIQCFG.wasm')).arrayBuffer());
+    const viqcfg = new Uint8Array(await viqSite.file('VIQCFG.wasm'));
     const made = [];
     const code = await run('viq-mkdist', ['/made'], (options) => {
       options.programFile = '/bin/viq-mkdist';
@@ -386,7 +402,7 @@ const viqPage = (() => {
     }));
     element('try-it').addEventListener('click', guard(() => tryIt()));
     element('install').disabled = !picker;
-    window.addEventListener('resize', fitCanvas);
+    viqFit.follow(() => element('screen'));
     say(picker ? 'Open the folder of an installation, install from a distribution folder, or try ' +
                  'the programs on a stand-in kept in the page\'s private storage.'
                : 'This browser cannot open a folder of your disk (it has no directory picker); ' +

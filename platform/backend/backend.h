@@ -135,6 +135,11 @@ class Backend {
   // nothing). Closed: the user has closed the window meanwhile.
   [[nodiscard]] virtual Status Sleep(const Picture& picture, unsigned delay_ms) = 0;
 
+  // The words of what the program now shows for reading (a message box's lines, a
+  // prompt, the key help), lines apart by "\n"; "" when it is gone. A window that has a
+  // screen reader's channel (the page's live region) hands them on; the others ignore them.
+  virtual void Say(std::string_view utf8) { static_cast<void>(utf8); }
+
   // Whether this is the headless backend, whose input comes from a script only.
   virtual bool IsHeadless() const { return false; }
 };

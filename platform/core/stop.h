@@ -35,6 +35,9 @@ struct FailedCall {
   // Why DOS refuses a name it could spell, in words (two host entries that are one DOS
   // name, a new name the DOS emulator would not show as made); "" for none.
   std::string refusal;
+  // What stands at the name when it is no file (a FIFO, a device, a link where none may
+  // be), in words ("a FIFO (named pipe)"); "" for none.
+  std::string odd_entry;
 };
 
 // The run-time error stop. The program's exit code is `error_number`.

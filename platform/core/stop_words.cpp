@@ -18,6 +18,7 @@ std::string ErrorWords(const Stop& stop) {
       return "too many open files";
     case 5:
       if (!call.refusal.empty()) return call.refusal;
+      if (!call.odd_entry.empty()) return call.odd_entry + " stands there, not a file";
       if (call.directory && call.operation == "make directory") return "it already exists";
       if (call.directory) return "it is a directory, not a file";
       if (call.read_only) return "the file is read-only";

@@ -15,6 +15,8 @@
 // commit or lock, and N defaults to the natural number of OP (open 2, create 5, read 100,
 // write 101, seek 100, close 103, delete 2, rename 5, mkdir 5, chdir 3, setftime 5,
 // commit 101, lock 33).
+// `kill:K` ends the program at once (exit code 137, nothing closed or written) before the
+// K-th call of any operation, as a kill at that moment would.
 // `getmem:K` is passed on to the heap (platform/core/heap.h). An unknown OP or a malformed
 // entry halts with exit code 2.
 //
@@ -67,8 +69,10 @@ File Create(const std::string& name, const Where& where = Where::current());
 // whatever entry stands under the name (a file, a link to another file, a hard link of
 // one) is removed first and never opened through, and the file is then made where no
 // entry is, so that nothing else of the disk can be written through it. Counts as one
-// `create`; 5 for a directory or a read-only file under the name, 3 when the directory is
-// missing.
+// `create`; 5 for a directory, a FIFO, a device or a read-only file under the name (the
+// words name what stands there), 3 when the directory is missing. This and Delete are the
+// one rule for every name a program removes or makes new (its scratch files, the redo
+// record, the kept lists).
 File CreateNew(const std::string& name, const Where& where = Where::current());
 // Opens an existing text file for writing at its end (over a final Ctrl-Z mark); 2 when
 // missing.
@@ -99,8 +103,17 @@ void WriteLine(File file, const std::string& text, const Where& where = Where::c
 void Commit(File file, const Where& where = Where::current());
 
 // --- Names ---
-// Deletes a file; 2 when missing, 5 for a read-only file or a directory.
+// Deletes the entry `name` itself: a link standing there is removed, never the file it
+// points to (DOS knows no links, and a name is all the program means). 2 when missing; 5
+// for a read-only file, a directory, a FIFO, a device or another special entry, each
+// named in the run-time error's words.
 void Delete(const std::string& name, const Where& where = Where::current());
+// What stands at `name` itself, a link not followed: for a program that keeps a file of
+// its own under a name and must never act through another entry there.
+enum class EntryKind { None, File, Directory, Link, Fifo, Device, Other };
+EntryKind EntryAt(const std::string& name);
+// The words for an entry kind other than a file ("a FIFO (named pipe)", "a link", ...).
+std::string EntryWords(EntryKind kind);
 // Renames, replacing an existing target file in one atomic step; the directory is on
 // the disk afterwards (as DOS writes a directory entry through).
 void Rename(const std::string& from, const std::string& to, const Where& where = Where::current());

@@ -42,6 +42,30 @@ const char* Words(Op op) {
 
 }  // namespace
 
+std::string OddEntryWords(const Resolved& resolved, bool links) {
+  if (!resolved.own_kind) return "";
+  host::Kind kind = *resolved.own_kind;
+  // A link that DOS goes through is what it leads to.
+  if (kind == host::Kind::Link && !links) {
+    if (resolved.error != 0 || !resolved.exists) return "";
+    kind = resolved.info.kind;
+  }
+  switch (kind) {
+    case host::Kind::Fifo:
+      return EntryWords(EntryKind::Fifo);
+    case host::Kind::Device:
+      return EntryWords(EntryKind::Device);
+    case host::Kind::Other:
+      return EntryWords(EntryKind::Other);
+    case host::Kind::Link:
+      return EntryWords(EntryKind::Link);
+    case host::Kind::File:
+    case host::Kind::Directory:
+      break;
+  }
+  return "";
+}
+
 void NoteCall(Op op, const std::string& name) {
   NotedCall& call = S().call;
   call.op = op;
@@ -72,6 +96,8 @@ platform::FailedCall DescribeCall() {
   failed.shown_name = NameForPeople(failed.name);
   const Resolved resolved = Resolve(failed.name);
   failed.refusal = resolved.refusal;
+  // Only the lock refuses a link itself; every other call removes one or goes through it.
+  failed.odd_entry = OddEntryWords(resolved, state.call.op == Op::Lock);
   if (resolved.error == 0 && resolved.exists) {
     failed.directory = resolved.info.kind == host::Kind::Directory;
     failed.read_only = resolved.info.kind == host::Kind::File && resolved.info.read_only;

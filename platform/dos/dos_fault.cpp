@@ -5,6 +5,9 @@
 // counted as the programs make them, so a test can reach every failure path of a
 // program from outside without a broken disk. A faulted call fails before it touches
 // the host. `getmem:K` is passed on to the heap, whose K-th block then cannot be had.
+// `kill:K` ends the program at once before the K-th call of any operation, as a kill does
+// (exit code 137, nothing closed or flushed, no word written): a test then sees what a
+// kill at that moment leaves on the disk.
 
 #include <cstdlib>
 #include <string_view>
@@ -61,6 +64,11 @@ void ParseOne(State& state, std::string_view item) {
   if (fields.size() < 2 || fields.size() > 3) Usage("expected OP:K[:N], got \"" + shown + "\"");
   std::optional<unsigned long> call = Number(fields[1], 0xFFFFFFFFul);
   if (!call) Usage("call number must be 1 or more in \"" + shown + "\"");
+  if (fields[0] == "kill") {
+    if (fields.size() == 3) Usage("kill takes no error number, got \"" + shown + "\"");
+    state.kill_at = static_cast<unsigned>(*call);
+    return;
+  }
   if (fields[0] == "getmem") {
     if (fields.size() == 3) Usage("getmem always fails with 203, got \"" + shown + "\"");
     heap::FailGetMem(static_cast<unsigned>(*call));
@@ -80,7 +88,8 @@ void ParseOne(State& state, std::string_view item) {
   }
   std::string known;
   for (const OpInfo& info : kOps) known += std::string(info.name) + ", ";
-  Usage("unknown operation " + std::string(fields[0]) + "; OP is one of " + known + "or getmem");
+  Usage("unknown operation " + std::string(fields[0]) + "; OP is one of " + known +
+        "getmem or kill");
 }
 
 }  // namespace
@@ -88,6 +97,8 @@ void ParseOne(State& state, std::string_view item) {
 void LoadFaults(State& state) {
   state.faults.clear();
   state.calls = {};
+  state.kill_at = 0;
+  state.all_calls = 0;
   if (state.getmem_fault_set) {
     heap::FailGetMem(0);  // the heap fault came from an earlier VIQ_FAULT
     state.getmem_fault_set = false;
@@ -107,6 +118,9 @@ void LoadFaults(State& state) {
 
 void CountCall(Op op, const Where& where) {
   State& state = S();
+  // The exit code a shell gives a program killed by signal 9.
+  constexpr int kKilled = 137;
+  if (state.kill_at != 0 && ++state.all_calls == state.kill_at) std::_Exit(kKilled);
   unsigned count = ++state.calls[static_cast<int>(op)];
   for (const Fault& fault : state.faults) {
     if (fault.op == op && fault.call == count) RunError(fault.number, where);

@@ -465,10 +465,55 @@ void Delete(const std::string& name, const Where& where) {
   NoteCall(Op::Delete, name);
   CountCall(Op::Delete, where);
   Resolved resolved = Resolve(name);
+  // The link goes, wherever it points (inside the drive, outside it, or nowhere); what it
+  // points to stays untouched.
+  if (resolved.own_link && resolved.refusal.empty()) {
+    Check(host::RemoveFile(resolved.own_host), Op::Delete, where);
+    return;
+  }
   if (resolved.error != 0) RunError(resolved.error, where);
   if (!resolved.exists) RunError(2, where);
   if (!IsFile(resolved.info) || resolved.info.read_only) RunError(5, where);
   Check(host::RemoveFile(resolved.host), Op::Delete, where);
+}
+
+EntryKind EntryAt(const std::string& name) {
+  const Resolved resolved = Resolve(name);
+  if (!resolved.own_kind || !resolved.refusal.empty()) return EntryKind::None;
+  switch (*resolved.own_kind) {
+    case host::Kind::File:
+      return EntryKind::File;
+    case host::Kind::Directory:
+      return EntryKind::Directory;
+    case host::Kind::Link:
+      return EntryKind::Link;
+    case host::Kind::Fifo:
+      return EntryKind::Fifo;
+    case host::Kind::Device:
+      return EntryKind::Device;
+    case host::Kind::Other:
+      break;
+  }
+  return EntryKind::Other;
+}
+
+std::string EntryWords(EntryKind kind) {
+  switch (kind) {
+    case EntryKind::Directory:
+      return "a directory";
+    case EntryKind::Link:
+      return "a link";
+    case EntryKind::Fifo:
+      return "a FIFO (named pipe)";
+    case EntryKind::Device:
+      return "a device";
+    case EntryKind::Other:
+      return "a special entry (a socket)";
+    case EntryKind::None:
+    case EntryKind::File:
+      break;
+  }
+  return "";
 }
 
 namespace {

@@ -285,6 +285,7 @@ Resolved Walk(const DosName& name, bool make_missing) {
     if (last) {
       result.own_host = path;
       result.own_link = link && link->kind == host::Kind::Link;
+      if (link) result.own_kind = link->kind;
     }
     if (!link) {
       result.error = last ? 0 : 3;

@@ -8,6 +8,7 @@
 
 #include "platform/dos/private/emulator_mounts.h"
 
+#include <algorithm>
 #include <cctype>
 #include <optional>
 
@@ -111,24 +112,51 @@ std::string Apply(const std::vector<std::string>& words, const std::string& orig
   return "";
 }
 
-std::optional<std::string> ReadWhole(const std::string& path) {
+// A configuration is a few kilobytes; one far larger is no configuration.
+constexpr size_t kConfigurationLimit = 1 << 20;
+
+// The configuration's text up to kConfigurationLimit, cut after its last whole line there
+// (`cut_at_line`: the number of the first line not read, 0 when all was read); nothing when
+// it cannot be read. The host opens only a regular file, never waiting on a FIFO.
+std::optional<std::string> ReadWhole(const std::string& path, size_t& cut_at_line) {
+  cut_at_line = 0;
   host::File file;
   if (host::Open(path, host::Access::Read, host::Opening::Existing, file) != host::Error::None) {
     return std::nullopt;
   }
-  std::string text;
-  char block[4096];
-  size_t got = 0;
+  std::string text(kConfigurationLimit + 1, '\0');
+  size_t size = 0, got = 0;
   bool ok = true;
-  // A configuration is a few kilobytes; one far larger is no configuration.
-  constexpr size_t kLimit = 1 << 20;
-  while ((ok = host::Read(file, block, sizeof block, got) == host::Error::None) && got > 0 &&
-         text.size() < kLimit) {
-    text.append(block, got);
+  while (
+      size < text.size() &&
+      (ok = host::Read(file, text.data() + size, text.size() - size, got) == host::Error::None) &&
+      got > 0) {
+    size += got;
   }
   host::Close(file);
   if (!ok) return std::nullopt;
+  text.resize(size);
+  if (size > kConfigurationLimit) {
+    const size_t last_end = text.rfind('\n', kConfigurationLimit - 1);
+    text.resize(last_end == std::string::npos ? 0 : last_end + 1);
+    cut_at_line = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+  }
   return text;
+}
+
+// The mount lines of `path`, and a problem line when it was cut at the size limit.
+std::optional<MountReading> ReadConfiguration(const std::string& path) {
+  size_t cut_at_line = 0;
+  const std::optional<std::string> text = ReadWhole(path, cut_at_line);
+  if (!text) return std::nullopt;
+  MountReading reading = ReadMountLines(*text, path);
+  if (cut_at_line != 0) {
+    reading.problems.push_back(path + ":" + std::to_string(cut_at_line) +
+                               ": reading stopped here, at the size limit of " +
+                               std::to_string(kConfigurationLimit / (1 << 20)) +
+                               " MB; no mount line from here on is read");
+  }
+  return reading;
 }
 
 }  // namespace
@@ -172,15 +200,19 @@ MountReading ReadMountLines(std::string_view text, const std::string& file) {
 MountReading EmulatorMounts() {
   if (const std::optional<std::string> named = environment::Get("VIQ_DOS_CONF")) {
     if (named->empty()) return {};
-    const std::optional<std::string> text = ReadWhole(*named);
-    if (!text) return {{}, {"VIQ_DOS_CONF: " + *named + " cannot be read; no drive taken from it"}};
-    return ReadMountLines(*text, *named);
+    std::optional<MountReading> reading = ReadConfiguration(*named);
+    if (!reading) {
+      return {{},
+              {"VIQ_DOS_CONF: " + *named +
+               " cannot be read (it must be a regular file); no drive taken from it"}};
+    }
+    return *reading;
   }
   MountReading first_problems;
   for (const std::string& path : host::DosEmulatorConfigurations()) {
-    const std::optional<std::string> text = ReadWhole(path);
-    if (!text) continue;
-    MountReading reading = ReadMountLines(*text, path);
+    std::optional<MountReading> read = ReadConfiguration(path);
+    if (!read) continue;
+    MountReading reading = std::move(*read);
     if (!reading.mounts.empty()) return reading;
     if (first_problems.problems.empty()) first_problems.problems = reading.problems;
   }

@@ -35,7 +35,9 @@ enum class Error {
 };
 
 // --- The facts of a name ---
-enum class Kind { File, Directory, Link, Other };
+// Fifo: a named pipe; Device: a character or block device (a terminal, /dev/zero, a
+// console); Other: a socket or another special entry.
+enum class Kind { File, Directory, Link, Fifo, Device, Other };
 
 struct Entry {
   Kind kind = Kind::Other;
@@ -94,7 +96,9 @@ enum class Opening {
 };
 
 // Opens a regular file in binary mode, never following a link as the final component,
-// and never handed on to a program this one starts.
+// and never handed on to a program this one starts. The opening never waits: a FIFO, a
+// device or another entry that is no regular file is refused (Denied) before anything
+// is read from it or written to it.
 Error Open(const std::string& path, Access access, Opening opening, File& file);
 Error Close(File file);
 

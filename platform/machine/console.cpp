@@ -91,6 +91,23 @@ void ApplyColours() {
   SetOwnColoursShown(state.text_colour >= 0 || state.background_colour >= 0);
 }
 
+// A typed line as it may be shown on a terminal: each control code in caret form (ESC as
+// ^[, BEL as ^G, DEL as ^?), as a terminal echoes them itself, so that an answer never
+// clears the screen, sets the window's title or rings on its way back to the user.
+std::string ShownSafely(const std::string& line) {
+  std::string shown;
+  for (char c : line) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      shown += '^';
+      shown += static_cast<char>(byte ^ 0x40);
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
+
 // One line as standard input gives it (a pipe, a file, a terminal in its own line
 // mode); `ended` when the input ended before any of it came.
 std::string ReadTypedLine(bool& ended) {
@@ -110,7 +127,7 @@ std::string ReadTypedLine(bool& ended) {
   // A terminal has echoed the typed line and its Enter; input from a pipe or a file
   // is echoed here, so that the output shows the answer where the user would see it.
   if (!host::InputIsTerminal()) {
-    Put(line);
+    Put(ShownSafely(line));
     Put("\n");
     host::FlushOutput();
   }

@@ -2,6 +2,7 @@
 
 #include "platform/backend/backend.h"
 #include "platform/core/stop.h"
+#include "platform/core/text.h"
 #include "platform/machine/graphics.h"
 #include "platform/machine/keyboard.h"
 #include "platform/machine/mouse.h"
@@ -10,6 +11,8 @@
 namespace platform::display {
 
 namespace {
+
+std::string said;  // the words last said, code page 437
 
 static_assert(backend::kWidth == graphics::kWidth && backend::kHeight == graphics::kHeight,
               "the backend shows the graphics mode's frame");
@@ -61,6 +64,19 @@ void Pump(bool wait) {
 
 void Sleep(unsigned delay_ms) {
   EndIfClosed(backend::Current().Sleep(Picture(), delay_ms));
+}
+
+void Say(const std::string& dos_text) {
+  said = dos_text;
+  backend::Current().Say(text::Utf8FromCodePage437(dos_text));
+}
+
+const std::string& Said() {
+  return said;
+}
+
+void Reset() {
+  said.clear();
 }
 
 }  // namespace platform::display

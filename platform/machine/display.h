@@ -19,5 +19,12 @@ void SetTitle(const std::string& utf8);
 void Pump(bool wait);
 // Waits `delay_ms` of real time (headless: none), the picture still shown.
 void Sleep(unsigned delay_ms);
+// The words of what is shown now for a screen reader (code page 437, lines apart by
+// "\n"; "" when it is gone), handed to the backend as UTF-8. Leaves them as Said().
+void Say(const std::string& dos_text);
+// What was last said since the last Reset ("" at first).
+const std::string& Said();
+// Part of platform::Reset.
+void Reset();
 
 }  // namespace platform::display

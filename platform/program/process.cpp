@@ -10,6 +10,7 @@
 #include "platform/core/stop.h"
 #include "platform/dos/dos.h"
 #include "platform/host/environment.h"
+#include "platform/host/host_files.h"
 #include "platform/host/host_places.h"
 #include "platform/host/program_console.h"
 #include "platform/machine/console.h"
@@ -133,25 +134,39 @@ bool StandardErrorIsLost() {
   return host::StandardErrorIsLost();
 }
 
+// The loader's image is a file from outside: opened only when it is a regular file, and
+// never waited on (a FIFO named by VIQ_PARENT_IMAGE is no image).
 std::optional<std::vector<uint8_t>> ReadParentImage() {
   std::optional<std::string> path = ParentImagePath();
   if (!path) return std::nullopt;
-  std::FILE* file = std::fopen(path->c_str(), "rb");
-  if (!file) return std::nullopt;
+  host::File file;
+  if (host::Open(*path, host::Access::Read, host::Opening::Existing, file) != host::Error::None) {
+    return std::nullopt;
+  }
   std::vector<uint8_t> image(kSegmentSize);
-  image.resize(std::fread(image.data(), 1, image.size(), file));
-  std::fclose(file);
-  if (image.size() != kSegmentSize) return std::nullopt;
+  size_t size = 0, got = 0;
+  while (size < image.size() &&
+         host::Read(file, image.data() + size, image.size() - size, got) == host::Error::None &&
+         got > 0) {
+    size += got;
+  }
+  host::Close(file);
+  if (size != kSegmentSize) return std::nullopt;
   return image;
 }
 
 bool WriteParentByte(uint16_t offset, uint8_t value) {
   std::optional<std::string> path = ParentImagePath();
   if (!path) return false;
-  std::FILE* file = std::fopen(path->c_str(), "r+b");
-  if (!file) return false;
-  const bool stored = std::fseek(file, offset, SEEK_SET) == 0 && std::fputc(value, file) == value;
-  return std::fclose(file) == 0 && stored;
+  host::File file;
+  if (host::Open(*path, host::Access::ReadWrite, host::Opening::Existing, file) !=
+      host::Error::None) {
+    return false;
+  }
+  int64_t position = 0;
+  const bool stored = host::Seek(file, offset, host::From::Start, position) == host::Error::None &&
+                      host::WriteAll(file, &value, 1) == host::Error::None;
+  return host::Close(file) == host::Error::None && stored;
 }
 
 // The screen the graphics program leaves behind (VIQ_SCREENSHOT), however it ends. One

@@ -5,7 +5,8 @@
 //   3. script     no script
 //   4. keyboard   empty buffer, Insert off
 //   5. mouse      the driver's reset
-//   6. backend    the headless backend (a window closes); the window backend kept
+//   6. backend    the headless backend (a window closes); the window backend kept;
+//                 the display's words said (display::Reset)
 //   7. graphics   blank frame, resting drawing state, power-on registers, screen closed
 //                 (the frame's generation goes on: a reset is a change of the frame)
 //   8. dos        open files closed, drives from VIQ_DRIVE_*, faults from VIQ_FAULT; the
@@ -19,6 +20,7 @@
 #include "platform/backend/backend.h"
 #include "platform/core/heap.h"
 #include "platform/dos/dos.h"
+#include "platform/machine/display.h"
 #include "platform/machine/graphics.h"
 #include "platform/machine/keyboard.h"
 #include "platform/machine/mouse.h"
@@ -36,6 +38,7 @@ void Reset() {
   keyboard::Reset();
   mouse::Reset();
   backend::Reset();
+  display::Reset();
   graphics::Reset();
   dos::Reset();
   speaker::Reset();

@@ -80,4 +80,26 @@ TEST_F(ConsoleTest, AnswersArriveAsCodePage437) {
   }
 }
 
+// The echo of an answer read from a pipe or a file never sends a control code to the
+// terminal: an escape sequence typed into an answer is shown as text, as a terminal echoes
+// it, and the answer itself keeps its bytes (for the refusal that follows).
+TEST_F(ConsoleTest, ControlCodesOfAnAnswerAreEchoedAsCaretText) {
+  struct Case {
+    const char* name;
+    std::string typed, echoed;
+  };
+  const Case cases[] = {
+      {"clear screen", "c:\\\x1b[2Jviq\n", "c:\\^[[2Jviq\n"},
+      {"window title and bell", "\x1b]0;owned\x07\n", "^[]0;owned^G\n"},
+      {"a NUL, a tab and DEL", std::string("a\0b\tc\x7f\n", 7), "a^@b^Ic^?\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    console::Answer answer;
+    const std::string echoed = OnFile(c.typed, [&] { answer = console::ReadAnswer(); });
+    EXPECT_EQ(echoed, c.echoed) << "expected " << Shown(c.echoed) << ", got " << Shown(echoed);
+    EXPECT_EQ(answer.text, c.typed.substr(0, c.typed.size() - 1)) << "expected the answer whole";
+  }
+}
+
 }  // namespace

@@ -193,7 +193,7 @@ TEST_F(DosFault, MalformedValuesAreUsageErrors) {
   } catch (const platform::Halt& halt) {
     EXPECT_EQ(halt.line,
               "VIQ_FAULT: unknown operation frobnicate; OP is one of open, create, read, write, "
-              "seek, close, delete, rename, mkdir, chdir, setftime, commit, lock, or getmem");
+              "seek, close, delete, rename, mkdir, chdir, setftime, commit, lock, getmem or kill");
   }
   env_.Unset("VIQ_FAULT");
 }

@@ -382,7 +382,10 @@ TEST_F(DosNames, LinksOutOfTheDriveAreRefused) {
     EXPECT_FALSE(dos::FileExists(name)) << name;
     EXPECT_FALSE(dos::MapDosToHost(name).has_value()) << name;
   }
-  EXPECT_EQ(dos::Try([] { dos::Delete("C:\\ESCAPE.TXT"); }), 5);
+  // Deleting the name removes the link itself, never the file outside it points to.
+  EXPECT_EQ(dos::Try([] { dos::Delete("C:\\ESCAPE.TXT"); }), 0);
+  EXPECT_FALSE(std::filesystem::is_symlink(Host("c/escape.txt")))
+      << "expected the link itself removed";
   EXPECT_EQ(dos::Try([] { dos::ChangeDirectory("C:\\OUT"); }), 5);
   EXPECT_EQ(ReadHost("outside/secret.txt"), "secret");
   EXPECT_FALSE(HostExists("outside/new.txt"));

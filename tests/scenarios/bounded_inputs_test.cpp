@@ -118,7 +118,7 @@ TEST_F(BoundedInputsTest, EachInputIsRefusedInWordsOrReadOnlyAsFarAsNeeded) {
        "/dev/zero:1: line longer than 65536 bytes\n", "", Nothing},
       {"a NUL in the target path", Nothing,
        [](const fs::path& c) { return Install(c, "c:\\v\0iq\n\n\n"s); }, 0, kCancelled,
-       "   Path : c:\\v\0iq\n   Path may not contain control characters, <PRESS ENTER>\a\n\n"s +
+       "   Path : c:\\v^@iq\n   Path may not contain control characters, <PRESS ENTER>\a\n\n"s +
            "\f\n" + kWelcome,
        NoTarget},
       {"DEL and ESC in the target path", Nothing,
@@ -126,14 +126,14 @@ TEST_F(BoundedInputsTest, EachInputIsRefusedInWordsOrReadOnlyAsFarAsNeeded) {
        kCancelled, "   Path may not contain control characters, <PRESS ENTER>\a\n", NoTarget},
       {"a tab in the archive directory", Nothing,
        [](const fs::path& c) { return Install(c, "c:\\new\nc:\\a\trc\n\n\n\n"); }, 0, kInstalledNew,
-       "     Directory : c:\\a\trc\n\f\n    Control characters are not allowed, try again     "
+       "     Directory : c:\\a^Irc\n\f\n    Control characters are not allowed, try again     "
        "PRESS ENTER\a\a\n\n\f\n",
        [](const fs::path& c) {
          EXPECT_FALSE(fs::exists(c / "NEW" / "VIQ_ARCH.DAT")) << "an archiver list was written";
        }},
       {"a NUL in the default viewer", Nothing,
        [](const fs::path& c) { return Install(c, "c:\\new\n\nc:\\ed\0\n\n\n"s); }, 0, kInstalledNew,
-       "     PATH : c:\\ed\0\n\f\n    Control characters are not allowed, try again     "
+       "     PATH : c:\\ed^@\n\f\n    Control characters are not allowed, try again     "
        "PRESS ENTER\a\a\n\n\f\n"s,
        [](const fs::path& c) { EXPECT_EQ(ReadBytes(c / "NEW" / "VIQ_VIEW.DAT"), "NOTHING\r\n"); }},
       {"a distribution VIQ.COM of 0 bytes",

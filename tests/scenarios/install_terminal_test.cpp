@@ -475,5 +475,22 @@ TEST_F(InstallTerminalTest, CtrlCAndCtrlDAtTheTerminalsKeys) {
   }
 }
 
+// Ctrl-C at the archive question of a second installation, over an installation whose
+// archiver list the user changed: the new VIQ.PRG is in place by then, and it carries the
+// table of the list that stays (ZIP beside its own commands), not the distribution's.
+TEST_F(InstallTerminalTest, CtrlCAtTheArchiveQuestionOfAReinstallKeepsTheListWithItsTable) {
+  ASSERT_EQ(Install("c:\\viq\n\n\n").exit_code, 0);
+  const std::string table = "ZIP" + std::string(57, '~');
+  std::string prg = ReadBytes(C() / "VIQ" / "VIQ.PRG");
+  prg.replace(kMarker, 60, table);
+  WriteBytes(C() / "VIQ" / "VIQ.PRG", prg);
+  WriteBytes(C() / "VIQ" / "VIQ_ARCH.DAT", "c:\\arc\\pkunzip.exe x ARCH DEST\r\nzip a\r\n\r\n");
+  const TerminalEnd end = OnControllingTerminal(
+      C(), "", {}, "", [](int, pid_t) {}, {{"Path : ", "c:\\viq\r"}, {"Directory : ", "\x03"}});
+  EXPECT_EQ(end.ShellStatus(), 130) << Shown(end.out);
+  const std::string now = ReadBytes(C() / "VIQ" / "VIQ.PRG");
+  EXPECT_EQ(now.substr(kMarker, 60), table) << "expected the kept list's table in the new VIQ.PRG";
+}
+
 }  // namespace
 }  // namespace install_test

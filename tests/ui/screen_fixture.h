@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/backend/backend.h"
@@ -22,10 +23,12 @@
 #include "ui/toolkit_state.h"
 
 // The headless backend that also keeps a copy of the frame whenever an input read finds
-// it changed: what the user saw while the program waited.
+// it changed: what the user saw while the program waited; and every text said for a
+// screen reader, in order.
 class WatchingBackend final : public platform::backend::Backend {
  public:
-  explicit WatchingBackend(std::vector<std::vector<uint8_t>>& seen) : seen_(seen) {}
+  WatchingBackend(std::vector<std::vector<uint8_t>>& seen, std::vector<std::string>& said)
+      : seen_(seen), said_(said) {}
   bool Register() override { return true; }
   bool DisplayIsVga() override { return true; }
   std::string OpenScreen(const platform::backend::Picture&) override { return ""; }
@@ -43,9 +46,11 @@ class WatchingBackend final : public platform::backend::Backend {
   platform::backend::Status Sleep(const platform::backend::Picture&, unsigned) override {
     return platform::backend::Status::Open;
   }
+  void Say(std::string_view utf8) override { said_.emplace_back(utf8); }
 
  private:
   std::vector<std::vector<uint8_t>>& seen_;
+  std::vector<std::string>& said_;
   uint64_t generation_ = 0;
 };
 
@@ -55,7 +60,8 @@ class ScreenTest : public ToolkitTest {
 
   void SetUp() override {
     ToolkitTest::SetUp();
-    platform::backend::Select(std::make_unique<WatchingBackend>(seen_));
+    said_.clear();
+    platform::backend::Select(std::make_unique<WatchingBackend>(seen_, said_));
   }
   void TearDown() override {
     platform::script::Clear();
@@ -66,6 +72,8 @@ class ScreenTest : public ToolkitTest {
 
   // The frames the user saw at input reads, oldest first (each differs from the one before).
   const std::vector<Frame>& Seen() const { return seen_; }
+  // The texts said for a screen reader (UTF-8), oldest first.
+  const std::vector<std::string>& Said() const { return said_; }
 
   static Frame Screen() {
     const uint8_t* frame = platform::graphics::Frame();
@@ -133,4 +141,5 @@ class ScreenTest : public ToolkitTest {
 
  private:
   std::vector<Frame> seen_;
+  std::vector<std::string> said_;
 };

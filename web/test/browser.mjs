@@ -21,9 +21,13 @@ function firefoxPath() {
 
 // The site in a fresh profile of `browser` ('chromium', or 'firefox' driven over WebDriver
 // BiDi); `noPicker` takes the directory picker away before the page's scripts run, as a
-// browser without one has it. What the page downloads lands in `downloads`.
-export async function openSite({browser: kind = 'chromium', noPicker = false} = {}) {
-  const {server, url} = await serve(siteFolder);
+// browser without one has it. What the page downloads lands in `downloads`. `viewport`:
+// the page's size, device pixel ratio and kind of screen (puppeteer's viewport), by default
+// 1400 x 1300 at 1, room for the picture at twice its size. `requests` is the server's log
+// of its answers.
+export async function openSite({browser: kind = 'chromium', noPicker = false,
+                                viewport = {width: 1400, height: 1300}} = {}) {
+  const {server, url, log: requests} = await serve(siteFolder);
   const profile = mkdtempSync(join(tmpdir(), 'viq-web-profile-'));
   const downloads = mkdtempSync(join(tmpdir(), 'viq-web-downloads-'));
   let browser;
@@ -36,7 +40,8 @@ export async function openSite({browser: kind = 'chromium', noPicker = false} = 
     });
   } else {
     const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-                  '--disable-component-update', '--disable-sync', '--window-size=1400,1300'];
+                  '--disable-component-update', '--disable-sync', '--window-size=1400,1300',
+                  '--force-color-profile=srgb'];
     // Chromium refuses to start as root without it; a user's run keeps the sandbox.
     if (process.getuid?.() === 0) args.push('--no-sandbox');
     browser = await puppeteer.launch({executablePath: chromiumPath(), headless: true, args,
@@ -50,18 +55,80 @@ export async function openSite({browser: kind = 'chromium', noPicker = false} = 
       Object.defineProperty(window, 'showDirectoryPicker', {value: undefined});
     });
   }
-  await page.setViewport({width: 1400, height: 1300});  // room for the picture at twice its size
+  await page.setViewport(viewport);
   const log = [];
   page.on('console', (message) => log.push(message.type() + ': ' + message.text()));
   page.on('pageerror', (error) => log.push('page error: ' + error.message));
   await page.goto(url, {waitUntil: 'load'});
+  let serving = true;
+  // The server gone, as when the machine is offline.
+  const stopServing = async () => {
+    if (!serving) return;
+    serving = false;
+    server.closeAllConnections();
+    await new Promise((done) => server.close(done));
+  };
   const close = async () => {
     await browser.close();
-    await new Promise((done) => server.close(done));
+    await stopServing();
     rmSync(profile, {recursive: true, force: true});
     rmSync(downloads, {recursive: true, force: true});
   };
-  return {browser, page, url, log, close, downloads};
+  return {browser, page, url, log, requests, stopServing, close, downloads};
+}
+
+// Resolves once the site's service worker answers for the page: every file is kept.
+export async function siteKept(page) {
+  return page.evaluate(() => viqSite.served);
+}
+
+// Where the canvas stands, in CSS pixels, and the device pixel ratio.
+export async function canvasBox(page) {
+  return page.$eval('#screen', (canvas) => {
+    const r = canvas.getBoundingClientRect();
+    return {left: r.left, top: r.top, width: r.width, height: r.height, ratio: window.devicePixelRatio,
+            innerWidth: window.innerWidth, innerHeight: window.innerHeight,
+            rendering: getComputedStyle(canvas).imageRendering};
+  });
+}
+
+// The point of the page where the picture's pixel (x, y) is shown, its middle.
+export async function pagePoint(page, x, y) {
+  const box = await canvasBox(page);
+  return {x: box.left + ((x + 0.5) * box.width) / 640, y: box.top + ((y + 0.5) * box.height) / 480};
+}
+
+// How many device pixels of the canvas, as the screen shows it, are not the canvas's
+// own pixel at whole multiple `scale` (each program pixel a scale x scale square); and
+// the first that is not. The whole window is taken as the screen shows it (a clip would
+// be rounded to whole CSS pixels, which at a ratio of 1.25 are no whole device pixels).
+export async function shownDifference(page, scale) {
+  const box = await canvasBox(page);
+  const shot = await page.screenshot({encoding: 'base64', captureBeyondViewport: false});
+  return page.evaluate(async (png, scale, box) => {
+    const bytes = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
+    const bitmap = await createImageBitmap(new Blob([bytes], {type: 'image/png'}),
+                                           {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
+    const width = 640 * scale, height = 480 * scale;
+    const left = Math.round(box.left * box.ratio), top = Math.round(box.top * box.ratio);
+    const scratch = new OffscreenCanvas(width, height);
+    const context = scratch.getContext('2d');
+    context.drawImage(bitmap, left, top, width, height, 0, 0, width, height);
+    const shown = context.getImageData(0, 0, width, height).data;
+    const own = document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 480).data;
+    let differing = 0, first = null;
+    for (let y = 0; y < height; ++y) {
+      for (let x = 0; x < width; ++x) {
+        const at = (y * width + x) * 4;
+        const from = (Math.floor(y / scale) * 640 + Math.floor(x / scale)) * 4;
+        if (shown[at] !== own[from] || shown[at + 1] !== own[from + 1] || shown[at + 2] !== own[from + 2]) {
+          if (!first) first = {x, y, shown: [...shown.slice(at, at + 3)], own: [...own.slice(from, from + 3)]};
+          ++differing;
+        }
+      }
+    }
+    return {differing, first, screenshot: [bitmap.width, bitmap.height]};
+  }, shot, scale, box);
 }
 
 // Makes the folder `name` in the page's private storage holding `files` ({path, bytes}

@@ -1,11 +1,13 @@
 // The canvas backend: the picture on the page's canvas (its page scales it by whole
-// multiples, pixels crisp), the page's mouse and keys, the beep through Web Audio. A wait
-// yields to the page until an event comes or its time is up, so an idle program costs
-// the page almost nothing. Its page side is canvas.js.
+// multiples, or smoothly below its size), the page's mouse, touch and keys, the beep
+// through Web Audio, the words of what is shown to the page's live region. A wait yields
+// to the page until an event comes or a frame is due, with no timer of its own, so an
+// idle program costs the page what an empty page costs. Its page side is canvas.js.
 #include <emscripten.h>
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/backend/backend.h"
@@ -46,8 +48,13 @@ EM_JS(int, viq_canvas_next, (int* fields, char* text, int text_size), {
   return event.type;
 });
 
+// Until the next event, or `ms` have passed (ms < 0: no time limit).
 EM_ASYNC_JS(void, viq_canvas_wait, (int ms), {
   await viqCanvas.wait(ms);
+});
+
+EM_JS(void, viq_canvas_say, (const char* utf8, int size), {
+  viqCanvas.say(UTF8ToString(utf8, size));
 });
 
 EM_ASYNC_JS(void, viq_canvas_sleep, (int ms), {
@@ -75,9 +82,7 @@ namespace platform::backend {
 
 namespace {
 
-// The longest wait of one input read: the program's loops read again at once after it,
-// so this is how often an idle program wakes.
-constexpr int kWaitMs = 100;
+constexpr int kNoTimeLimit = -1;
 constexpr double kFrameMs = 16;  // one display frame at 60 Hz
 
 struct Shown {
@@ -103,12 +108,14 @@ class Canvas final : public Backend {
   Status Pump(const Picture& picture, InputSink& sink, bool wait) override {
     ShowIfDue(picture);
     if (wait && !picture.scripted && open_) {
-      int timeout_ms = kWaitMs;
-      if (Due(picture)) {  // a frame is due soon: wake for it
+      // Nothing but the user's input changes what an idle program shows: it sleeps until
+      // the next event, or until a frame still to be shown is due.
+      int timeout_ms = kNoTimeLimit;
+      if (Due(picture)) {
         const double left = kFrameMs - (viq_canvas_now_ms() - shown_at_ms_);
-        timeout_ms = std::clamp(static_cast<int>(left), 0, kWaitMs);
+        timeout_ms = std::max(static_cast<int>(left), 0);
       }
-      if (timeout_ms > 0) viq_canvas_wait(timeout_ms);
+      if (timeout_ms != 0) viq_canvas_wait(timeout_ms);
     }
     int fields[4] = {};
     char text[16] = {};
@@ -142,6 +149,9 @@ class Canvas final : public Backend {
   }
 
   void Sound(unsigned tone_hz) override { viq_canvas_sound(static_cast<int>(tone_hz)); }
+  void Say(std::string_view utf8) override {
+    viq_canvas_say(utf8.data(), static_cast<int>(utf8.size()));
+  }
   void NoSound() override { viq_canvas_no_sound(); }
 
   Status Sleep(const Picture& picture, unsigned delay_ms) override {

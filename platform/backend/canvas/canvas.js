@@ -1,6 +1,7 @@
 // The page's side of the canvas backend (canvas.cpp): the canvas the page gave the
 // program (Module.canvas, 640 x 480 pixels, scaled by the page), its input queued as
-// events until the program reads them, and the beep through Web Audio.
+// events until the program reads them, the beep through Web Audio, and the words of what
+// is shown handed to the page (Module.onScreenText).
 var viqCanvas = {
   events: [],
   wake: null,        // resolves the program's wait at the next event
@@ -45,26 +46,38 @@ var viqCanvas = {
   },
 
   attach(canvas) {
-    const bit = (button) => (button === 0 ? 1 : button === 2 ? 2 : button === 1 ? 4 : 0);
+    // Pointer events bring the mouse, a pen and a finger alike; the canvas takes touches
+    // itself (no scrolling or zooming on it), so that a tap is a click of the program.
+    // Their button mask has the driver's bits: 1 left, 2 right, 4 middle.
+    const held = (event) => (event.type === 'pointercancel' ? 0 : event.buttons & 7);
+    canvas.style.touchAction = 'none';
     canvas.addEventListener('contextmenu', (event) => event.preventDefault());
-    canvas.addEventListener('mousemove', (event) => {
+    canvas.addEventListener('pointermove', (event) => {
+      viqCanvas.buttons = held(event);  // a second button pressed comes as a move
       viqCanvas.push(Object.assign(viqCanvas.pointerOf(canvas, event), {buttons: viqCanvas.buttons}));
     });
-    canvas.addEventListener('mousedown', (event) => {
+    canvas.addEventListener('pointerdown', (event) => {
       event.preventDefault();
       canvas.focus();
       viqCanvas.startAudio();
-      viqCanvas.buttons |= bit(event.button);
+      // A finger has no pointer hovering before it lands: it moves there first, then
+      // presses, as a mouse would.
+      if (event.pointerType !== 'mouse') {
+        viqCanvas.push(Object.assign(viqCanvas.pointerOf(canvas, event), {buttons: viqCanvas.buttons}));
+      }
+      viqCanvas.buttons = held(event);
       viqCanvas.push(Object.assign(viqCanvas.pointerOf(canvas, event), {buttons: viqCanvas.buttons}));
     });
     // A release outside the canvas still ends the press.
-    window.addEventListener('mouseup', (event) => {
+    const release = (event) => {
       const before = viqCanvas.buttons;
-      viqCanvas.buttons &= ~bit(event.button);
+      viqCanvas.buttons = held(event);
       if (before !== viqCanvas.buttons) {
         viqCanvas.push(Object.assign(viqCanvas.pointerOf(canvas, event), {buttons: viqCanvas.buttons}));
       }
-    });
+    };
+    window.addEventListener('pointerup', release);
+    window.addEventListener('pointercancel', release);
     canvas.addEventListener('keydown', (event) => {
       // AltGr (reported as Ctrl and Alt on some systems) types its text, as in the window;
       // Alt with a letter and the system's own key type nothing.
@@ -82,19 +95,25 @@ var viqCanvas = {
     });
   },
 
-  // Waits until an event is queued or `ms` have passed.
+  // Waits until an event is queued or `ms` have passed (ms < 0: only the event ends it,
+  // so an idle program sets no timer at all).
   wait(ms) {
     if (viqCanvas.events.length > 0 || viqCanvas.closed) return Promise.resolve();
     return new Promise((resolve) => {
-      const timer = setTimeout(() => {
+      const timer = ms >= 0 ? setTimeout(() => {
         viqCanvas.wake = null;
         resolve();
-      }, ms);
+      }, ms) : null;
       viqCanvas.wake = () => {
-        clearTimeout(timer);
+        if (timer !== null) clearTimeout(timer);
         resolve();
       };
     });
+  },
+
+  // The words of what the program shows, for the page's live region ("" when gone).
+  say(text) {
+    if (typeof Module.onScreenText === 'function') Module.onScreenText(text);
   },
 
   show(rgba) {

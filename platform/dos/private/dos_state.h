@@ -88,6 +88,8 @@ struct State {
   std::array<unsigned, kOpCount> calls{};
   std::vector<std::string> drive_notes;  // for people, found while mapping the drives
   bool getmem_fault_set = false;         // VIQ_FAULT held getmem, so Reset must clear it
+  unsigned kill_at = 0;                  // VIQ_FAULT's kill:K; 0 for none
+  unsigned all_calls = 0;                // the calls of every operation, for kill:K
   std::vector<host::Lock> locks;         // lock = index + 1; given up by CloseAll
   NotedCall call;
 };
@@ -130,6 +132,7 @@ struct Resolved {
   // walk reached the final component) and whether it is a link.
   std::string own_host;
   bool own_link = false;
+  std::optional<host::Kind> own_kind;  // the kind of that own entry, when it exists
   // Why the name is refused although DOS could spell it, in words for the run-time
   // error's line: two host entries that are this one DOS name (error 5), or a new name
   // the DOS emulator would not show as made (unnamed).
@@ -138,6 +141,10 @@ struct Resolved {
 
 // Resolves `name` (cut at a NUL byte, as DOS reads an ASCIIZ name).
 Resolved Resolve(const std::string& name);
+// What the name's own entry is in words, when it is no file DOS could hold there: "a FIFO
+// (named pipe)", "a device", "a special entry"; with `links` also "a link". "" for a file,
+// a directory, a missing name (and a link without `links`).
+std::string OddEntryWords(const Resolved& resolved, bool links);
 
 // Reads VIQ_FAULT into the state; a malformed value halts with exit code 2.
 void LoadFaults(State& state);

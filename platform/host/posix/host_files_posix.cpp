@@ -65,6 +65,10 @@ Entry EntryOf(const struct stat& info) {
     entry.kind = host::Kind::Directory;
   } else if (S_ISLNK(info.st_mode)) {
     entry.kind = host::Kind::Link;
+  } else if (S_ISFIFO(info.st_mode)) {
+    entry.kind = host::Kind::Fifo;
+  } else if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) {
+    entry.kind = host::Kind::Device;
   }
   // No write permission bit stands for DOS's read-only attribute, also for root, whom
   // the host would let write.
@@ -130,7 +134,8 @@ void SyncDirectory(const std::string& path) {
 }
 
 Error Open(const std::string& path, Access access, Opening opening, File& file) {
-  int flags = O_CLOEXEC | O_NOFOLLOW;
+  // O_NONBLOCK: opening a FIFO for reading would wait for a writer, for ever.
+  int flags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
   switch (access) {
     case Access::Read:
       flags |= O_RDONLY;
@@ -146,6 +151,13 @@ Error Open(const std::string& path, Access access, Opening opening, File& file) 
   if (opening == Opening::CreateNew) flags |= O_CREAT | O_EXCL;
   const int fd = ::open(path.c_str(), flags, 0666);
   if (fd < 0) return Failed();
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return Error::Denied;
+  }
+  // A regular file never blocks; its descriptor goes on as an ordinary one.
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   file.id = fd;
   return Error::None;
 }

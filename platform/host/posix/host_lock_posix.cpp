@@ -14,7 +14,11 @@
 namespace platform::host {
 
 Error TryLock(const std::string& path, Lock& lock) {
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+  // O_NONBLOCK: a FIFO at the lock's name is refused below, never waited on.
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
+  // The lock never writes its file: a read-only lock file locks as well as a writable one.
+  if (fd < 0 && errno == EACCES)
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) {
     switch (errno) {
       case ENOENT:

@@ -90,7 +90,7 @@ Entry EntryOf(DWORD attributes, DWORD size_high, DWORD size_low, const FILETIME&
   } else if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
     entry.kind = Kind::Directory;
   } else if (attributes & FILE_ATTRIBUTE_DEVICE) {
-    entry.kind = Kind::Other;
+    entry.kind = Kind::Device;
   } else {
     entry.kind = Kind::File;
   }
@@ -236,6 +236,11 @@ Error Open(const std::string& path, Access access, Opening opening, File& file) 
     // A link is not followed (as O_NOFOLLOW refuses it); a directory is no file.
     return (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ? Error::PathNotFound
                                                                   : Error::Denied;
+  }
+  // A pipe, a console or another device is no file: nothing is read from it or written to it.
+  if (GetFileType(handle) != FILE_TYPE_DISK) {
+    CloseHandle(handle);
+    return Error::Denied;
   }
   file.id = reinterpret_cast<std::intptr_t>(handle);
   return Error::None;
