@@ -16,7 +16,8 @@ ninja -C build
 scripts/check_symbols.py build
 # Among the tests, the real window (tests/scenarios/sdl_window.sh, on VIQ_TEST_DISPLAY).
 ctest --test-dir build --output-on-failure -j "$jobs"
-# The Debian package: made, checked by lintian, installed, used, removed without a trace.
+# The Debian package: made, checked by lintian, installed, used and removed in a throwaway
+# root (the machine keeps its own packages).
 scripts/package_test.sh build
 
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVIQ_SANITIZE=ON -DVIQ_BUILD_TESTS=ON \

@@ -1,8 +1,8 @@
 # What the Windows build adds to its programs and their zip (scripts/build_windows.sh packs
 # it): the resources of each .exe (its icon, its version information, its manifest), made
 # with the resource compiler from the project's one version, and the files beside the
-# programs (README.txt, COPYRIGHT.txt, the manual pages as text, pictures of VIQCFG as
-# the Windows build draws it). Included by the top CMakeLists.txt on Windows only.
+# programs (README.txt, COPYRIGHT.txt, the manuals and the users' pages of docs/ as text,
+# pictures of VIQCFG as the Windows build draws it). Included by the top CMakeLists.txt on Windows only.
 set(windows_made ${CMAKE_BINARY_DIR}/windows)
 set(windows_sources ${CMAKE_SOURCE_DIR}/packaging/windows)
 file(MAKE_DIRECTORY ${windows_made}/manual ${windows_made}/pictures ${windows_made}/tour)
@@ -64,21 +64,36 @@ configure_file(${windows_sources}/README.txt.in ${windows_made}/README.txt @ONLY
 configure_file(${CMAKE_SOURCE_DIR}/packaging/copyright ${windows_made}/COPYRIGHT.txt @ONLY
                NEWLINE_STYLE CRLF)
 
-# The manual pages as plain text (no overstriking), named after the programs in the zip.
-find_program(VIQ_GROFF groff REQUIRED)
+# The pages of docs/ for users, as text with CR LF, in the zip's docs\ (README.txt names
+# them).
+set(VIQ_WINDOWS_USER_PAGES dos-drives dos-names environment failures file-manager-reads
+    input-scripts installer list-safety mends reinstalling windows)
+file(MAKE_DIRECTORY ${windows_made}/docs)
+foreach(page ${VIQ_WINDOWS_USER_PAGES})
+  set(source ${CMAKE_SOURCE_DIR}/docs/${page}.md)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+  file(READ ${source} text)
+  string(REPLACE "\r\n" "\n" text "${text}")
+  string(REPLACE "\n" "\r\n" text "${text}")
+  file(WRITE ${windows_made}/docs/${page}.txt "${text}")
+endforeach()
+
+# The manuals as plain text in Windows' own words, made from the programs' descriptions
+# (docs/help/) by viq-manual under Wine, named after the programs in the zip, lines
+# ended by CR LF.
 set(manual_texts "")
-foreach(page_and_file viqcfg:VIQCFG viq-install:INSTALL viq-mkdist:VIQ-MKDIST
-                      viq-loader:VIQ-LOADER)
-  string(REPLACE ":" ";" page_and_file ${page_and_file})
-  list(GET page_and_file 0 page)
-  list(GET page_and_file 1 file)
-  configure_file(${CMAKE_SOURCE_DIR}/docs/man/${page}.1.in ${windows_made}/man/${page}.1 @ONLY)
+foreach(program_and_file VIQCFG:VIQCFG install:INSTALL viq-mkdist:VIQ-MKDIST
+                         viq-loader:VIQ-LOADER)
+  string(REPLACE ":" ";" program_and_file ${program_and_file})
+  list(GET program_and_file 0 program)
+  list(GET program_and_file 1 file)
   add_custom_command(
     OUTPUT ${windows_made}/manual/${file}.txt
-    COMMAND sh -c "'${VIQ_GROFF}' -man -Tascii -rcR=1 -P-cbou '../man/${page}.1' | sed 's/$/\\r/' > '${file}.txt'"
+    COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:viq-manual> text ${program} ${file}.lf
+    COMMAND sh -c "sed 's/$/\\r/' '${file}.lf' > '${file}.txt' && rm '${file}.lf'"
     WORKING_DIRECTORY ${windows_made}/manual
-    DEPENDS ${windows_made}/man/${page}.1
-    COMMENT "Setting the manual page ${page}(1) as text"
+    DEPENDS viq-manual ${CMAKE_SOURCE_DIR}/docs/help/${program}.txt
+    COMMENT "Making the manual text ${file}.txt"
     VERBATIM)
   list(APPEND manual_texts ${windows_made}/manual/${file}.txt)
 endforeach()

@@ -4,6 +4,7 @@
 
 #include "config/archiver_pages.h"
 #include "config/archiver_screen.h"
+#include "config/pair_words.h"
 #include "config/program_state.h"
 #include "config/stale_view.h"
 #include "platform/dos/dos.h"
@@ -129,8 +130,10 @@ void AddAnExtension() {
     return;
   }
   if (!ChangeArchiverPair([&] {
-        product::AddArchiver(program.ProgramDir, program.MarkerPosition, program.ArchiverTable,
-                             extension, extract_command, create_command);
+        TellingWhatChanged(program.ProgramDir, [&] {
+          product::AddArchiver(program.ProgramDir, program.MarkerPosition, program.ArchiverTable,
+                               extension, extract_command, create_command);
+        });
       })) {
     return;
   }

@@ -7,6 +7,7 @@
 
 #include "config/archiver_add.h"
 #include "config/archiver_screen.h"
+#include "config/pair_words.h"
 #include "config/program_state.h"
 #include "config/stale_view.h"
 #include "platform/machine/graphics.h"
@@ -52,8 +53,10 @@ void DeleteAnExtension() {
   gfx::Bar(200, 100, 580, 150);
   ui::ShowPointer();
   if (picked && !ChangeArchiverPair([&] {
-        product::DeleteArchiver(program.ProgramDir, program.MarkerPosition, program.ArchiverTable,
-                                (pointer.y - kPickY) / screen::kRowStep);
+        TellingWhatChanged(program.ProgramDir, [&] {
+          product::DeleteArchiver(program.ProgramDir, program.MarkerPosition, program.ArchiverTable,
+                                  (pointer.y - kPickY) / screen::kRowStep);
+        });
       })) {
     return;
   }

@@ -7,7 +7,8 @@
 // or a kill can stop them: an addition writes the list first and the table second, a
 // deletion goes through the redo record (product/redo_record.h). Both hold the
 // installation's lock (product/list_lock.h), and nothing is written before an operation has
-// all its input. A failure's words say what was and was not changed.
+// all its input. Both are one change of the pair (product/pair_change.h): a failure stops
+// with a PairStop that says what it has left, which the programs put into words.
 // The program part of a command, for the editor's existence check, is ProgramPart
 // (association_list.h): the text up to its first blank.
 #pragma once

@@ -85,7 +85,7 @@ mkdir -p "$site"
 cp "$root/web/index.html" "$root/web/page.js" "$root/web/page.css" "$root/web/fit.js" \
   "$root/web/offline.js" "$root/web/access.js" "$root/web/run_guard.js" \
   "$root/web/manifest.webmanifest" "$site/"
-(cd "$site" && "$native/packaging/viq-make-icon" favicon.ico viq-48.png --scale 4 viq-192.png \
+(cd "$site" && "$native/packaging/viq-make-icon" --one-size favicon.ico viq-48.png --scale 4 viq-192.png \
   --scale 8 viq-384.png)
 # The kept try and the folder copy, with their npm libraries (bundled: nothing comes from
 # elsewhere at run time): browser-fs-access's file input and download fallbacks, fflate's zip.

@@ -514,7 +514,7 @@ build_programs() {
   done
   # Made by the build (cmake/windows_package.cmake).
   cp -r "$out/windows/README.txt" "$out/windows/COPYRIGHT.txt" "$out/windows/manual" \
-    "$out/windows/pictures" "$stage/"
+    "$out/windows/docs" "$out/windows/pictures" "$stage/"
   check_readme "$stage/README.txt"
   (cd "$stage" && zip -q -r -X "$out/viq-windows-x64.zip" ./*)
   check_zip "$out/viq-windows-x64.zip"
@@ -522,9 +522,14 @@ build_programs() {
   timed "build the tests (-j$jobs)" build_tests_with_ninja
 }
 
-# README.txt as Windows' own tools show it: every line ended by CR LF, under 120 lines.
+# README.txt as Windows' own tools show it: every line ended by CR LF, under 120 lines;
+# every file it names (NAME.txt, NAME.md, NAME.EXE) is one of the zip's.
 check_readme() {
-  local lines bare
+  local lines bare named
+  for named in $(grep -o '[A-Za-z0-9_-]*\.\(txt\|md\|EXE\)' "$1" | sort -u); do
+    [ -n "$(find "$(dirname "$1")" -name "$named")" ] ||
+      fail "$(basename "$1") names $named, which the zip does not hold"
+  done
   lines=$(wc -l <"$1")
   bare=$(grep -c -v $'\r$' "$1" || true)
   ((bare == 0)) || fail "$(basename "$1"): $bare lines without CR LF"
@@ -536,6 +541,9 @@ check_readme() {
 # The zip holds exactly the programs and the files beside them.
 zip_files=(COPYRIGHT.txt INSTALL.EXE README.txt VIQ-LOADER.EXE VIQ-MKDIST.EXE VIQCFG.EXE
            manual/INSTALL.txt manual/VIQ-LOADER.txt manual/VIQ-MKDIST.txt manual/VIQCFG.txt
+           docs/dos-drives.txt docs/dos-names.txt docs/environment.txt docs/failures.txt
+           docs/file-manager-reads.txt docs/input-scripts.txt docs/installer.txt
+           docs/list-safety.txt docs/mends.txt docs/reinstalling.txt docs/windows.txt
            pictures/archiver-editor.png pictures/association-editor.png
            pictures/columns-dialog.png pictures/key-help.png pictures/menu.png)
 check_zip() {

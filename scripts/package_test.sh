@@ -1,22 +1,37 @@
 #!/usr/bin/env bash
 # The Debian package end to end: makes it from a built tree (default build/), checks it
-# with lintian and desktop-file-validate, installs it into this machine with dpkg, runs
-# the programs from PATH (versions, a stand-in distribution installed through a pipe,
-# the configuration program and the loader on it, the manual pages), removes it, and
-# checks that nothing of it is left.
+# with lintian and desktop-file-validate, then in a throwaway root installs it with dpkg,
+# runs the programs from PATH (versions, a stand-in distribution installed through a
+# pipe, the configuration program and the loader on it, the manual pages), removes it,
+# and checks that nothing of it is left.
 #
-# Installing needs root (CI runs as root) or sudo. The package viq-setup is removed at
-# the end, also when it was installed before the test. Runs of this test on one machine
-# wait for each other.
+# The throwaway root is this machine's / under an overlay whose changes go to memory, in
+# a mount namespace of its own (unshare), entered with chroot: dpkg -i and dpkg -r change
+# only that copy, so a viq-setup installed on the machine stays as it was, and the
+# machine's package list is the same after the test as before it (the test checks that).
+# Inside, PATH holds only the system's folders, so programs installed under /usr/local
+# (cmake --install) are not the ones tested. Needs root (CI runs as root) or sudo.
+#
+#   scripts/package_test.sh [BUILD]
+#   scripts/package_test.sh --inside DEB VERSION   (the steps in the throwaway root)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build}
+
+if [ "${1:-}" = --inside ]; then
+  deb=$2
+  version=$3
+  inside=true
+else
+  inside=false
+  build=${1:-build}
+fi
 
 fail() {
   echo "package test: $*" >&2
   exit 1
 }
 
+if ! $inside; then
 version=$(sed -n 's/^project(viq VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 [ -n "$version" ] || fail "no version in CMakeLists.txt"
 deb=$build/package/viq-setup_${version}_$(dpkg --print-architecture).deb
@@ -33,46 +48,62 @@ echo "package: $deb ($(stat -c %s "$deb") bytes)"
 lintian --fail-on error,warning "$deb" 2> >(grep -v 'running with root privileges' >&2)
 echo "lintian: no error, no warning"
 
+
 as_root=()
 if [ "$(id -u)" -ne 0 ]; then
   command -v sudo >/dev/null && sudo -n true 2>/dev/null ||
     { echo "package test: installing needs root or sudo: not installed" >&2; exit 0; }
   as_root=(sudo)
 fi
-installed=0
-cleanup() {
-  ((installed)) && "${as_root[@]}" dpkg -r viq-setup >/dev/null 2>&1 || true
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-
-# dpkg, waiting while another package operation holds its lock.
-dpkg_waiting() {
-  local tries=0 out
-  until out=$("${as_root[@]}" dpkg "$@" 2>&1); do
-    if grep -qi 'lock' <<<"$out" && ((tries++ < 120)); then
-      sleep 5
-      continue
-    fi
-    echo "$out" >&2
-    return 1
-  done
-}
-
-exec 9>"${TMPDIR:-/tmp}/viq-setup-package-test.lock"
-flock -w 1200 9 || fail "another package test holds the lock"
+command -v unshare >/dev/null || fail "unshare is missing (apt-get install util-linux)"
 
 dpkg-deb -x "$deb" "$tmp/unpacked"
 desktop-file-validate "$tmp/unpacked/usr/share/applications/viqcfg.desktop"
 file "$tmp/unpacked/usr/share/icons/hicolor/48x48/apps/viqcfg.png" | grep -q 'PNG image data, 48 x 48' ||
   fail "the icon is no 48 x 48 PNG"
 
-if dpkg-query -W -f='${db:Status-Status}' viq-setup 2>/dev/null | grep -qx installed; then
-  echo "viq-setup was installed before: this build replaces it and is removed at the end"
+# The throwaway root: an overlay of / whose upper layer is a tmpfs of this namespace
+# alone, with /proc, /dev and a /tmp of its own; this script runs in it with the package.
+machine_before=$(dpkg -l | md5sum)
+cp scripts/package_test.sh "$deb" "$tmp/"
+"${as_root[@]}" unshare --mount --propagation private bash -c '
+  set -euo pipefail
+  scratch=$1 deb=$2 version=$3
+  mkdir -p "$scratch/layers"
+  mount -t tmpfs viq-package-test "$scratch/layers"
+  mkdir "$scratch/layers/upper" "$scratch/layers/work" "$scratch/layers/root"
+  root=$scratch/layers/root
+  mount -t overlay viq-package-test -o "lowerdir=/,upperdir=$scratch/layers/upper,workdir=$scratch/layers/work" "$root"
+  mount -t proc proc "$root/proc"
+  mount --rbind /dev "$root/dev"
+  mount -t tmpfs tmpfs "$root/tmp"
+  cp "$scratch/package_test.sh" "$scratch/$(basename "$deb")" "$root/tmp/"
+  chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LC_ALL=C.UTF-8 \
+    TMPDIR=/tmp bash /tmp/package_test.sh --inside "/tmp/$(basename "$deb")" "$version"
+' package-test "$tmp" "$deb" "$version"
+machine_after=$(dpkg -l | md5sum)
+[ "$machine_before" = "$machine_after" ] ||
+  fail "dpkg -l of this machine changed while the package was tested (another package operation at the same time?)"
+echo "dpkg -l of this machine: the same before and after ($machine_after)"
+exit 0
 fi
+
+# From here on in the throwaway root (--inside).
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+[ "$(dirname "$0")" = /tmp ] || fail "--inside runs only in the throwaway root"
+
+if dpkg-query -W -f='${db:Status-Status}' viq-setup 2>/dev/null | grep -qx installed; then
+  echo "viq-setup is installed on this machine: the throwaway root replaces it, the machine keeps it"
+fi
+# A program of the same name that `cmake --install` left under /usr/local (here a decoy
+# that fails) is not the one tested.
+mkdir -p /usr/local/bin
+printf '#!/bin/sh\necho "the /usr/local decoy ran" >&2\nexit 99\n' >/usr/local/bin/viqcfg
+chmod +x /usr/local/bin/viqcfg
 # Also where the machine's dpkg leaves out manual pages and documentation (small images).
-installed=1
-dpkg_waiting -i --path-include='/usr/share/man/man1/viq*' --path-include='/usr/share/doc/viq-setup/*' "$deb"
+dpkg -i --path-include='/usr/share/man/man1/viq*' --path-include='/usr/share/doc/viq-setup/*' \
+  "$deb" >"$tmp/dpkg.log" 2>&1 || fail "dpkg -i: $(cat "$tmp/dpkg.log")"
 dpkg -s viq-setup | grep -qx 'Status: install ok installed' || fail "dpkg -s: not installed"
 dpkg -L viq-setup >"$tmp/files"
 grep -qx /usr/bin/install "$tmp/files" && fail "the package holds /usr/bin/install"
@@ -152,8 +183,7 @@ for page in viq-install viq-mkdist viq-loader; do
 done
 echo "man -P cat viqcfg: $(wc -l <"$tmp/viqcfg.txt") lines"
 
-dpkg_waiting -r viq-setup
-installed=0
+dpkg -r viq-setup >"$tmp/dpkg.log" 2>&1 || fail "dpkg -r: $(cat "$tmp/dpkg.log")"
 if dpkg -s viq-setup >/dev/null 2>&1; then
   fail "dpkg -s still knows viq-setup: $(dpkg-query -W -f='${db:Status-Abbrev}' viq-setup)"
 fi

@@ -46,8 +46,8 @@
 #include "platform/host/host_paths.h"
 #include "platform/host/host_places.h"
 #include "platform/program/command_line.h"
-#include "platform/program/drives_help.h"
 #include "platform/program/environment_settings.h"
+#include "platform/program/help_text.h"
 #include "platform/program/process.h"
 #include "tools/drive_report.h"
 #include "tools/file_manager_reader.h"
@@ -138,56 +138,9 @@ int Run(const fs::path& program, const std::vector<std::string>& arguments,
   return outcome.exit_code < 0 ? 1 : outcome.exit_code;
 }
 
-const platform::command_line::ProgramInfo kLoader{
-    .name = "viq-loader",
-    .usage =
-        "[--json] {--drives | DIR [settings | open NAME | extract ARCHIVE DEST | create ARCHIVE "
-        "NAME... | check]}",
-    .help =
-        "Stands in for the file manager on its installation in the directory DIR: a DOS\n"
-        "name on the drives (C:\\VIQ\\) or a host folder, as VIQCFG takes it.\n"
-        "\n"
-        "With DIR alone: runs VIQCFG on DIR as the file manager's loader does, with the\n"
-        "loader's memory as a file (VIQ_PARENT_IMAGE), and when VIQCFG ends prints the\n"
-        "two settings bytes that memory holds. The exit code is VIQCFG's.\n"
-        "\n"
-        "With a command: reads DIR's files as the file manager reads them and says what\n"
-        "they mean, one line a fact.\n"
-        "  settings                the settings bytes and the delay in the main menu's\n"
-        "                          words, the install-directory and loader-path slots,\n"
-        "                          the archive extension table\n"
-        "  open NAME               the command line that opening file NAME runs (from\n"
-        "                          VIQ_VIEW.DAT), and whether it waits for a button\n"
-        "  extract ARCHIVE DEST    the command that extracts ARCHIVE into DEST (from the\n"
-        "                          extension table and VIQ_ARCH.DAT)\n"
-        "  create ARCHIVE NAME...  the commands that make ARCHIVE of the files NAME..., and\n"
-        "                          what is written to C:\\VIQ.DAT first\n"
-        "  check                   what would make the file manager fail or run the wrong\n"
-        "                          program, one line each: slots naming another directory\n"
-        "                          (a moved installation, with the command that points\n"
-        "                          them here), VIQ.COM and VIQ.PRG of different\n"
-        "                          distributions, the extension table and VIQ_ARCH.DAT out\n"
-        "                          of step, an unfinished VIQ_ARCH.RDO, programs DOS cannot\n"
-        "                          find on the mapped drives\n"
-        "Names are taken in capitals, as DOS holds them.\n"
-        "\n"
-        "Options:\n"
-        "  --drives    each DOS drive, its host folder and where the mapping came from\n"
-        "  --json      the same facts as one JSON object (UTF-8)\n"
-        "  --help      this text\n"
-        "  --version   the version\n"
-        "\n"
-        "Environment:\n"
-        "  VIQ_DRIVE_A .. VIQ_DRIVE_Z  host directory of a DOS drive (see Drives below);\n"
-        "              a DIR that no drive reaches is read as a drive of its own\n"
-        "  VIQCFG      the VIQCFG to run (default: the one beside viq-loader)\n"
-        "\n"
-        "Exit codes: VIQCFG's with DIR alone; with a command 0 when answered, 1 for a\n"
-        "missing or damaged file or a name that is not an archive; check 0 when all is\n"
-        "well, 1 when it found anything; 2 for a wrong command line or a VIQ_DRIVE_X that\n"
-        "is no directory.\n" +
-        platform::program::DrivesHelp(),
-    .flags = {"--json", "--drives"}};
+// The usage and the help: docs/help/viq-loader.txt.
+const platform::command_line::ProgramInfo kLoader =
+    platform::help::WithHelp({.name = "viq-loader", .flags = {"--json", "--drives"}});
 
 [[noreturn]] void Usage(const std::string& problem) {
   std::cerr << started_name << ": " << problem << "\n"

@@ -21,6 +21,7 @@
 
 #include "platform/host/host_places.h"
 #include "platform/program/command_line.h"
+#include "platform/program/help_text.h"
 #include "platform/program/process.h"
 #include "tools/stand_in_distribution.h"
 
@@ -34,27 +35,11 @@ struct Options {
   bool verbose = false;
 };
 
-const platform::command_line::ProgramInfo kMkdist{
-    .name = "viq-mkdist",
-    .usage = "DIR [--display-flags N] [--behaviour-flags N] [--table TEXT] [--delay N] [--verbose]",
-    .help =
-        "Writes a stand-in distribution of the file manager into DIR (made when missing):\n"
-        "VIQ.COM and VIQ.PRG with the places the set-up programs patch, VIQCFG.PRG (a copy\n"
-        "of the VIQCFG beside this tool) and four short text files. It holds nothing of the\n"
-        "real file manager; it is for trying and testing install and VIQCFG.\n"
-        "\n"
-        "Options (numbers decimal or 0x hexadecimal, 0 to 255):\n"
-        "  --display-flags N    settings byte at offset 3 of VIQ.COM (default 0x21)\n"
-        "  --behaviour-flags N  settings byte at offset 4 of VIQ.COM (default 0x00)\n"
-        "  --table TEXT         starting archive extension table, three characters each\n"
-        "                       (default ARJZIP)\n"
-        "  --delay N            exploding-window delay byte (default 10)\n"
-        "  --verbose            name each file written\n"
-        "  --help, --version\n"
-        "\n"
-        "Exit codes: 0 done, 1 a file could not be written, 2 a wrong command line.\n",
-    .flags = {"--verbose"},
-    .valued_options = {"--display-flags", "--behaviour-flags", "--table", "--delay"}};
+// The usage and the help: docs/help/viq-mkdist.txt.
+const platform::command_line::ProgramInfo kMkdist = platform::help::WithHelp(
+    {.name = "viq-mkdist",
+     .flags = {"--verbose"},
+     .valued_options = {"--display-flags", "--behaviour-flags", "--table", "--delay"}});
 
 // The name this run was started by, for every line it writes.
 std::string started_name = kMkdist.name;

@@ -2,7 +2,9 @@
 // the services above it (graphics, mouse, keyboard, script): at each call they hand it what
 // to show (a Picture) and where to report what the host brings (an InputSink), and it
 // answers with a value, Closed when the user has closed its window. A backend built as a
-// module of its own (backend/sdl/) includes this header alone of the platform.
+// module of its own (backend/sdl/) includes of the platform only this header and
+// backend/window_module.h (its entry's names, and the version it reports from
+// core/version.h), so nothing of the platform's state crosses into the module.
 //
 // headless: no window, virtual time, input from the script only.
 // sdl: a real window of 640 x 480 scaled by a whole factor, host mouse and keys, the
@@ -125,8 +127,8 @@ class Backend {
 
   // Called at every input read: show the picture when it changed (at most once per
   // display frame) and report host events to `sink`. With `wait` the call may block for
-  // a few milliseconds waiting for host events, so that a polling loop costs almost no
-  // CPU. Closed: the user has closed the window.
+  // up to 100 milliseconds waiting for host events (less when a frame is due), so that a
+  // polling loop costs almost no CPU. Closed: the user has closed the window.
   [[nodiscard]] virtual Status Pump(const Picture& picture, InputSink& sink, bool wait) = 0;
 
   virtual void Sound(unsigned tone_hz) = 0;

@@ -6,6 +6,7 @@
 #include "platform/core/text.h"
 #include "platform/core/version.h"
 #include "platform/host/host_places.h"
+#include "platform/program/help_text.h"
 
 namespace platform::command_line {
 
@@ -52,7 +53,24 @@ std::string StartedName(int argc, char** argv, const std::string& built_name) {
 }
 
 std::string UsageLine(const ProgramInfo& info, const std::string& name) {
-  return "usage: " + name + (info.usage.empty() ? "" : " " + info.usage);
+  // Wrapped within the help's width, the lines after the first under the synopsis.
+  std::string line = "usage: " + name;
+  const size_t indent = line.size() + 1;
+  std::string out;
+  size_t at = 0;
+  while (at < info.usage.size()) {
+    size_t end = info.usage.find(' ', at);
+    if (end == std::string::npos) end = info.usage.size();
+    const std::string word = info.usage.substr(at, end - at);
+    at = end + 1;
+    if (word.empty()) continue;
+    if (line.size() + 1 + word.size() > help::kColumns && line.size() > indent) {
+      out += line + "\n";
+      line = std::string(indent - 1, ' ');
+    }
+    line += " " + word;
+  }
+  return out + line;
 }
 
 std::string MoreHelpLine(const std::string& name) {

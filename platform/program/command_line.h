@@ -14,10 +14,11 @@
 namespace platform::command_line {
 
 struct ProgramInfo {
-  std::string name;   // as it is built: "VIQCFG", "install", "viq-mkdist"; said where the
-                      // name it was started by is not known
-  std::string usage;  // the synopsis after the name, e.g. "[--desktop] PROGRAMDIR"; "" for none
-  std::string help;   // the rest of --help: what it does, its options, its environment
+  std::string name;        // as it is built: "VIQCFG", "install", "viq-mkdist"; said where the
+                           // name it was started by is not known
+  std::string usage = {};  // the synopsis after the name, e.g. "[--desktop] [PROGRAMDIR]";
+                           // "" for none
+  std::string help = {};   // the rest of --help: what it does, its options, its environment
   std::vector<std::string> flags = {};           // options without a value it takes
   std::vector<std::string> valued_options = {};  // options followed by a value it takes
   // How many arguments that are no options it takes at most; nothing: the program
@@ -42,7 +43,8 @@ std::string StartedName(int argc, char** argv, const std::string& built_name);
 // when the program is to end now, else nothing.
 std::optional<int> AnswerStandardOptions(int argc, char** argv, const ProgramInfo& info);
 
-// "usage: NAME " + info.usage, for the program started as `name`.
+// "usage: NAME " + info.usage, for the program started as `name`, wrapped within 79
+// columns (the lines after the first start under the synopsis).
 std::string UsageLine(const ProgramInfo& info, const std::string& name);
 // "(NAME --help tells more)": the line after a refusal.
 std::string MoreHelpLine(const std::string& name);

@@ -1,4 +1,4 @@
-// What --help says of the drives: where the letters come from, and which DOS emulator
+// What the help says of the drives: where the letters come from, and which DOS emulator
 // configurations are read for them on this host.
 #pragma once
 
@@ -6,7 +6,8 @@
 
 namespace platform::program {
 
-// The "Drives:" section of a program's --help, ending in a newline.
+// The Drives section of a program's help, as a description's lines
+// (platform/program/help_text.h): what an @drives line stands for.
 std::string DrivesHelp();
 
 }  // namespace platform::program

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "product/association_list.h"
+#include "product/pair_change.h"
 #include "product/redo_record.h"
 #include "product/slot_images.h"
 #include "tests/product/dos_drive.h"
@@ -337,29 +338,25 @@ TEST_F(ArchiverList, EveryFailureLeavesTheOldPairingOrTheNew) {
             << " of them left between the list and the table)\n";
 }
 
-// The words of a failure say what was and was not changed: a deletion whose table cannot be
-// written puts the old list back ("nothing was changed"); where putting it back fails too,
-// the record stays and the words say the next start completes the change.
-TEST_F(ArchiverList, FailureWordsNameWhatChanged) {
+// A failure says what it has left: a deletion whose table cannot be written puts the old
+// list back (nothing changed); where putting it back fails too, the record stays and the
+// next start completes the change; a record that cannot be removed after the change stays
+// to be applied again.
+TEST_F(ArchiverList, AFailureSaysWhatItLeft) {
+  using product::PairOutcome;
   const struct {
     const char* fault;
-    const char* words;
+    PairOutcome left;
     bool record;
     std::string list;  // VIQ_ARCH.DAT afterwards
   } cases[] = {
-      {"open:1", "nothing was changed", false, GroupsOf({"arj", "zip", "lzh"})},
+      {"open:1", PairOutcome::NothingChanged, false, GroupsOf({"arj", "zip", "lzh"})},
       // Opens: the old list, VIQ.PRG for the table.
-      {"open:2", "nothing was changed: VIQ_ARCH.DAT was put back as it was", false,
-       GroupsOf({"arj", "zip", "lzh"})},
+      {"open:2", PairOutcome::PutBack, false, GroupsOf({"arj", "zip", "lzh"})},
       // Renames: the new list, then the old list put back.
-      {"open:2,rename:2",
-       "VIQ_ARCH.DAT was changed but the extension table of VIQ.PRG was not; the change is "
-       "completed the next time VIQCFG or install starts (it is recorded in "
-       "C:\\VIQ\\VIQ_ARCH.RDO)",
-       true, GroupsOf({"zip", "lzh"})},
+      {"open:2,rename:2", PairOutcome::RecordStays, true, GroupsOf({"zip", "lzh"})},
       // Deletes: the record after the change.
-      {"delete:1", "both VIQ_ARCH.DAT and the extension table of VIQ.PRG were changed", true,
-       GroupsOf({"zip", "lzh"})},
+      {"delete:1", PairOutcome::RecordAfterChange, true, GroupsOf({"zip", "lzh"})},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fault);
@@ -368,14 +365,14 @@ TEST_F(ArchiverList, FailureWordsNameWhatChanged) {
     std::filesystem::remove(HostPath("VIQ_ARCH.RDO"));
     product::ExtensionTable table = Table();
     InjectFault(c.fault);
-    std::string words;
+    std::optional<PairOutcome> left;
     try {
       product::DeleteArchiver(kProgramDir, kMarker, table, 0);
-    } catch (const platform::Stop& stop) {
-      words = stop.explanation;
+    } catch (const product::PairStop& stop) {
+      left = stop.left;
     }
     ClearFault();
-    EXPECT_NE(words.find(c.words), std::string::npos) << words;
+    EXPECT_EQ(left, c.left);
     EXPECT_EQ(Exists("VIQ_ARCH.RDO"), c.record);
     EXPECT_EQ(Get("VIQ_ARCH.DAT"), c.list);
   }

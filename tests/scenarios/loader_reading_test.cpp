@@ -182,9 +182,10 @@ TEST_F(LoaderReading, RefusalsAreOneLineAndExitCodeOne) {
 }
 
 TEST_F(LoaderReading, WrongCommandLinesGetTheUsage) {
+  // Within 79 columns, the second line under the synopsis.
   const std::string usage =
-      "usage: viq-loader [--json] {--drives | DIR [settings | open NAME | extract ARCHIVE DEST | "
-      "create ARCHIVE NAME... | check]}\n";
+      "usage: viq-loader [--json] {--drives | DIR [settings | open NAME | extract\n"
+      "                  ARCHIVE DEST | create ARCHIVE NAME... | check]}\n";
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
       {{}, "viq-loader: no directory given\n"},
       {{Viq().string(), "list"},

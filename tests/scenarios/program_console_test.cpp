@@ -89,7 +89,8 @@ class ProgramConsole : public ::testing::Test {
     CreatePipe(&input_read, &input_write, nullptr, 0);
     CreatePipe(&output_read, &output_write, nullptr, 0);
     HPCON console = nullptr;
-    const HRESULT made = CreatePseudoConsole(COORD{100, 60}, input_read, output_write, 0, &console);
+    const HRESULT made =
+        CreatePseudoConsole(COORD{100, 150}, input_read, output_write, 0, &console);
     CloseHandle(input_read);
     CloseHandle(output_write);
     // What the console sends its terminal is read and dropped, so that it never waits.

@@ -131,6 +131,21 @@ TEST(ProgramResources, EachProgramShowsTheIconOfTheConfigurationProgram) {
     DeleteObject(info.hbmColor);
     DeleteObject(info.hbmMask);
     DestroyIcon(icon);
+    // The icon holds an image of each size Windows shows (a list, the taskbar, Explorer's
+    // large icons), not one that it scales: each size finds its own image.
+    HRSRC group = FindResourceW(resources.Module(), MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(14));
+    auto* directory = static_cast<BYTE*>(LockResource(LoadResource(resources.Module(), group)));
+    ASSERT_NE(directory, nullptr);
+    for (const int size : {16, 32, 48, 256}) {
+      const int id = LookupIconIdFromDirectoryEx(directory, TRUE, size, size, LR_DEFAULTCOLOR);
+      HRSRC image = FindResourceW(resources.Module(), MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(3));
+      ASSERT_NE(image, nullptr) << "expected an image for " << size;
+      const auto* header = static_cast<const BITMAPINFOHEADER*>(
+          LockResource(LoadResource(resources.Module(), image)));
+      ASSERT_NE(header, nullptr);
+      EXPECT_EQ(header->biWidth, size) << "expected an image of " << size << " pixels";
+      EXPECT_EQ(header->biHeight, 2 * size) << "expected the colours and the mask";
+    }
   }
 }
 

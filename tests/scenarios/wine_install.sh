@@ -140,13 +140,14 @@ touch -d '1994-06-12 10:20:31' "$template/ARC/"* "$template/ED/q.exe"
 touch -d '2024-07-15 13:45:27' "$template/DIST/"*
 
 # The help without its "Drives:" section, which names the host's own places and drives.
-without_drives_section() {
-  sed '/^Drives:/,$d' "$1"
-}
+# Words of the Linux help that the Windows one must not have: the host root as C:, the
+# terminal's locale.
+linux_words=("C: is / (the whole host)" "locale")
 
 # The Wine prefix is made on its first run (a few seconds), and the Wine server is
 # started: the cases after it start at once. The usage text names the program "install"
-# on both; what C: is without VIQ_DRIVE_C is each host's own.
+# on both; what C: is without VIQ_DRIVE_C, and how the answers are read, is each host's
+# own (both are made from docs/help/install.txt).
 for option in --help --version; do
   current_case="install $option"
   run_windows "$work" "$work" /dev/null "$work/windows.usage" "$work/windows.usage.err" "$option"
@@ -158,9 +159,14 @@ for option in --help --version; do
       fail "expected the Linux help to say C: is /"
     grep -qF "the drives are Windows' own (C: is C:\\," "$work/windows.usage" ||
       fail "expected the Windows help to say C: is Windows' own C:"
-    without_drives_section "$work/linux.usage" >"$work/linux.usage.shared"
-    without_drives_section "$work/windows.usage" >"$work/windows.usage.shared"
-    same_stream "the output" "$work/linux.usage.shared" "$work/windows.usage.shared"
+    [ "$(head -1 "$work/linux.usage")" = "$(head -1 "$work/windows.usage" | tr -d '\r')" ] ||
+      fail "expected the same usage line, got $(head -1 "$work/windows.usage")"
+    for words in "${linux_words[@]}"; do
+      grep -qF "$words" "$work/linux.usage" || fail "expected the Linux help to say $words"
+      if grep -qF "$words" "$work/windows.usage"; then
+        fail "the Windows help says $words, which is Linux's"
+      fi
+    done
   else
     same_stream "the output" "$work/linux.usage" "$work/windows.usage"
   fi

@@ -66,7 +66,6 @@ CASES = [
     ("platform/backend/backend.cpp", "<dlfcn.h>", ("<dlfcn.h>", "dlfcn", "platform/backend/")),
     ("platform/backend/sdl/sdl.cpp", "<SDL.h>", None),
     ("platform/backend/sdl/sdl.cpp", '"platform/backend/backend.h"', None),
-    ("platform/backend/sdl/sdl.cpp", '"platform/core/code_page_437.h"', None),
     ("platform/backend/sdl/sdl.cpp", '"platform/core/stop.h"',
      ("platform/core/stop.h", None, "platform/backend/sdl/")),
     ("platform/backend/sdl/sdl.cpp", '"platform/machine/keyboard.h"',
