@@ -54,11 +54,19 @@ void AddMappedDriveFolders(std::vector<Candidate>& candidates, std::vector<std::
   }
 }
 
+// The folders of the DOS emulator's [autoexec] PATH, where DOS finds the programs it runs.
+void AddEmulatorPathFolders(std::vector<Candidate>& candidates) {
+  for (const std::string& folder : dos::EmulatorPathFolders()) {
+    candidates.push_back({WithBackslash(folder), "the emulator's PATH"});
+  }
+}
+
 // The candidates in search order (a directory may stand twice).
 std::vector<Candidate> CandidateList(std::vector<std::string>& searched) {
   std::vector<Candidate> candidates;
   AddCurrentDirectory(candidates);
   AddMappedDriveFolders(candidates, searched);
+  AddEmulatorPathFolders(candidates);
   return candidates;
 }
 

@@ -9,7 +9,8 @@
 //   2. each drive the user mapped (VIQ_DRIVE_X, the DOS emulator's mounts), in letter
 //      order: its root, then the folders one level below it, then those two levels below
 //      it (C:\UTILS\VIQ\), each level in the order of the DOS names, whatever order the
-//      host lists them in.
+//      host lists them in;
+//   3. the folders of the DOS emulator's [autoexec] PATH, in its order.
 // The host's own drives are not searched: a DOS emulator does not show them. A further
 // source of candidates is one more Add... call in CandidateList.
 #pragma once

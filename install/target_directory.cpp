@@ -161,6 +161,9 @@ std::string WhyNoSpace() {
 std::string WhyNoDirectory(int error) {
   const std::string bare = BarePath();
   const std::string drive = DriveName(bare);
+  // Refused in the words every program gives for the name (two host spellings of it, a
+  // drive DOS never writes on).
+  if (std::string words = dos::RefusalWords(bare); !words.empty()) return words;
   switch (dos::WhatStandsInTheWay(bare)) {
     case dos::DirectoryObstacle::NoDrive:
       return drive + " is no drive here; " + HowToMap(drive);

@@ -38,8 +38,9 @@ std::string OriginKey(DriveOrigin origin) {
 }  // namespace
 
 std::string DrivesText(const std::vector<DriveMapping>& drives,
-                       const std::vector<std::string>& notes) {
+                       const std::vector<std::string>& notes, const std::string& configuration) {
   std::string text;
+  if (!configuration.empty()) text += "emulator configuration: " + configuration + "\n";
   for (const DriveMapping& drive : drives) {
     text += std::string(1, drive.letter) + ": " + drive.host_folder + "  (" + OriginWords(drive) +
             ")\n";
@@ -49,7 +50,8 @@ std::string DrivesText(const std::vector<DriveMapping>& drives,
 }
 
 nlohmann::ordered_json DrivesJson(const std::vector<DriveMapping>& drives,
-                                  const std::vector<std::string>& notes) {
+                                  const std::vector<std::string>& notes,
+                                  const std::string& configuration) {
   nlohmann::ordered_json list = nlohmann::ordered_json::array();
   for (const DriveMapping& drive : drives) {
     nlohmann::ordered_json entry;
@@ -60,6 +62,7 @@ nlohmann::ordered_json DrivesJson(const std::vector<DriveMapping>& drives,
     list.push_back(entry);
   }
   nlohmann::ordered_json report;
+  if (!configuration.empty()) report["configuration"] = configuration;
   report["drives"] = list;
   report["notes"] = notes;
   return report;

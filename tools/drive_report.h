@@ -10,9 +10,11 @@
 
 namespace file_manager {
 
+// `configuration`: the emulator configuration read and the rule that chose it ("" none).
 std::string DrivesText(const std::vector<platform::dos::DriveMapping>& drives,
-                       const std::vector<std::string>& notes);
+                       const std::vector<std::string>& notes, const std::string& configuration);
 nlohmann::ordered_json DrivesJson(const std::vector<platform::dos::DriveMapping>& drives,
-                                  const std::vector<std::string>& notes);
+                                  const std::vector<std::string>& notes,
+                                  const std::string& configuration);
 
 }  // namespace file_manager

@@ -364,9 +364,12 @@ int Drives(bool json) {
   platform::dos::Reset();
   const std::vector<platform::dos::DriveMapping> table = platform::dos::DriveTable();
   if (json) {
-    std::cout << file_manager::DrivesJson(table, platform::dos::DriveNotes()) << "\n";
+    std::cout << file_manager::DrivesJson(table, platform::dos::DriveNotes(),
+                                          platform::dos::DriveConfiguration())
+              << "\n";
   } else {
-    std::cout << file_manager::DrivesText(table, platform::dos::DriveNotes());
+    std::cout << file_manager::DrivesText(table, platform::dos::DriveNotes(),
+                                          platform::dos::DriveConfiguration());
   }
   return 0;
 }

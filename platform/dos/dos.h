@@ -28,11 +28,16 @@
 // the way, or changing into it), creating it with 5 (3 for a directory on the way). A
 // device name (CON, PRN, AUX, NUL, COM1-COM4, LPT1-LPT3, CLOCK$, with any extension) is
 // never found as a file and never created (5). Host entries whose names are no valid 8.3
-// names (VeryLongName, "My Files") do not exist for DOS.
+// names (VeryLongName, "My Files") are found only by the short name the DOS emulator shows
+// for them (VERYLO~1, MYFILE~1; also VIQ~1 for a second spelling viq beside VIQ), as under
+// DOS; a new name of that form is never made (5).
 //
 // Drives: VIQ_DRIVE_X=HOSTDIR maps drive X; a letter that no variable names takes the
-// folder the user's DOS emulator mounts as it (its configuration's mount lines). Without
-// any mapping, C: is the host root (Windows: its own drives).
+// folder the user's DOS emulator mounts as it (its configuration's mount lines); a CD-ROM
+// or image drive of the emulator is never written (5, in words). Where an emulator
+// configuration exists but gives no usable C:, Reset halts with exit code 2 and words;
+// only without any emulator configuration and any variable is C: the host root
+// (Windows: its own drives).
 // The current drive and directory at start are those of the host's current directory;
 // when no mapped drive holds it, or a directory on the way below the drive's root has a
 // name DOS cannot see, it becomes the first free letter from D: on, at its root.
@@ -135,7 +140,8 @@ bool SameFile(const std::string& a, const std::string& b);
 // Whether the name is an existing regular file (relative or absolute; no search path).
 bool FileExists(const std::string& name);
 // The directories DOS sees in the directory `dir`, by their DOS names in capitals, in
-// the host's order; none when `dir` is no directory.
+// the host's order: a long or second host spelling by the short name the emulator shows
+// for it (PROGRA~1, VIQ~1); none when `dir` is no directory.
 std::vector<std::string> SubDirectories(const std::string& dir);
 // The absolute name in capitals: drive, colon, path from the root, '.' and '..' resolved.
 std::string ExpandPath(const std::string& name);
@@ -175,6 +181,10 @@ void MakeDirectory(const std::string& path, const Where& where = Where::current(
 // the way that leads out of its drive (which DOS cannot follow).
 enum class DirectoryObstacle { None, NoDrive, ParentMissing, NotAName, Exists, LinkLeavesDrive };
 DirectoryObstacle WhatStandsInTheWay(const std::string& path);
+// Why the name `name` is refused although DOS could spell it, in the words every program
+// gives (two host entries of one DOS name, a drive DOS never writes on, a name the
+// emulator would show otherwise), or "" when nothing refuses it.
+std::string RefusalWords(const std::string& name);
 
 // What keeps DOS from holding `path` as the name of a directory a user names (a typed
 // target): the first component, from the drive's root on, that is no name DOS can make
@@ -271,6 +281,13 @@ std::vector<DriveMapping> DriveTable();
 // not be followed, a mounted folder that is missing); the program writes them at its
 // start.
 const std::vector<std::string>& DriveNotes();
+// The folders of the PATH that the DOS emulator's [autoexec] lines set (PATH C:\UTILS;
+// %PATH%, SET PATH=...), as DOS names as written, in order, without the emulator's own
+// Z:\; none without a configuration or a PATH line. Where the user keeps programs.
+const std::vector<std::string>& EmulatorPathFolders();
+// The DOS emulator configuration the drives were read from and the rule that chose it,
+// in words ("FILE: the user file of the installed dosbox 0.74-3"); empty when none was.
+const std::string& DriveConfiguration();
 // Whether the host directory `host_path` is reached only through a drive the user did
 // not map (the host's own, or a letter of its own): the emulator may show it elsewhere.
 bool ReachedWithoutMapping(const std::string& host_path);

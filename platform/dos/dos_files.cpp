@@ -146,7 +146,7 @@ host::Access HostAccess(Access access) {
 File OpenExisting(const std::string& name, Access access, host::Access host_access,
                   const Where& where) {
   NoteCall(Op::Open, name);
-  Resolved resolved = Resolve(name);
+  Resolved resolved = access == Access::Read ? Resolve(name) : ResolveForWriting(name, where);
   if (resolved.error != 0) RunError(resolved.error, where);
   if (!resolved.exists) RunError(2, where);
   CountCall(Op::Open, where);
@@ -173,7 +173,7 @@ File Open(const std::string& name, Access access, const Where& where) {
 File Create(const std::string& name, const Where& where) {
   NoteCall(Op::Create, name);
   CountCall(Op::Create, where);
-  Resolved resolved = Resolve(name);
+  Resolved resolved = ResolveForWriting(name, where);
   if (resolved.error != 0) RunError(resolved.error, where);
   if (resolved.unnamed) RunError(5, where);  // DOS never makes a file CON or A*B
   if (resolved.exists && (!IsFile(resolved.info) || resolved.info.read_only)) RunError(5, where);
@@ -187,7 +187,7 @@ File Create(const std::string& name, const Where& where) {
 File CreateNew(const std::string& name, const Where& where) {
   NoteCall(Op::Create, name);
   CountCall(Op::Create, where);
-  Resolved resolved = Resolve(name);
+  Resolved resolved = ResolveForWriting(name, where);
   // A link under the name goes, whatever it points to (inside the drive, outside it, or
   // nowhere): the new file takes its place and nothing is written through it. A name that
   // two host entries spell is refused as it stands, neither of them removed.
@@ -464,7 +464,7 @@ void SetFileTime(File file, uint32_t packed, const Where& where) {
 void Delete(const std::string& name, const Where& where) {
   NoteCall(Op::Delete, name);
   CountCall(Op::Delete, where);
-  Resolved resolved = Resolve(name);
+  Resolved resolved = ResolveForWriting(name, where);
   // The link goes, wherever it points (inside the drive, outside it, or nowhere); what it
   // points to stays untouched.
   if (resolved.own_link && resolved.refusal.empty()) {
@@ -529,7 +529,7 @@ std::pair<std::string, std::string> RenameEntry(const std::string& from, const s
     NoteCall(Op::Rename, from);
     RunError(source.error != 0 ? source.error : 2, where);
   }
-  Resolved target = Resolve(to);
+  Resolved target = ResolveForWriting(to, where);
   if (target.error != 0) RunError(target.error, where);
   if (target.unnamed) RunError(5, where);
   // Replacing a file stands for deleting it first, which DOS refuses for a read-only one.
@@ -570,7 +570,7 @@ bool TakeLock(const std::string& name, unsigned wait_ms, Lock& lock, const Where
   constexpr unsigned kStepMs = 50;
   NoteCall(Op::Lock, name);
   CountCall(Op::Lock, where);
-  Resolved resolved = Resolve(name);
+  Resolved resolved = ResolveForWriting(name, where);
   if (resolved.error != 0) RunError(resolved.error, where);
   if (resolved.unnamed || resolved.own_link) RunError(5, where);
   if (resolved.exists && !IsFile(resolved.info)) RunError(5, where);

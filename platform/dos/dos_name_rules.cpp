@@ -78,31 +78,6 @@ bool EmulatorReaches(unsigned char c) {
   return c < 0x7F || c == 0xA0 || c == 0xBD || c == 0xE5 || c == 0xF6 || c == 0xFF;
 }
 
-// A name of the form the emulator generates for a host entry without an 8.3 name: one
-// to six characters, '~', digits, and an extension. Gives the part before '~'.
-std::optional<std::string> GeneratedStem(const std::string& name) {
-  const size_t tilde = name.find('~');
-  if (tilde == std::string::npos || tilde == 0 || tilde > 6) return std::nullopt;
-  const size_t dot = name.find('.', tilde);
-  const std::string digits =
-      name.substr(tilde + 1, dot == std::string::npos ? dot : dot - tilde - 1);
-  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) {
-    return std::nullopt;
-  }
-  return name.substr(0, tilde);
-}
-
-// What the emulator makes the stem of a generated name from: the entry's name before its
-// last dot, without blanks and dots, in capitals.
-std::string GeneratingStem(const std::string& host_name) {
-  const size_t dot = host_name.rfind('.');
-  std::string stem;
-  for (char c : host_name.substr(0, dot == 0 ? host_name.size() : dot)) {
-    if (c != ' ' && c != '.') stem += text::AsciiUpper(c);
-  }
-  return stem;
-}
-
 }  // namespace
 
 std::optional<unsigned char> UnreachableByte(const std::string& name) {
@@ -121,24 +96,25 @@ std::string NotMadeBecause(const std::string& dir, const std::string& name) {
              " (hex) in it: choose a name without it";
     }
   }
-  const std::optional<std::string> stem = GeneratedStem(name);
-  if (!stem) return "";
+  if (!LooksGenerated(name)) return "";
+  // The emulator's own names are never made: DOS would show the new entry under another.
+  const std::string stem = text::AsciiUpper(name.substr(0, name.find('~'))) + "~";
   std::string shown;
-  host::ListDirectory(dir, [&](std::string_view entry) {
-    const std::string host_name(entry);
-    if (!shown.empty() || host_name == "." || host_name == "..") return;
-    const std::optional<std::string> dos = host::DosSpelling(host_name);
-    if (dos && VisibleToDos(*dos)) return;
-    std::string upper_stem;
-    for (char c : *stem) upper_stem += text::AsciiUpper(c);
-    if (GeneratingStem(host_name).starts_with(upper_stem)) shown = host_name;
-  });
-  if (shown.empty()) return "";
-  return "this is how the DOS emulator shows the host folder entry \"" + shown + "\", so a new " +
-         name +
-         " would be another entry that DOS shows under a name of "
-         "its own: use \"" +
-         shown + "\" by its host path, or choose another name";
+  for (const ShownEntry& entry : NamesShown(dir)) {
+    if (shown.empty() && entry.generated && entry.dos_name.starts_with(stem)) {
+      shown = entry.host_name;
+    }
+  }
+  if (shown.empty()) {
+    return "a name of the form " + name +
+           " is one the DOS emulator gives a long host name, and it is never made on the "
+           "host: choose another name";
+  }
+  return "the DOS emulator shows the host entry \"" + shown +
+         "\" under a name of this form, so a new " + name +
+         " would be another entry that DOS shows under a name of its own: use the name DOS "
+         "shows for \"" +
+         shown + "\", or choose another name";
 }
 
 }  // namespace platform::dos::detail

@@ -5,11 +5,12 @@
 // directories and drives as the programs see them.
 //
 // A DOS name is looked up component by component from its drive's host root. DOS knows
-// no case, so each existing component is matched exactly first and else without regard
-// to case (the first match in byte order when several differ only in case); a component
-// that does not exist yet gets its name in capitals, as DOS would have written it. '..'
-// is taken lexically and stops at the drive's root. A symbolic link is followed only
-// while it stays inside the drive's host directory.
+// no case, so each existing component is matched without regard to case (two host entries
+// of one DOS name are refused), and a short name the emulator shows (PROGRA~1) finds the
+// host entry it stands for (dos_short_names.cpp); a component that does not exist yet
+// gets its name in capitals, as DOS would have written it. '..' is taken lexically and
+// stops at the drive's root. A symbolic link is followed only while it stays inside the
+// drive's host directory.
 
 #include <algorithm>
 #include <cctype>
@@ -41,9 +42,11 @@ using host::Join;
 using host::RealPath;
 
 // The DOS names of the host entries of `path` below `root`, or nothing when DOS cannot
-// name one of them (VeryLongName, "My Files", a letter code page 437 lacks).
+// name one of them (VeryLongName, "My Files", a letter code page 437 lacks), or, unless
+// `same_name_too`, when another entry beside one of them is the same DOS name.
 std::optional<std::vector<std::string>> DosNamesBelow(const std::string& path,
-                                                      const std::string& root) {
+                                                      const std::string& root,
+                                                      bool same_name_too = false) {
   std::vector<std::string> names;
   std::string dir = root;
   for (const std::string& host_name : ComponentsBelow(path, root)) {
@@ -57,7 +60,7 @@ std::optional<std::vector<std::string>> DosNamesBelow(const std::string& path,
       const std::optional<std::string> other = host::DosSpelling(std::string(entry));
       if (other && text::SameIgnoringAsciiCase(*dos, *other)) alone = false;
     });
-    if (!alone) return std::nullopt;
+    if (!alone && !same_name_too) return std::nullopt;
     names.push_back(std::move(*dos));
     dir = Join(dir, host_name);
   }
@@ -81,8 +84,8 @@ int MapOwnDrive(State& state, const std::string& host_dir, const std::string& sh
   static constexpr char kOrder[] = "DEFGHIJKLMNOPQRSTUVWXYZCBA";
   for (const char* letter = kOrder; *letter != '\0'; ++letter) {
     const int d = *letter - 'A';
-    if (state.drives[d].mapped) continue;
-    state.drives[d] = {true, host_dir, {}, DriveOrigin::OwnDrive, "", shown_as};
+    if (state.drives[d].mapped || !state.drives[d].not_written.empty()) continue;
+    state.drives[d] = {true, host_dir, {}, DriveOrigin::OwnDrive, "", shown_as, ""};
     return d;
   }
   return -1;
@@ -91,6 +94,8 @@ int MapOwnDrive(State& state, const std::string& host_dir, const std::string& sh
 void SetUpDrives(State& state) {
   state.drives = {};
   state.drive_notes.clear();
+  state.drive_rule.clear();
+  state.path_folders.clear();
   bool any = false;
   std::array<bool, kDriveCount> named{};
   for (int d = 0; d < kDriveCount; ++d) {
@@ -108,19 +113,47 @@ void SetUpDrives(State& state) {
   // The letters no variable names, as the user's DOS emulator mounts them.
   MountReading reading = EmulatorMounts();
   state.drive_notes = std::move(reading.problems);
+  state.drive_rule = reading.rule;
+  state.path_folders = reading.path_folders;
   for (const Mount& mount : reading.mounts) {
     if (named[mount.drive]) continue;
+    Drive& drive = state.drives[mount.drive];
+    const std::string letter = std::string(1, static_cast<char>('A' + mount.drive)) + ":";
+    // A floppy drive of the emulator is written as a folder is: DOS makes files there.
+    if (mount.kind == MountKind::CdRom || mount.kind == MountKind::Image) {
+      drive.not_written = letter + " is " + MountKindWords(mount.kind) + " in the emulator (" +
+                          mount.origin +
+                          "), where DOS writes nothing: name a folder on another drive";
+    }
+    if (mount.kind == MountKind::Image) continue;  // no host folder holds its files
     std::optional<std::string> root = RealPath(mount.host_folder);
     if (!root || !IsDirectory(host::Status(*root, host::Links::Follow))) {
       state.drive_notes.push_back(mount.origin + ": the folder " + mount.host_folder +
-                                  " that it mounts as " + static_cast<char>('A' + mount.drive) +
-                                  ": is missing; the drive is left out");
+                                  " that it mounts as " + letter +
+                                  " is missing; the drive is "
+                                  "left out");
       continue;
     }
-    state.drives[mount.drive] = {true, *root, {}, DriveOrigin::Mount, mount.origin, ""};
+    drive.mapped = true;
+    drive.host_root = *root;
+    drive.origin = DriveOrigin::Mount;
+    drive.origin_place = mount.origin;
     any = true;
   }
-  if (!any) {
+  // An emulator configuration that gives no drive C: the programs could use: C: is not
+  // the host's own root then, which the emulator does not show as C:.
+  constexpr int kC = 2;
+  if (reading.configured && !state.drives[kC].mapped) {
+    std::string why = reading.not_followed[kC];
+    if (why.empty() && !state.drives[kC].not_written.empty()) why = state.drives[kC].not_written;
+    if (why.empty()) why = "no line of it mounts a folder as C:";
+    throw Halt{2, "the DOS emulator's configuration gives no drive C: here: " + why +
+                      " (read: " + reading.rule +
+                      "). Map the drive with VIQ_DRIVE_C=FOLDER (the folder the emulator "
+                      "shows as C:), or mount it in that file by its full folder; "
+                      "VIQ_DOS_CONF= (empty) reads no emulator configuration"};
+  }
+  if (!any && !reading.configured) {
     for (const auto& [d, root] : host::DefaultDrives()) {
       state.drives[d] = {true, root, {}, DriveOrigin::HostDefault, "", ""};
     }
@@ -223,8 +256,15 @@ Resolved Walk(const DosName& name, bool make_missing) {
   result.drive = name.drive;
   const Drive& drive = state.drives[name.drive];
   if (!drive.mapped) {
-    result.error = 3;  // an invalid drive: DOS reports the path as not found
+    // An invalid drive: DOS reports the path as not found. A disk image of the emulator is
+    // a drive there, but none whose files the host holds: refused in its words.
+    result.error = drive.not_written.empty() ? 3 : 5;
+    result.refusal = drive.not_written;
     return result;
+  }
+  if (!drive.not_written.empty()) {
+    result.not_written = true;
+    result.refusal = drive.not_written;
   }
   std::string host = drive.host_root;
   bool missing = false;
@@ -253,6 +293,25 @@ Resolved Walk(const DosName& name, bool make_missing) {
     std::optional<std::string> entry;
     std::vector<std::string> same_name;
     if (!missing) entry = FindEntry(host, part.name, same_name);
+    // A name the emulator generates (PROGRA~1, VIQ~2) finds the host entry it shows so.
+    std::optional<std::string> shown_host;
+    if (!missing && LooksGenerated(part.name)) {
+      std::optional<std::string> own;
+      if (entry) own = host::HostSpelling(*entry);
+      if (!same_name.empty()) own = same_name.front();
+      ShortNameMatch match = EntryShownAs(host, part.name, own);
+      if (!match.refusal.empty()) {
+        result.error = 5;
+        result.exists = false;
+        result.refusal = std::move(match.refusal);
+        return result;
+      }
+      if (match.host_name) {
+        shown_host = std::move(match.host_name);
+        entry = text::AsciiUpper(part.name);
+        same_name.clear();
+      }
+    }
     if (!same_name.empty()) {
       result.error = 5;
       result.exists = false;
@@ -262,8 +321,8 @@ Resolved Walk(const DosName& name, bool make_missing) {
     result.names.push_back(entry ? *entry : text::AsciiUpper(part.name));
     if (!entry && last && !missing) {
       // A new entry here: made only where DOS then sees it under the name it was made by.
-      result.refusal = NotMadeBecause(host, text::AsciiUpper(part.name));
-      if (!result.refusal.empty()) {
+      if (std::string why = NotMadeBecause(host, text::AsciiUpper(part.name)); !why.empty()) {
+        result.refusal = std::move(why);
         result.exists = false;
         result.unnamed = true;
         return result;
@@ -280,7 +339,7 @@ Resolved Walk(const DosName& name, bool make_missing) {
       }
       continue;
     }
-    std::string path = Join(host, host::HostSpelling(*entry));
+    std::string path = Join(host, shown_host ? *shown_host : host::HostSpelling(*entry));
     const std::optional<host::Entry> link = host::Status(path, host::Links::Keep);
     if (last) {
       result.own_host = path;
@@ -347,6 +406,12 @@ Resolved Resolve(const std::string& name) {
   return Walk(Parse(S(), name), false);
 }
 
+Resolved ResolveForWriting(const std::string& name, const Where& where) {
+  Resolved resolved = Resolve(name);
+  if (resolved.not_written) RunError(5, where);
+  return resolved;
+}
+
 }  // namespace detail
 
 using namespace detail;
@@ -406,8 +471,10 @@ std::string DirectoryArgument(const std::string& argument) {
   const int holder = DriveHolding(state, *real);
   if (holder >= 0 && (state.drives[holder].origin == DriveOrigin::Variable ||
                       state.drives[holder].origin == DriveOrigin::Mount)) {
+    // A folder of two host spellings on the way is named all the same: the programs then
+    // refuse it in the words they give for its DOS name.
     if (std::optional<std::vector<std::string>> parts =
-            DosNamesBelow(*real, state.drives[holder].host_root)) {
+            DosNamesBelow(*real, state.drives[holder].host_root, true)) {
       std::string text = DosText(holder, *parts);
       if (text.back() != '\\') text += '\\';
       return text;
@@ -463,6 +530,18 @@ const std::vector<std::string>& DriveNotes() {
   return S().drive_notes;
 }
 
+std::string RefusalWords(const std::string& name) {
+  return Resolve(name).refusal;
+}
+
+const std::vector<std::string>& EmulatorPathFolders() {
+  return S().path_folders;
+}
+
+const std::string& DriveConfiguration() {
+  return S().drive_rule;
+}
+
 bool ReachedWithoutMapping(const std::string& host_path) {
   const State& state = S();
   const std::optional<std::string> real = RealPath(host_path);
@@ -499,15 +578,18 @@ std::vector<std::string> SubDirectories(const std::string& dir) {
   if (resolved.error != 0 || !resolved.exists || resolved.info.kind != host::Kind::Directory) {
     return found;
   }
-  host::ListDirectory(resolved.host, [&](std::string_view entry) {
-    const std::string host_name(entry);
-    if (host_name == "." || host_name == "..") return;
-    const std::optional<std::string> dos = host::DosSpelling(host_name);
-    if (!dos || !VisibleToDos(*dos)) return;
-    if (IsDirectory(host::Status(Join(resolved.host, host_name), host::Links::Follow))) {
-      found.push_back(text::AsciiUpper(*dos));
+  // As DIR shows them: a long or second spelling by the short name the emulator gives it.
+  for (const ShownEntry& shown : NamesShown(resolved.host)) {
+    if (!IsDirectory(host::Status(Join(resolved.host, shown.host_name), host::Links::Follow))) {
+      continue;
     }
-  });
+    if (shown.generated) {
+      found.push_back(shown.dos_name);
+      continue;
+    }
+    const std::optional<std::string> dos = host::DosSpelling(shown.host_name);
+    if (dos && VisibleToDos(*dos)) found.push_back(text::AsciiUpper(*dos));
+  }
   return found;
 }
 
@@ -564,7 +646,7 @@ void ChangeDirectory(const std::string& path, const Where& where) {
 void MakeDirectory(const std::string& path, const Where& where) {
   NoteCall(Op::Mkdir, path);
   CountCall(Op::Mkdir, where);
-  Resolved resolved = Resolve(path);
+  Resolved resolved = ResolveForWriting(path, where);
   if (resolved.error != 0) RunError(resolved.error, where);
   if (resolved.exists || resolved.unnamed) RunError(5, where);
   const host::Error error = host::MakeDirectory(resolved.host);

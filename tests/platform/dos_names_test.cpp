@@ -557,10 +557,12 @@ TEST_F(DosNames, NamesThatDosWouldNotUseAsMadeAreRefusedWithWords) {
        "which are one DOS name", true},
       {"a path through two folders of one name", [] { dos::Create("C:\\TWIN\\NEW.TXT"); },
        "which are one DOS name", true},
-      {"the emulator's name of a long folder", [] { dos::MakeDirectory("C:\\PROGRA~1"); },
-       "shows the host folder entry \"Program Files\""},
+      {"a second folder of the emulator's name of a long one",
+       [] { dos::MakeDirectory("C:\\PROGRA~2"); }, "shows the host entry \"Program Files\""},
       {"a file under that name", [] { dos::Create("C:\\progra~2.txt"); },
-       "shows the host folder entry \"Program Files\""},
+       "shows the host entry \"Program Files\""},
+      {"a name of that form with no long host name it could stand for",
+       [] { dos::MakeDirectory("C:\\OTHER~1"); }, "never made on the host"},
       {"a byte the emulator cannot reach", [] { dos::Create("C:\\CAF\x82.TXT"); },
        "code page 437 character 82"},
   };
@@ -584,9 +586,7 @@ TEST_F(DosNames, NamesThatDosWouldNotUseAsMadeAreRefusedWithWords) {
     EXPECT_EQ(ReadHost("c/Dup/VIQ.COM"), "upper");
     EXPECT_EQ(ReadHost("c/Dup/viq.com"), "lower");
   }
-  // A name of that form with no long host name it could stand for, and the bytes the
-  // emulator reaches, are made.
-  EXPECT_EQ(dos::Try([] { dos::MakeDirectory("C:\\OTHER~1"); }), 0);
+  // The bytes the emulator reaches are made.
   EXPECT_EQ(dos::Try([] {
               dos::File file = dos::Create("C:\\CAF\xA0.TXT");
               dos::Close(file);

@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <map>
+#include <nlohmann/json.hpp>
+#include <ostream>
 #include <regex>
 #include <set>
 #include <string>
@@ -320,13 +322,25 @@ TEST_F(DosEmulatorTest, TheEmulatorsOwnMountsPutTheInstallationWhereDosSeesIt) {
       << "expected the association DOS reads, got " << Shown("VIEW");
 }
 
-// The names the programs refuse, against DOS: DOS shows the host folder "Program Files"
-// as PROGRA~1, so install refuses to make a second PROGRA~1 and makes nothing; of two
-// host entries of one DOS name DOS takes the one its host lists first, which the words
-// of the refusal name; a byte the emulator cannot reach in a name is not made either.
-TEST_F(DosEmulatorTest, TheNamesRefusedAreTheOnesDosWouldShowOtherwise) {
-  fs::create_directories(C() / "Program Files");
-  WriteText(C() / "Program Files" / "INSIDE.TXT", "inside\r\n");
+// Short names as DOS shows them, against DOS: "Program Files" is PROGRA~1, "My Games"
+// MYGAME~1, and of the folders VIQ and viq the one the host lists second VIQ~1. install
+// makes C:\PROGRA~1\VIQ and C:\TWO\VIQ~1\NEW where DOS finds them, VIQCFG takes
+// C:\PROGRA~1\EDITOR\EDIT.EXE as an association; a second PROGRA~1, a name of that form
+// and a byte the emulator cannot reach are not made; of two host entries of one DOS name
+// DOS takes the one its host lists first, which the words of every refusal name.
+TEST_F(DosEmulatorTest, ShortNamesAreReadAsDosShowsThemAndNeverMade) {
+  fs::create_directories(C() / "Program Files" / "EDITOR");
+  WriteText(C() / "Program Files" / "EDITOR" / "EDIT.EXE", "stand-in editor\r\n");
+  fs::create_directories(C() / "My Games");
+  WriteText(C() / "My Games" / "X.TXT", "my games\r\n");
+  for (const char* twin : {"VIQ", "viq"}) {
+    fs::create_directories(C() / "TWO" / twin);
+    WriteText(C() / "TWO" / twin / "W.TXT", std::string(twin) + "\r\n");
+  }
+  std::vector<std::string> twins;
+  for (const auto& entry : fs::directory_iterator(C() / "TWO")) {
+    twins.push_back(entry.path().filename().string());
+  }
   fs::create_directories(C() / "DUP");
   WriteText(C() / "DUP" / "VIQ.COM", "upper\r\n");
   WriteText(C() / "DUP" / "viq.com", "lower\r\n");
@@ -335,10 +349,26 @@ TEST_F(DosEmulatorTest, TheNamesRefusedAreTheOnesDosWouldShowOtherwise) {
     if (first_listed.empty()) first_listed = entry.path().filename().string();
   }
   Distribution(C() / "DIST");
+  Install(C() / "DIST", "C:\\PROGRA~1\\VIQ\n\n\n");
+  Install(C() / "DIST", "C:\\TWO\\VIQ~1\\NEW\n\n\n");
+  EXPECT_TRUE(fs::exists(C() / "Program Files" / "VIQ" / "VIQ.COM"));
+  EXPECT_TRUE(fs::exists(C() / "TWO" / twins[1] / "NEW" / "VIQ.COM"))
+      << "expected VIQ~1 to be " << twins[1] << ", the second listed";
+  EXPECT_EQ(LoaderPath(C() / "Program Files" / "VIQ" / "VIQ.COM"), "C:\\PROGRA~1\\VIQ\\VIQ.PRG");
+  Config("C:\\PROGRA~1\\VIQ\\",
+         "click 65 95\nclick 320 300\nclick 100 40\ntype doc\nkey enter\n"
+         "type C:\\PROGRA~1\\EDITOR\\EDIT.EXE\nkey enter\nclick 540 40\nclick 175 435\n");
+  EXPECT_NE(ReadText(C() / "Program Files" / "VIQ" / "VIQ_VIEW.DAT")
+                .find("DOCC:\\PROGRA~1\\EDITOR\\EDIT.EXE\r\n"),
+            std::string::npos)
+      << "expected the association taken";
+
   // CAFé: the answer is UTF-8, é the byte 0x82 in code page 437, which the emulator cannot
-  // reach: refused as it is typed, and asked again.
+  // reach: refused as it is typed, and asked again; a generated name (NAME~N) of no entry
+  // the emulator shows is not made.
   const std::pair<std::string, std::string> refusals[] = {
-      {"C:\\PROGRA~1", "An error occurred while creating"},
+      {"C:\\PROGRA~2", "An error occurred while creating"},
+      {"C:\\NEW~1", "An error occurred while creating"},
       {"C:\\CAF\xc3\xa9", "   Path may not contain \xc3\xa9, DOS cannot reach a name with it"},
   };
   for (const auto& [typed, words] : refusals) {
@@ -349,21 +379,44 @@ TEST_F(DosEmulatorTest, TheNamesRefusedAreTheOnesDosWouldShowOtherwise) {
   }
   for (const auto& entry : fs::directory_iterator(C())) {
     const std::string name = entry.path().filename().string();
-    EXPECT_TRUE(name == "Program Files" || name == "DUP" || name == "DIST" || name == "R")
+    EXPECT_TRUE(name == "Program Files" || name == "My Games" || name == "TWO" || name == "DUP" ||
+                name == "DIST" || name == "R")
         << "expected nothing made, found " << name;
   }
-  Dos({"TYPE C:\\PROGRA~1\\INSIDE.TXT > C:\\R\\PF", "TYPE C:\\DUP\\VIQ.COM > C:\\R\\DUP"});
-  EXPECT_EQ(Shown("PF"), "inside\r\n") << "expected DOS to show \"Program Files\" as PROGRA~1";
+  Dos({"TYPE C:\\PROGRA~1\\EDITOR\\EDIT.EXE > C:\\R\\PF", "TYPE C:\\MYGAME~1\\X.TXT > C:\\R\\MG",
+       "TYPE C:\\TWO\\VIQ~1\\W.TXT > C:\\R\\TWIN", "DIR C:\\PROGRA~1\\VIQ > C:\\R\\DIR1",
+       "DIR C:\\TWO\\VIQ~1\\NEW > C:\\R\\DIR2", "TYPE C:\\DUP\\VIQ.COM > C:\\R\\DUP"});
+  EXPECT_EQ(Shown("PF"), "stand-in editor\r\n");
+  EXPECT_EQ(Shown("MG"), "my games\r\n");
+  EXPECT_EQ(Shown("TWIN"), twins[1] + "\r\n") << "expected DOS to show the second listed as VIQ~1";
+  for (const auto& [listing, host] : {std::pair{Shown("DIR1"), C() / "Program Files" / "VIQ"},
+                                      std::pair{Shown("DIR2"), C() / "TWO" / twins[1] / "NEW"}}) {
+    const std::map<std::string, Listed> listed = FilesListed(listing);
+    for (const char* name : kSeven) {
+      ASSERT_TRUE(listed.contains(name)) << "expected DOS to list " << name << ":\n" << listing;
+      EXPECT_EQ(listed.at(name).size, fs::file_size(host / name)) << name;
+    }
+  }
   EXPECT_EQ(Shown("DUP"), ReadText(C() / "DUP" / first_listed))
       << "expected DOS to take " << first_listed << ", the entry its host lists first";
 
-  // VIQCFG on C:\DUP\ is refused with the words that name both entries and DOS's pick.
-  const Result config = scenario::Run(
-      "VIQCFG", {"C:\\DUP\\"},
-      {{"VIQ_DRIVE_C", C().string()}, {"VIQ_VIDEO", "headless"}, {"VIQ_SCRIPT", "/dev/null"}}, C());
-  EXPECT_EQ(config.exit_code, 5) << config.err;
-  EXPECT_NE(config.err.find("uses \"" + first_listed + "\" under it"), std::string::npos)
-      << config.err;
+  // Two spellings of one DOS name: refused in the same words by VIQCFG, given the DOS name
+  // or the host folder, and by install; no "link" where there is none.
+  const std::string words = "uses \"" + first_listed + "\" under it";
+  for (const std::string argument : {std::string("C:\\DUP\\"), (C() / "DUP").string()}) {
+    SCOPED_TRACE(argument);
+    const Result config = scenario::Run(
+        "VIQCFG", {argument},
+        {{"VIQ_DRIVE_C", C().string()}, {"VIQ_VIDEO", "headless"}, {"VIQ_SCRIPT", "/dev/null"}},
+        C());
+    EXPECT_EQ(config.exit_code, 5) << config.err;
+    EXPECT_NE(config.err.find(words), std::string::npos) << config.err;
+  }
+  const Result twin = scenario::Run("install", {}, {{"VIQ_DRIVE_C", C().string()}}, C() / "DIST",
+                                    "C:\\TWO\\VIQ\n\n\n");
+  EXPECT_NE((twin.out + twin.err).find("which are one DOS name"), std::string::npos)
+      << twin.out << twin.err;
+  EXPECT_EQ((twin.out + twin.err).find("link"), std::string::npos) << twin.out << twin.err;
 }
 
 // VIQCFG sessions on an installation: associations added, deleted and the default
@@ -574,6 +627,227 @@ TEST_F(DosEmulatorTest, DosAndInstallMakeTheSameDirectories) {
   }
   EXPECT_EQ(by_install, (std::set<std::string>{"LONGNAME.TEX", "VERYLONG", "VIQ.DIR"}));
   EXPECT_EQ(by_dos, by_install);
+}
+
+// The drives dosbox mounts from the user's own configuration, started as the user starts
+// it (no -conf: in a folder of its own, with a home folder of its own), as it lists them
+// with MOUNT: each letter's kind and host folder ("CDRom", "local directory").
+struct Mounted {
+  std::string kind;
+  std::string folder;  // without its final '/'
+  bool operator==(const Mounted&) const = default;
+  friend std::ostream& operator<<(std::ostream& out, const Mounted& drive) {
+    return out << drive.kind << " " << drive.folder;
+  }
+};
+
+std::map<char, Mounted> MountsListed(const std::string& listing) {
+  std::map<char, Mounted> drives;
+  static const std::regex kLine(R"((?:^|[-\n])([A-Y]) +(local directory|CDRom) (.+?)/ )");
+  for (std::sregex_iterator it(listing.begin(), listing.end(), kLine), end; it != end; ++it) {
+    drives[(*it)[1].str()[0]] = {(*it)[2].str() == "CDRom" ? "cdrom" : "folder", (*it)[3].str()};
+  }
+  return drives;
+}
+
+// Each configuration and line as dosbox reads it, and as the programs map it: the same
+// host folder under each letter, a CD-ROM drive known as one, and where dosbox shows no
+// C: the programs could write into (nothing mounted, an image, a relative folder that only
+// the emulator's own start folder gives), they stop with words instead of taking the
+// host's root.
+TEST_F(DosEmulatorTest, WhatTheEmulatorMountsIsWhatTheProgramsMap) {
+  const fs::path home = temp_.path() / "home", start = temp_.path() / "start";
+  const fs::path results = temp_.path() / "results";
+  const std::string user = ".dosbox/";
+  const auto autoexec = [](const std::string& lines) { return "[autoexec]\n" + lines; };
+  struct Case {
+    const char* what;
+    std::map<std::string, std::string> files;  // below home ("start/" below start)
+    std::map<char, Mounted> dosbox;            // what dosbox is expected to mount
+    bool stops;                                // the programs stop: no usable C:
+  };
+  const std::string H = home.string();
+  const Mounted first{"folder", H + "/first"}, second{"folder", H + "/second"};
+  const Case cases[] = {
+      {"after an upgrade the new, empty file is read",
+       {{user + "dosbox-0.74-2.conf", autoexec("mount c ~/first\n")},
+        {user + "dosbox-0.74-3.conf", autoexec("")}},
+       {},
+       true},
+      {"a backup copy is no user file",
+       {{user + "dosbox-0.74-3.conf", autoexec("mount c ~/first\n")},
+        {user + "dosbox-0.74-3-backup.conf", autoexec("mount c ~/second\n")}},
+       {{'C', first}},
+       false},
+      {"dosbox.conf of the start folder before the user file",
+       {{user + "dosbox-0.74-3.conf", autoexec("mount c ~/second\n")},
+        {"start/dosbox.conf", autoexec("mount c ~/first\n")}},
+       {{'C', first}},
+       false},
+      {"another family's file does not win over the installed one's",
+       {{user + "dosbox-0.74-3.conf", autoexec("")},
+        {".config/dosbox/dosbox-staging.conf", autoexec("mount c ~/first\n")}},
+       {},
+       true},
+      {"words after the folder",
+       {{user + "dosbox-0.74-3.conf", autoexec("mount c ~/first # my C drive\n")}},
+       {{'C', first}},
+       false},
+      {"the first mount of a letter stays",
+       {{user + "dosbox-0.74-3.conf", autoexec("mount c ~/first\nmount c ~/second\n")}},
+       {{'C', first}},
+       false},
+      {"a tab is no separator",
+       {{user + "dosbox-0.74-3.conf", autoexec("mount c ~/first\nmount\td\t~/second\n")}},
+       {{'C', first}},
+       false},
+      {"another user's home",
+       {{user + "dosbox-0.74-3.conf", autoexec("mount c ~/first\nmount d ~daemon\n")}},
+       {{'C', first}, {'D', {"folder", "/usr/sbin"}}},
+       false},
+      {"a CD-ROM drive",
+       {{user + "dosbox-0.74-3.conf", autoexec("mount c ~/first\nmount d ~/second -t cdrom\n")}},
+       {{'C', first}, {'D', {"cdrom", H + "/second"}}},
+       false},
+      {"a disk image as C:",
+       {{user + "dosbox-0.74-3.conf", autoexec("imgmount c hdd.img\n")}},
+       {},
+       true},
+      {"a relative folder as C:",
+       {{user + "dosbox-0.74-3.conf", autoexec("mount c dos\n")}},
+       {{'C', {"folder", "dos"}}},
+       true},
+      {"the plain forms",
+       {{user + "dosbox-0.74-3.conf",
+         autoexec("@MOUNT C: ~/first -t dir\nmount d \"" + H + "/my games\"\n")}},
+       {{'C', first}, {'D', {"folder", H + "/my games"}}},
+       false},
+      {"mount -u, and a folder that does not exist mounts nothing",
+       {{user + "dosbox-0.74-3.conf",
+         autoexec("mount c ~/second\nmount -u c\nmount c ~/missing\nmount c ~/first\n")}},
+       {{'C', first}},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const fs::path& dir : {home, start, results}) {
+      fs::remove_all(dir);
+      fs::create_directories(dir);
+    }
+    for (const char* folder : {"first", "second", "my games"})
+      fs::create_directories(home / folder);
+    fs::create_directories(start / "dos");
+    for (const auto& [file, text] : c.files) {
+      const fs::path path = file.starts_with("start/") ? start / file.substr(6) : home / file;
+      fs::create_directories(path.parent_path());
+      WriteText(path, text);
+    }
+    // The programs first: dosbox may write its user file at its start.
+    const std::map<std::string, std::string> env = {{"HOME", home.string()},
+                                                    {"VIQ_DOS_CONF", scenario::kUnset}};
+    const Result ours = scenario::Run("viq-loader", {"--json", "--drives"}, env, start);
+    const Result dos = scenario::Run(
+        emulator_,
+        {"-noconsole", "-c", "mount y \"" + results.string() + "\"", "-c", "mount > y:\\m.txt",
+         "-c", "exit"},
+        {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}, {"HOME", home.string()}},
+        start, "", 60);
+    ASSERT_EQ(dos.exit_code, 0) << dos.out << dos.err;
+    std::map<char, Mounted> mounted = MountsListed(ReadText(results / "M.TXT"));
+    mounted.erase('Y');
+    EXPECT_EQ(mounted, c.dosbox) << ReadText(results / "M.TXT");
+    if (c.stops) {
+      EXPECT_EQ(ours.exit_code, 2) << ours.out << ours.err;
+      EXPECT_NE(ours.err.find("VIQ_DRIVE_C=FOLDER"), std::string::npos) << ours.err;
+      continue;
+    }
+    ASSERT_EQ(ours.exit_code, 0) << ours.err;
+    std::map<char, Mounted> mapped;
+    const nlohmann::json report = nlohmann::json::parse(ours.out);
+    for (const auto& drive : report["drives"]) {
+      if (drive["from"] != "mount") continue;
+      const std::string letter = drive["drive"];
+      mapped[letter[0]] = {"folder", drive["host_folder"]};
+    }
+    for (auto& [letter, drive] : mapped) {
+      if (c.dosbox.contains(letter)) drive.kind = c.dosbox.at(letter).kind;
+    }
+    EXPECT_EQ(mapped, c.dosbox) << ours.out;
+  }
+}
+
+// A CD-ROM drive of the emulator: DOS makes nothing on it, and install refuses it in
+// words. On a floppy drive DOS makes directories, and install installs there.
+TEST_F(DosEmulatorTest, CdRomAndFloppyDrivesAreWrittenAsDosWritesThem) {
+  const fs::path home = temp_.path() / "home", floppy = temp_.path() / "a";
+  fs::create_directories(home / ".dosbox");
+  fs::create_directories(D());
+  fs::create_directories(floppy);
+  WriteText(home / ".dosbox" / "dosbox-0.74-3.conf",
+            "[autoexec]\nmount c \"" + C().string() + "\"\nmount d \"" + D().string() +
+                "\" -t cdrom\nmount a \"" + floppy.string() + "\" -t floppy\n");
+  const fs::path dist = temp_.path() / "dist";
+  Distribution(dist);
+  const std::map<std::string, std::string> env = {{"HOME", home.string()},
+                                                  {"VIQ_DOS_CONF", scenario::kUnset}};
+  const Result install = scenario::Run("install", {}, env, dist, "D:\\VIQ\n\n\n");
+  EXPECT_NE((install.out + install.err).find("D: is a CD-ROM drive in the emulator"),
+            std::string::npos)
+      << install.out << install.err;
+  EXPECT_TRUE(fs::is_empty(D()));
+  const Result on_floppy = scenario::Run("install", {}, env, dist, "A:\\VIQ\n\n\n");
+  EXPECT_EQ(on_floppy.exit_code, 0) << on_floppy.out << on_floppy.err;
+  const Result dos = scenario::Run(
+      emulator_,
+      {"-noconsole", "-c", "md d:\\viq > c:\\r\\md", "-c", "md a:\\dosmade", "-c",
+       "dir a:\\viq > c:\\r\\dir", "-c", "exit"},
+      {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}, {"HOME", home.string()}},
+      temp_.path(), "", 60);
+  ASSERT_EQ(dos.exit_code, 0) << dos.err;
+  EXPECT_NE(Shown("MD").find("Unable to make"), std::string::npos) << Shown("MD");
+  EXPECT_TRUE(fs::is_empty(D()));
+  EXPECT_TRUE(fs::is_directory(floppy / "DOSMADE")) << "expected DOS to write on the floppy";
+  EXPECT_TRUE(FilesListed(Shown("DIR")).contains("VIQ.COM")) << Shown("DIR");
+}
+
+// VIQCFG started with no directory finds the installation in a folder of the emulator's
+// PATH (three levels below C:, deeper than the drives are searched), which the [autoexec]
+// lines set as DOS shows it.
+TEST_F(DosEmulatorTest, TheEmulatorsPathIsSearchedForTheInstallation) {
+  const fs::path home = temp_.path() / "home";
+  fs::create_directories(home / ".dosbox");
+  WriteText(home / ".dosbox" / "dosbox-0.74-3.conf",
+            "[autoexec]\nmount c \"" + C().string() + "\"\npath C:\\TOOLS\\DOS\\VIQ;%PATH%\n");
+  const std::map<std::string, std::string> env = {{"HOME", home.string()},
+                                                  {"VIQ_DOS_CONF", scenario::kUnset}};
+  const fs::path dist = temp_.path() / "dist";
+  Distribution(dist);
+  fs::create_directories(C() / "TOOLS" / "DOS");
+  const Result install = scenario::Run("install", {}, env, dist, "C:\\TOOLS\\DOS\\VIQ\n\n\n");
+  ASSERT_EQ(install.exit_code, 0) << install.out << install.err;
+  fs::create_directories(C() / "EDIT");
+  WriteText(C() / "EDIT" / "Q.EXE", "stand-in editor\r\n");
+  WriteText(temp_.path() / "script.txt",
+            "click 65 95\nclick 320 300\nclick 100 40\ntype txt\nkey enter\n"
+            "type C:\\EDIT\\Q.EXE\nkey enter\nclick 540 40\nclick 175 435\n");
+  std::map<std::string, std::string> config_env = env;
+  config_env["VIQ_VIDEO"] = "headless";
+  config_env["VIQ_SCRIPT"] = (temp_.path() / "script.txt").string();
+  const fs::path elsewhere = temp_.path() / "elsewhere";
+  fs::create_directories(elsewhere);
+  const Result config = scenario::Run("VIQCFG", {}, config_env, elsewhere);
+  ASSERT_EQ(config.exit_code, 0) << config.err;
+
+  // DOS as the user starts it, with the same configuration.
+  const Result dos = scenario::Run(
+      emulator_,
+      {"-noconsole", "-c", "PATH > C:\\R\\PATH", "-c",
+       "TYPE C:\\TOOLS\\DOS\\VIQ\\VIQ_VIEW.DAT > C:\\R\\VIEW", "-c", "exit"},
+      {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}, {"HOME", home.string()}},
+      elsewhere, "", 60);
+  ASSERT_EQ(dos.exit_code, 0) << dos.err;
+  EXPECT_TRUE(Shown("PATH").starts_with("PATH=C:\\TOOLS\\DOS\\VIQ;Z:\\")) << Shown("PATH");
+  EXPECT_NE(Shown("VIEW").find("TXTC:\\EDIT\\Q.EXE\r\n"), std::string::npos) << Shown("VIEW");
 }
 
 }  // namespace

@@ -25,10 +25,12 @@ class OutsideFiles : public ::testing::Test {
   }
   fs::path C() const { return temp_.path(); }
 
-  // Each program with the configuration `conf`, killed after 20 s at most.
+  // Each program with the configuration `conf`, killed after 20 s at most. C: is mapped
+  // by its variable: a configuration that gives no C: would stop the programs at once.
   std::map<std::string, Result> RunAll(const fs::path& conf) const {
     const std::map<std::string, std::string> env = {
         {"VIQ_DOS_CONF", scenario::Utf8(conf)},
+        {"VIQ_DRIVE_C", scenario::Utf8(C())},
         {"VIQ_VIDEO", "headless"},
         {"VIQ_SCRIPT", scenario::Utf8(C() / "quit.txt")}};
     constexpr int kLimitS = 20;

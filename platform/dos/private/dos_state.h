@@ -29,6 +29,10 @@ struct Drive {
   // A drive of its own: its folder as the user named it (an argument as typed, the
   // host's current directory), for the words; names on the drive are said below it.
   std::string shown_as;
+  // Why DOS never writes on this drive, in words ("D: is a CD-ROM drive in the
+  // emulator ..."): a CD-ROM drive (mapped, read only) or a disk image (not mapped: no
+  // host folder holds its files). Empty for a drive that is written.
+  std::string not_written;
 };
 
 // The host side of one open DOS handle. Text reading goes through `buffer`: the host
@@ -86,11 +90,13 @@ struct State {
   std::vector<std::unique_ptr<OpenFile>> files;  // handle = index + kFirstHandle
   std::vector<Fault> faults;
   std::array<unsigned, kOpCount> calls{};
-  std::vector<std::string> drive_notes;  // for people, found while mapping the drives
-  bool getmem_fault_set = false;         // VIQ_FAULT held getmem, so Reset must clear it
-  unsigned kill_at = 0;                  // VIQ_FAULT's kill:K; 0 for none
-  unsigned all_calls = 0;                // the calls of every operation, for kill:K
-  std::vector<host::Lock> locks;         // lock = index + 1; given up by CloseAll
+  std::vector<std::string> drive_notes;   // for people, found while mapping the drives
+  std::string drive_rule;                 // the emulator configuration read, and why
+  std::vector<std::string> path_folders;  // of the emulator's [autoexec] PATH, DOS names
+  bool getmem_fault_set = false;          // VIQ_FAULT held getmem, so Reset must clear it
+  unsigned kill_at = 0;                   // VIQ_FAULT's kill:K; 0 for none
+  unsigned all_calls = 0;                 // the calls of every operation, for kill:K
+  std::vector<host::Lock> locks;          // lock = index + 1; given up by CloseAll
   NotedCall call;
 };
 
@@ -118,6 +124,27 @@ std::optional<unsigned char> UnreachableByte(const std::string& name);
 // entry of that directory that has no 8.3 name ("Program Files").
 std::string NotMadeBecause(const std::string& dir, const std::string& name);
 
+// The short names the DOS emulator shows (platform/dos/dos_short_names.cpp).
+// Whether `name` has the form of a generated name: a stem, '~', a number, an extension.
+bool LooksGenerated(const std::string& name);
+// Each host entry of `dir` with the 8.3 name the emulator shows it under, in the host's
+// order; `generated` for a name the emulator made (PROGRA~1, VIQ~2).
+struct ShownEntry {
+  std::string host_name;
+  std::string dos_name;
+  bool generated = false;
+};
+std::vector<ShownEntry> NamesShown(const std::string& dir);
+// The host entry of `dir` the emulator shows under the generated name `name`, if any;
+// `own_entry` is an entry found under that very name on the host, if any. Where both are
+// there and differ, a refusal in words instead.
+struct ShortNameMatch {
+  std::optional<std::string> host_name;
+  std::string refusal;
+};
+ShortNameMatch EntryShownAs(const std::string& dir, const std::string& name,
+                            const std::optional<std::string>& own_entry);
+
 // A DOS name resolved against the drives. `error` is 0 when every directory on the way
 // exists (and stays inside the drive); the final component may still be missing.
 struct Resolved {
@@ -133,6 +160,9 @@ struct Resolved {
   std::string own_host;
   bool own_link = false;
   std::optional<host::Kind> own_kind;  // the kind of that own entry, when it exists
+  // The drive is one DOS never writes on (a CD-ROM drive of the emulator);
+  // `refusal` says so. Every call that writes refuses it with 5.
+  bool not_written = false;
   // Why the name is refused although DOS could spell it, in words for the run-time
   // error's line: two host entries that are this one DOS name (error 5), or a new name
   // the DOS emulator would not show as made (unnamed).
@@ -141,6 +171,9 @@ struct Resolved {
 
 // Resolves `name` (cut at a NUL byte, as DOS reads an ASCIIZ name).
 Resolved Resolve(const std::string& name);
+// Resolves `name` for a call that writes there: a drive DOS never writes on ends the call
+// with 5 (the words in the resolution's refusal).
+Resolved ResolveForWriting(const std::string& name, const Where& where);
 // What the name's own entry is in words, when it is no file DOS could hold there: "a FIFO
 // (named pipe)", "a device", "a special entry"; with `links` also "a link". "" for a file,
 // a directory, a missing name (and a link without `links`).
