@@ -1,5 +1,8 @@
 #include "config/startup.h"
 
+#include <string>
+#include <vector>
+
 #include "config/main_menu.h"
 #include "config/program_directory.h"
 #include "config/program_state.h"
@@ -8,6 +11,7 @@
 #include "platform/machine/display.h"
 #include "platform/machine/graphics.h"
 #include "platform/program/process.h"
+#include "product/archiver_pair.h"
 #include "product/patch_points.h"
 #include "product/redo_record.h"
 #include "product/settings_bytes.h"
@@ -93,6 +97,13 @@ void Main() {
       product::CompletePendingChange(program.ProgramDir, program.MarkerPosition, &why);
   if (redo != product::RedoOutcome::None) {
     platform::process::WriteHint(product::RedoWords(redo, program.ProgramDir, why));
+  }
+  // A table and list that an earlier run left out of step are said, not mended: which of
+  // the two the user meant is theirs to say (product/archiver_pair.h).
+  const std::vector<std::string> findings =
+      product::FindArchiverPairFindings(program.ProgramDir, program.MarkerPosition);
+  if (!findings.empty()) {
+    platform::process::WriteHint(product::ArchiverPairWords(program.ProgramDir, findings));
   }
 
   MenuLoop();

@@ -17,6 +17,7 @@
 #include "platform/dos/dos.h"
 #include "platform/machine/console.h"
 #include "platform/program/process.h"
+#include "product/archiver_pair.h"
 #include "product/list_lock.h"
 #include "product/patch_points.h"
 
@@ -102,6 +103,47 @@ std::string WelcomePage() {
   }
 }
 
+// A folder as the user knows it: its DOS name and, in brackets, its host folder; the host
+// folder alone where its letter is one this run gave it (the user's DOS emulator does not
+// have it).
+std::string FolderWords(const std::string& dos_dir) {
+  const std::optional<std::string> host = dos::MapDosToHost(dos_dir);
+  if (!host) return ShownName(dos_dir);
+  for (const dos::DriveMapping& drive : dos::DriveTable()) {
+    if (drive.letter == dos_dir[0] && drive.origin == dos::DriveOrigin::OwnDrive) return *host;
+  }
+  return ShownName(dos_dir) + " (" + *host + ")";
+}
+
+std::string Joined(const std::vector<std::string>& names) {
+  std::string joined;
+  for (size_t i = 0; i < names.size(); ++i) {
+    joined += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+  }
+  return joined;
+}
+
+// Before anything is asked: the folder install started in must hold the distribution's
+// seven files, or every answer would be given for nothing. Exit code 2, as for a start
+// the program cannot work with.
+void CheckDistribution() {
+  std::vector<std::string> missing;
+  for (const char* name : kCopyList) {
+    if (!dos::FileExists(name)) missing.emplace_back(name);
+  }
+  if (missing.empty()) return;
+  const std::string folder = FolderWords(WithBackslash(dos::CurrentDirectory()));
+  const std::string start = "start install in the folder that holds the distribution's files (" +
+                            Joined({kCopyList.begin(), kCopyList.end()}) + "; see " +
+                            platform::process::ProgramName() + " --help)";
+  if (missing.size() == kCopyList.size()) {
+    throw platform::Halt{2, platform::process::ProgramName() + ": " + folder +
+                                " holds no distribution of the file manager: " + start};
+  }
+  throw platform::Halt{2, platform::process::ProgramName() + ": the distribution in " + folder +
+                              " lacks " + Joined(missing) + "; nothing was installed: " + start};
+}
+
 // Reads DistributionStamp. A VIQ.COM too short to hold its loader path slot would be
 // lengthened by the slot write into a program that is no longer the file manager's, so
 // the installation stops before anything is copied or made.
@@ -141,10 +183,19 @@ void EnterTargetDirectory() {
   if (dos::Try([&] { dos::ChangeDirectory(bare); }) == 0) return;
   const int error = dos::Try([&] { dos::MakeDirectory(bare); });
   if (error == 0) return;
-  console::Write("   An error occurred while creating " + bare);
+  console::Write("   An error occurred while creating " + ShownName(bare));
   console::Bell();
   console::WriteLine();
   throw platform::Halt{1, platform::process::ProgramName() + ": " + WhyNoDirectory(error)};
+}
+
+// An earlier installation whose extension table and archiver list are out of step is said
+// before anything is written: a list this run keeps stays with its table.
+void TellEarlierPairOutOfStep() {
+  const std::vector<std::string> findings = product::FindArchiverPairFindings(State.TargetDir);
+  if (!findings.empty()) {
+    platform::process::WriteHint(product::ArchiverPairWords(State.TargetDir, findings));
+  }
 }
 
 void DefaultsDialogue() {
@@ -169,6 +220,11 @@ void EndInstallation(bool cancelled) {
   if (cancelled)
     platform::process::WriteHint("the installation was cancelled; nothing was installed");
   TellKeptLists();
+  if (!cancelled) {
+    platform::process::WriteHint("the file manager is installed in " +
+                                 FolderWords(State.TargetDir) +
+                                 (State.Failures.empty() ? "" : ", with the errors shown above"));
+  }
   if (!State.Failures.empty()) throw platform::Halt{1};
 }
 
@@ -191,6 +247,7 @@ void RepeatFailures() {
 }
 
 void Run() {
+  CheckDistribution();
   State.SourceDir = Cut255(dos::CurrentDirectory());
   State.MarkerPosition = product::FindMarkerPosition("VIQ.PRG");
   console::SetTextColour(kWhite);
@@ -215,6 +272,7 @@ void Run() {
     std::optional<product::ListLock> lock;
     lock.emplace(State.TargetDir, State.TargetDir);
     CompletePendingArchiverChange();  // before anything else is written there
+    TellEarlierPairOutOfStep();
     if (elsewhere) {
       console::WriteLine();
       CopyDistribution();

@@ -56,7 +56,43 @@ std::string Parent(const std::string& path) {
   return last <= 2 ? path.substr(0, 3) : path.substr(0, last);
 }
 
+// A name's text in UTF-8, as the terminal shows it (DOS text is code page 437).
+std::string Shown(const std::string& dos_text) {
+  return platform::text::Utf8FromCodePage437(dos_text);
+}
+
+// The notice for a target DOS cannot hold, or nothing: the Part's rule for wrong input,
+// so that the user can type the name again.
+std::optional<std::string> NameRefusal(const std::string& target) {
+  const dos::NameFault fault = dos::WhyNoDosName(target);
+  const std::string component = Shown(fault.component);
+  switch (fault.kind) {
+    case dos::NameFault::None:
+      return std::nullopt;
+    case dos::NameFault::Blank:
+      return "   Path may not contain blanks, DOS names have none, <PRESS ENTER>";
+    case dos::NameFault::Character:
+      if (fault.character == ':') return "   Path may not contain : after its drive, <PRESS ENTER>";
+      return "   Path may not contain " + Shown(std::string(1, fault.character)) +
+             ", DOS names cannot hold it, <PRESS ENTER>";
+    case dos::NameFault::Dots:
+      return "   " + component + " is no DOS name (one dot at most, after a name), <PRESS ENTER>";
+    case dos::NameFault::Device:
+      return "   " + component + " is the name of a DOS device, not of a directory, <PRESS ENTER>";
+    case dos::NameFault::HostKeeps:
+      return "   " + component + " is a name this computer keeps for a device, <PRESS ENTER>";
+    case dos::NameFault::Unreachable:
+      return "   Path may not contain " + Shown(std::string(1, fault.character)) +
+             ", DOS cannot reach a name with it, <PRESS ENTER>";
+  }
+  return std::nullopt;
+}
+
 }  // namespace
+
+std::string ShownName(const std::string& dos_name) {
+  return Shown(dos_name);
+}
 
 std::string TargetOfAnswer(const std::string& answer) {
   std::string path = answer;
@@ -97,6 +133,7 @@ std::string TargetOfAnswer(const std::string& answer) {
 std::vector<std::string> TargetRefusal(const std::string& target) {
   if (target.size() > kLongestPath + 1) return {"   Path too long, <PRESS ENTER>"};
   if (target.find("&&") != std::string::npos) return {"   Path may not contain &&, <PRESS ENTER>"};
+  if (std::optional<std::string> refusal = NameRefusal(target)) return {*refusal};
   // A drive of its own: a folder no mapped drive held, given a letter here.
   if (OriginOf(DriveNumber(target)) == dos::DriveOrigin::OwnDrive) {
     const std::string drive = DriveName(target);

@@ -9,6 +9,7 @@
 //   viq-loader [--json] DIR open NAME
 //   viq-loader [--json] DIR extract ARCHIVE DEST
 //   viq-loader [--json] DIR create ARCHIVE NAME...
+//   viq-loader [--json] DIR check
 //
 // With DIR alone it makes a fresh 64 KiB parent image (the loader's segment as a file)
 // with DIR's VIQ.COM at offset 0x100, where DOS puts a .COM image, runs VIQCFG with DIR's
@@ -19,6 +20,8 @@
 // The other forms read DIR's files as the file manager reads them
 // (file_manager_reader.h) and print what they mean (loader_report.h); a missing or
 // damaged file, or a name that is not an archive, gets a one-line reason and exit 1.
+// `check` (installation_check.h) says, one line each, what would make the file manager
+// fail or run the wrong program; exit 0 when nothing would, else 1.
 //
 // VIQCFG is the one beside this tool, or $VIQCFG when that is set. Usage errors exit 2,
 // other failures 1.
@@ -48,6 +51,7 @@
 #include "platform/program/process.h"
 #include "tools/drive_report.h"
 #include "tools/file_manager_reader.h"
+#include "tools/installation_check.h"
 #include "tools/loader_report.h"
 
 namespace {
@@ -223,6 +227,32 @@ std::string InUserTerms(std::string words) {
   return words;
 }
 
+// The installer beside this tool, by the name it is installed under on PATH first (a
+// system's own `install` may stand beside an installed viq-loader).
+fs::path Installer() {
+  for (const char* name : {"viq-install", "install"}) {
+    const fs::path beside = OwnDirectory() / platform::host::ProgramFileName(name);
+    if (fs::is_regular_file(beside)) return beside;
+  }
+  return "viq-install";
+}
+
+int Check(const fs::path& directory, bool json) {
+  const std::string program_dir = ReadingDosName(directory);
+  // A letter made up for reading it, or one the user never mapped: no drive of the user's.
+  const bool own_letter = !made_up_name.empty();
+  file_manager::InstallationCheck check =
+      file_manager::CheckInstallation(program_dir, directory.string(), own_letter,
+                                      platform::host::CommandInFolder(directory, Installer()));
+  for (file_manager::Finding& finding : check.findings) finding.words = InUserTerms(finding.words);
+  if (json) {
+    std::cout << file_manager::CheckJson(check).dump(2) << "\n";
+  } else {
+    std::cout << file_manager::CheckText(check);
+  }
+  return check.findings.empty() ? 0 : 1;
+}
+
 // The answer on standard output, as text or JSON; a refusal on standard error (and as
 // JSON on standard output), exit code 1.
 template <typename Answer>
@@ -265,7 +295,11 @@ int Read(const fs::path& directory, const std::vector<std::string>& words, bool 
         file_manager::Create(ReadingDosName(directory), words[1], {words.begin() + 2, words.end()}),
         json, file_manager::CreationText, file_manager::CreationJson);
   }
-  Usage("unknown command " + command + " (settings, open, extract or create)");
+  if (command == "check") {
+    if (extra != 0) Usage("check takes no further argument");
+    return Check(directory, json);
+  }
+  Usage("unknown command " + command + " (settings, open, extract, create or check)");
 }
 
 int Load(const fs::path& directory) {
@@ -370,7 +404,7 @@ int Main(int argc, char** argv) {
   const fs::path directory = HostDirectory(words[0]);
   words.erase(words.begin());
   if (!words.empty()) return Read(directory, words, json);
-  if (json) Usage("--json goes with settings, open, extract or create");
+  if (json) Usage("--json goes with settings, open, extract, create or check");
   return Load(directory);
 }
 

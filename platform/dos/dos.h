@@ -218,6 +218,21 @@ DirectoryObstacle WhatStandsInTheWay(const std::string& path);
 // emulator would show otherwise), or "" when nothing refuses it.
 std::string RefusalWords(const std::string& name);
 
+// What keeps DOS from holding `path` as the name of a directory a user names (a typed
+// target): the first component, from the drive's root on, that is no name DOS can make
+// and reach again. Lexical only (nothing on the disk is looked at), so that a program can
+// refuse a typed name before it makes anything. Kinds: a blank (DOS commands cannot type
+// it), a character DOS keeps out of names (`character`), more than one dot or nothing
+// before the dot, a device name (CON, NUL, ...), a name the host keeps for itself, a byte
+// the DOS emulator cannot reach in a name (`character`, the code page 437 byte).
+struct NameFault {
+  enum Kind { None, Blank, Character, Dots, Device, HostKeeps, Unreachable };
+  Kind kind = None;
+  std::string component;  // the component at fault, as given
+  char character = 0;     // Character and Unreachable: the byte at fault
+};
+NameFault WhyNoDosName(const std::string& path);
+
 // --- Between programs ---
 // A lock held by this program: plain value; 0 is no lock.
 struct Lock {

@@ -80,6 +80,13 @@ bool EmulatorReaches(unsigned char c) {
 
 }  // namespace
 
+std::optional<unsigned char> UnreachableByte(const std::string& name) {
+  for (unsigned char c : name) {
+    if (!EmulatorReaches(c)) return c;
+  }
+  return std::nullopt;
+}
+
 std::string NotMadeBecause(const std::string& dir, const std::string& name) {
   for (unsigned char c : name) {
     if (!EmulatorReaches(c)) {

@@ -20,6 +20,12 @@ std::filesystem::path MakeTempDirectory(const std::string& stem);
 // programs appended ("" on POSIX, ".exe" on Windows).
 std::string ProgramFileName(const std::string& name);
 
+// The command a user types at this host's shell to run `program` in `folder` ("cd
+// '/dos/c/VIQ' && '/usr/bin/viq-install'" on POSIX; cd /d "..." && "..." on Windows),
+// each quoted as that shell needs it.
+std::string CommandInFolder(const std::filesystem::path& folder,
+                            const std::filesystem::path& program);
+
 // Whether the argument `argument` (UTF-8) is a switch as the host's programs write them
 // and no folder: on Windows "/word" (a slash and no second one) that names no existing
 // folder, which a Windows user types for an option ("/h", "/help"); on POSIX never, where

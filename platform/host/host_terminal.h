@@ -18,7 +18,8 @@ void SetUpConsoleStreams();
 bool OutputIsTerminal();
 // Whether standard input is a terminal (which echoes what is typed).
 bool InputIsTerminal();
-// Writes to standard output through its buffer; FlushOutput hands the buffer on.
+// Writes UTF-8 text to standard output through its buffer, in the terminal's characters
+// (a Windows console: its output code page); FlushOutput hands the buffer on.
 void WriteOutput(std::string_view text);
 void FlushOutput();
 // The next byte of standard input, unbuffered (nothing beyond it is taken from the

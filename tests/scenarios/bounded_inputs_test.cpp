@@ -98,6 +98,9 @@ TEST_F(BoundedInputsTest, EachInputIsRefusedInWordsOrReadOnlyAsFarAsNeeded) {
                 .exit_code == 0;
   } catch (const std::runtime_error&) {
   }
+  // The line a completed installation into C:\NEW ends with (a regular expression).
+  const std::string kInstalledNew =
+      "install: the file manager is installed in C:\\\\NEW\\\\ \\(.*NEW\\)\n";
   const Row rows[] = {
       {"a script line of 70000 characters",
        [&](const fs::path&) {
@@ -122,14 +125,14 @@ TEST_F(BoundedInputsTest, EachInputIsRefusedInWordsOrReadOnlyAsFarAsNeeded) {
        [](const fs::path& c) { return Install(c, "c:\\v\x7fq\n\nc:\\n\x1b[A\n\n\n"); }, 0,
        kCancelled, "   Path may not contain control characters, <PRESS ENTER>\a\n", NoTarget},
       {"a tab in the archive directory", Nothing,
-       [](const fs::path& c) { return Install(c, "c:\\new\nc:\\a\trc\n\n\n\n"); }, 0, "",
+       [](const fs::path& c) { return Install(c, "c:\\new\nc:\\a\trc\n\n\n\n"); }, 0, kInstalledNew,
        "     Directory : c:\\a^Irc\n\f\n    Control characters are not allowed, try again     "
        "PRESS ENTER\a\a\n\n\f\n",
        [](const fs::path& c) {
          EXPECT_FALSE(fs::exists(c / "NEW" / "VIQ_ARCH.DAT")) << "an archiver list was written";
        }},
       {"a NUL in the default viewer", Nothing,
-       [](const fs::path& c) { return Install(c, "c:\\new\n\nc:\\ed\0\n\n\n"s); }, 0, "",
+       [](const fs::path& c) { return Install(c, "c:\\new\n\nc:\\ed\0\n\n\n"s); }, 0, kInstalledNew,
        "     PATH : c:\\ed^@\n\f\n    Control characters are not allowed, try again     "
        "PRESS ENTER\a\a\n\n\f\n"s,
        [](const fs::path& c) { EXPECT_EQ(ReadBytes(c / "NEW" / "VIQ_VIEW.DAT"), "NOTHING\r\n"); }},
@@ -145,7 +148,7 @@ TEST_F(BoundedInputsTest, EachInputIsRefusedInWordsOrReadOnlyAsFarAsNeeded) {
        "VIQ\\.COM is damaged: 222 bytes, .*\n", "", NoTarget},
       {"a distribution VIQ.COM that ends with its slot",
        [](const fs::path& c) { WriteBytes(c / "DIST" / "VIQ.COM", ComBytes().substr(0, 223)); },
-       [](const fs::path& c) { return Install(c, "c:\\new\n\n\n"); }, 0, "", "",
+       [](const fs::path& c) { return Install(c, "c:\\new\n\n\n"); }, 0, kInstalledNew, "",
        [](const fs::path& c) {
          EXPECT_EQ(fs::file_size(c / "NEW" / "VIQ.COM"), 223u) << "VIQ.COM was lengthened";
        }},

@@ -103,7 +103,7 @@ const Installed kInstalled[] = {
     {"viq-loader",
      "viq-loader",
      {".", "list"},
-     "unknown command list (settings, open, extract or create)"},
+     "unknown command list (settings, open, extract, create or check)"},
 };
 
 // `built` from build/bin as `file` in `dir`: a link where the host makes one, else a copy.

@@ -364,12 +364,18 @@ TEST_F(DosEmulatorTest, ShortNamesAreReadAsDosShowsThemAndNeverMade) {
       << "expected the association taken";
 
   // CAFé: the answer is UTF-8, é the byte 0x82 in code page 437, which the emulator cannot
-  // reach.
-  for (const std::string typed : {"C:\\PROGRA~2", "C:\\NEW~1", "C:\\CAF\xc3\xa9"}) {
+  // reach: refused as it is typed, and asked again; a generated name (NAME~N) of no entry
+  // the emulator shows is not made.
+  const std::pair<std::string, std::string> refusals[] = {
+      {"C:\\PROGRA~2", "An error occurred while creating"},
+      {"C:\\NEW~1", "An error occurred while creating"},
+      {"C:\\CAF\xc3\xa9", "   Path may not contain \xc3\xa9, DOS cannot reach a name with it"},
+  };
+  for (const auto& [typed, words] : refusals) {
     SCOPED_TRACE(typed);
     const Result run = scenario::Run("install", {}, {{"VIQ_DRIVE_C", C().string()}}, C() / "DIST",
                                      typed + "\n\n\n");
-    EXPECT_NE(run.out.find("An error occurred while creating"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(words), std::string::npos) << run.out;
   }
   for (const auto& entry : fs::directory_iterator(C())) {
     const std::string name = entry.path().filename().string();

@@ -228,7 +228,9 @@ Case JudgeFiles(const Flow& flow, const Sweep& sweep, const std::string& op, uns
       return wrong("expected run-time error " + std::to_string(number) + ", got " +
                    std::to_string(shown));
     }
-  } else if (flow.installer && run.exit_code == 1 && run.err.empty() && !reported.empty()) {
+  } else if (flow.installer && run.exit_code == 1 && !reported.empty() &&
+             run.err.find("Runtime error") == std::string::npos &&
+             run.err.ends_with(", with the errors shown above\n")) {
     // Every report stands again above the start hint.
     const size_t page = run.out.rfind("\f\n");
     const std::string summary = page == std::string::npos ? "" : run.out.substr(page + 2);
@@ -354,6 +356,14 @@ Sweep RunSweep(const Flow& flow) {
     const fs::path drive = work.path() / ("run" + std::to_string(serial++));
     CopyTree(model, drive);
     result = flow.run(drive, fault.empty() ? fault : fault + flow.also_fault);
+    // Each run has a folder of its own, which the installer's last line names: one name
+    // for all, so that runs compare by what they did.
+    for (std::string* text : {&result.out, &result.err}) {
+      for (size_t at = text->find(drive.string()); at != std::string::npos;
+           at = text->find(drive.string(), at)) {
+        text->replace(at, drive.string().size(), "<drive>");
+      }
+    }
     files = Take(flow, drive);
     if (flow.pairing) {
       pair.pairing = flow.pairing(drive);

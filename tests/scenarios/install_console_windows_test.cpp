@@ -365,7 +365,10 @@ TEST_F(InstallConsoleTest, TypedAnswersReachTheInstallerAndItsPagesShowInTheirCo
       << Shown(text);
   EXPECT_NE(text.find(kFourDosLine), std::string::npos) << Shown(text);
   EXPECT_NE(text.find("\x1b[0m\x1b[2J\x1b[H\r\n  " + kHintLine), std::string::npos) << Shown(text);
-  EXPECT_TRUE(text.ends_with(kHintLine + "\r\n")) << Shown(text);
+  // Standard error shows at the console too: the line that names the installation last.
+  const std::string named = kHintLine + "\r\ninstall: the file manager is installed in C:\\VIQ\\ (";
+  EXPECT_NE(text.find(named), std::string::npos) << Shown(text);
+  EXPECT_TRUE(text.ends_with(")\r\n")) << Shown(text);
   EXPECT_TRUE(fs::exists(C() / "VIQ" / "VIQ.PRG"));
 }
 

@@ -36,7 +36,10 @@ TEST_F(InstallFailuresTest, ReportedFailuresAndTheirExitCode) {
     fs::remove_all(C() / "VIQ");
     InstallRun run = Install("c:\\viq\n\n\n", {std::string("VIQ_FAULT=") + c.fault});
     EXPECT_EQ(run.exit_code, c.exit_code) << run.err;
-    EXPECT_EQ(run.err, "");
+    // The closing line names the installation, and that it holds the failures reported.
+    EXPECT_EQ(run.err, "install: the file manager is installed in C:\\VIQ\\ (" +
+                           (C() / "VIQ").string() +
+                           (c.report.empty() ? ")\n" : "), with the errors shown above\n"));
     if (c.report.empty()) {
       EXPECT_EQ(run.out.find("Error"), std::string::npos) << "got " << Shown(run.out);
       EXPECT_TRUE(run.out.ends_with("\f\n" + kHint));

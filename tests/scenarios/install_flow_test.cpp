@@ -68,7 +68,7 @@ class InstallFlowTest : public InstallScenario {};
 TEST_F(InstallFlowTest, PagesInTheirOrderAndTheFilesTheyLeave) {
   InstallRun run = Install("c:\\viq\n\n\n");
   EXPECT_EQ(run.exit_code, 0) << run.err;
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.err, InstalledLine("C:\\VIQ\\", C() / "VIQ"));
   const std::string before_defaults = kWelcome + "c:\\viq\n" + CopyLines();
   EXPECT_EQ(run.out.substr(0, before_defaults.size()), before_defaults)
       << "got " << Shown(run.out.substr(0, before_defaults.size()));
@@ -135,6 +135,21 @@ TEST_F(InstallFlowTest, RefusedPathsBringTheirNoticeAndTheWelcomePageAgain) {
       {"c:\\install\\abcdefghijklmnopqrstuvwxy", "   Path too long, <PRESS ENTER>\a\n"},
       {"C:\\A&&B", "   Path may not contain &&, <PRESS ENTER>\a\n"},
       {"C:\\&&" + std::string(40, 'x'), "   Path too long, <PRESS ENTER>\a\n"},
+      // Names DOS cannot hold, which DOS could never reach an installation under: asked
+      // again, the name shown as typed (UTF-8), never as its code page 437 byte.
+      {"C:\\MY VIQ", "   Path may not contain blanks, DOS names have none, <PRESS ENTER>\a\n"},
+      {"C:\\VIQ7 ", "   Path may not contain blanks, DOS names have none, <PRESS ENTER>\a\n"},
+      {"C:\\VIQ\xc3\x89",
+       "   Path may not contain \xc3\x89, DOS cannot reach a name with it, <PRESS ENTER>\a\n"},
+      {"C:\\caf\xc3\xa9\\VIQ",
+       "   Path may not contain \xc3\xa9, DOS cannot reach a name with it, <PRESS ENTER>\a\n"},
+      {"C:\\VIQ\xe2\x82\xac",
+       "   Path may not contain \xe2\x82\xac, DOS has no such letter, <PRESS ENTER>\a\n"},
+      {"C:\\V.I.Q", "   V.I.Q is no DOS name (one dot at most, after a name), <PRESS ENTER>\a\n"},
+      {"C:\\con", "   CON is the name of a DOS device, not of a directory, <PRESS ENTER>\a\n"},
+      {"C:\\NUL\\VIQ", "   NUL is the name of a DOS device, not of a directory, <PRESS ENTER>\a\n"},
+      {"C:\\A*B", "   Path may not contain *, DOS names cannot hold it, <PRESS ENTER>\a\n"},
+      {"C:\\A;B", "   Path may not contain ;, DOS names cannot hold it, <PRESS ENTER>\a\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -148,6 +163,10 @@ TEST_F(InstallFlowTest, RefusedPathsBringTheirNoticeAndTheWelcomePageAgain) {
         << "got " << Shown(run.out.substr(0, expected.size()));
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\a'), 1) << "expected one bell";
     ExpectInstalled(C() / "VIQ", "C:\\VIQ\\");
+    for (const auto& entry : fs::directory_iterator(C())) {
+      const std::string name = entry.path().filename().string();
+      EXPECT_TRUE(name == "DIST" || name == "VIQ") << "expected nothing made, found " << name;
+    }
   }
 }
 
@@ -210,7 +229,7 @@ TEST_F(InstallFlowTest, TheTargetIsExpandedOnceAsDosExpandsIt) {
     InstallRun run =
         Install(std::string(c.typed) + "\n\n\n", {"VIQ_DRIVE_D=" + (C() / "d").string()});
     EXPECT_EQ(run.exit_code, 0) << run.err;
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.err, InstalledLine(c.target_dir, C() / c.host));
     EXPECT_NE(run.out.find(CopyLines()), std::string::npos) << "expected the seven copies";
     ExpectInstalled(C() / c.host, c.target_dir);
   }
@@ -293,7 +312,8 @@ TEST_F(InstallFlowTest, ASecondInstallationKeepsTheOldLists) {
   EXPECT_TRUE(run.out.ends_with(kEnd)) << "expected the last page as it is";
   EXPECT_EQ(run.err,
             "install: the lists of the earlier installation are kept as "
-            "C:\\VIQ\\VIQ_VIEW.BAK\n");
+            "C:\\VIQ\\VIQ_VIEW.BAK\n" +
+                InstalledLine("C:\\VIQ\\", C() / "VIQ"));
   EXPECT_EQ(ReadBytes(C() / "VIQ" / "VIQ_VIEW.BAK"), "C:\\MINE.EXE\r\nTXTC:\\MINE.EXE\r\n");
   // DOS keeps a file's time in two-second steps.
   const auto kept_time = fs::last_write_time(C() / "VIQ" / "VIQ_VIEW.BAK");
@@ -307,7 +327,8 @@ TEST_F(InstallFlowTest, ASecondInstallationKeepsTheOldLists) {
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.err,
             "install: the lists of the earlier installation are kept as "
-            "C:\\VIQ\\VIQ_VIEW.BAK and C:\\VIQ\\VIQ_ARCH.BAK\n");
+            "C:\\VIQ\\VIQ_VIEW.BAK and C:\\VIQ\\VIQ_ARCH.BAK\n" +
+                InstalledLine("C:\\VIQ\\", C() / "VIQ"));
   EXPECT_EQ(ReadBytes(C() / "VIQ" / "VIQ_VIEW.BAK"), "NOTHING\r\n");
   EXPECT_EQ(ReadBytes(C() / "VIQ" / "VIQ_ARCH.BAK"), old_arch);
 }
@@ -322,10 +343,6 @@ TEST_F(InstallFlowTest, StopsBeforeTheWelcomePage) {
   // The only pair lies right after the 10000 bytes that are searched.
   const std::string beyond_window = std::string(124000 + 10000, 'p') + "~~" + std::string(60, 'q');
   const Case cases[] = {
-      {"no VIQ.PRG", "", 2,
-       "Runtime error 2 at [0-9A-F]{4}:[0-9A-F]{4}\\.\n"
-       "install: C:\\\\DIST\\\\VIQ\\.PRG: file not found \\(start install in the directory "
-       "of the distribution's files, .*\\)\n"},
       {"no marker pair in the window", beyond_window, 1,
        "VIQ.PRG is damaged: patch markers not found\n"},
       {"a VIQ.PRG that ends before the window", std::string(1000, '~'), 1,
@@ -355,7 +372,6 @@ TEST_F(InstallFlowTest, TheTwoStopsAfterThePathEndWithExitCodeOneAndTheirReason)
   const std::string no_space =
       "\f\n   Not enough disk space on target drive.\a\n"
       "   You need at least 225 Kb free disk space.\n";
-  const std::string no_name = " is no name DOS can hold; name another directory";
   fs::create_directories(Root() / "outside");
   // A host that makes no links (the Windows build's library) leaves the link's row out.
   const bool linked = test_support::MakeLink(Root() / "outside", C() / "OUT").empty();
@@ -372,14 +388,6 @@ TEST_F(InstallFlowTest, TheTwoStopsAfterThePathEndWithExitCodeOneAndTheirReason)
        "name a directory on the drive itself"},
       {"c:\\file", "   An error occurred while creating C:\\FILE\a\n",
        "a file C:\\FILE stands where the directory would be; name another directory"},
-      // Names DOS cannot hold: DOS could never reach an installation there.
-      {"C:\\V.I.Q", "   An error occurred while creating C:\\V.I.Q\a\n", "C:\\V.I.Q" + no_name},
-      {"C:\\con", "   An error occurred while creating C:\\CON\a\n", "C:\\CON" + no_name},
-      {"C:\\A*B", "   An error occurred while creating C:\\A*B\a\n", "C:\\A*B" + no_name},
-      {"C:\\VIQ7 ", "   An error occurred while creating C:\\VIQ7 \a\n", "C:\\VIQ7 " + no_name},
-      {"C:\\NUL\\VIQ", "   An error occurred while creating C:\\NUL\\VIQ\a\n",
-       "the parent folder C:\\NUL is missing; make it first, or name a directory whose parent "
-       "exists"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -402,17 +410,55 @@ TEST_F(InstallFlowTest, TheTwoStopsAfterThePathEndWithExitCodeOneAndTheirReason)
             "another directory\n");
 }
 
-TEST_F(InstallFlowTest, AMissingDistributionVIQComStopsAfterThePath) {
-  fs::remove(C() / "DIST" / "VIQ.COM");
-  InstallRun run = Install("c:\\viq\n\n\n");
-  EXPECT_EQ(run.exit_code, 2);
-  EXPECT_EQ(run.out, kWelcome + "c:\\viq\n");
-  EXPECT_TRUE(
-      std::regex_match(run.err, std::regex("Runtime error 2 at .{4}:.{4}\\.\n"
-                                           "install: C:\\\\DIST\\\\VIQ\\.COM: file not found "
-                                           "\\(start install in the directory .*\\)\n")))
-      << "got " << run.err;
-  EXPECT_FALSE(fs::exists(C() / "VIQ"));
+// Before the first question the start folder must hold the distribution's seven files:
+// the words name the folder looked in as the user knows it (the host folder alone where
+// no drive of the user's holds it), and nothing is asked, made or changed.
+TEST_F(InstallFlowTest, AStartOutsideADistributionStopsBeforeTheFirstQuestion) {
+  const std::string start =
+      ": start install in the folder that holds the distribution's files \\(VIQ\\.COM, "
+      "VIQ\\.PRG, VIQCFG\\.PRG, VIQ_UTIL\\.DAT, VIQ\\.HLP, WHATS\\.NEW and ORDER\\.FRM; see "
+      "install --help\\)\n";
+  // A host folder as a regular expression matches it (a Windows one holds backslashes).
+  const auto literally = [](const fs::path& folder) {
+    return std::regex_replace(fs::path(folder).make_preferred().string(),
+                              std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)");
+  };
+  const std::string dist = "C:\\\\DIST\\\\ \\(" + literally(C() / "DIST") + "\\)";
+  fs::create_directories(Root() / "empty");
+  struct Case {
+    const char* name;
+    std::vector<std::string> removed;  // from C:\DIST
+    fs::path start;                    // where install starts
+    std::string err;                   // a regular expression
+  };
+  const Case cases[] = {
+      {"an empty folder on no drive",
+       {},
+       "../empty",
+       "install: " + literally(Root() / "empty") + " holds no distribution of the file manager" +
+           start},
+      {"no VIQ.PRG",
+       {"VIQ.PRG"},
+       "DIST",
+       "install: the distribution in " + dist + " lacks VIQ\\.PRG; nothing was installed" + start},
+      {"no VIQ.COM, no ORDER.FRM",
+       {"VIQ.COM", "ORDER.FRM"},
+       "DIST",
+       "install: the distribution in " + dist +
+           " lacks VIQ\\.COM and ORDER\\.FRM; nothing was installed" + start},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(C());
+    WriteDistribution(C() / "DIST");
+    for (const std::string& name : c.removed) fs::remove(C() / "DIST" / name);
+    const auto before = Snapshot();
+    InstallRun run = Install("c:\\viq\n\n\n", {}, c.start);
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_EQ(run.out, "") << "expected no question, got " << Shown(run.out);
+    EXPECT_TRUE(std::regex_match(run.err, std::regex(c.err))) << "got " << run.err;
+    EXPECT_TRUE(Snapshot() == before) << "expected nothing made or changed";
+  }
 }
 
 }  // namespace

@@ -44,6 +44,13 @@ class InstallScenario : public test_support::ScratchDrive {
     return {run.exit_code, run.out, run.err};
   }
 
+  // The line on standard error that ends a completed installation into `dos_dir`, whose
+  // host folder is `host`.
+  static std::string InstalledLine(const std::string& dos_dir, const fs::path& host) {
+    return "install: the file manager is installed in " + dos_dir + " (" +
+           fs::path(host).make_preferred().string() + ")\n";
+  }
+
   // Every entry below C:, a regular file with its bytes, for "nothing made or changed"
   // checks.
   std::map<std::string, std::string> Snapshot() const {

@@ -139,8 +139,12 @@ TEST_F(InstallTerminalTest, EachPageIsClearedInItsColours) {
     EXPECT_EQ(pages, expected) << "expected\n"
                                << ShownPages(expected) << "got\n"
                                << ShownPages(pages);
-    EXPECT_TRUE(run.out.ends_with(kClear + "\n" + kHintLine + "\n"))
-        << "expected the hint last, got " << Shown(run.out.substr(run.out.size() - 60));
+    // The terminal shows standard error too: the line that names the installation follows.
+    EXPECT_TRUE(run.out.ends_with(kClear + "\n" + kHintLine +
+                                  "\ninstall: the file manager is installed in C:\\VIQ\\ (" +
+                                  (C() / "VIQ").string() + ")\n"))
+        << "expected the hint and the installation's line last, got "
+        << Shown(run.out.substr(run.out.size() - 120));
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\a'), 2);
     if (c.blue.empty()) {
       EXPECT_EQ(run.out.find("\x1b[0"), std::string::npos)

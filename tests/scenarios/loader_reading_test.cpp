@@ -185,18 +185,18 @@ TEST_F(LoaderReading, WrongCommandLinesGetTheUsage) {
   // Within 79 columns, the second line under the synopsis.
   const std::string usage =
       "usage: viq-loader [--json] {--drives | DIR [settings | open NAME | extract\n"
-      "                  ARCHIVE DEST | create ARCHIVE NAME...]}\n";
+      "                  ARCHIVE DEST | create ARCHIVE NAME... | check]}\n";
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
       {{}, "viq-loader: no directory given\n"},
       {{Viq().string(), "list"},
-       "viq-loader: unknown command list (settings, open, extract or create)\n"},
+       "viq-loader: unknown command list (settings, open, extract, create or check)\n"},
       {{Viq().string(), "open"}, "viq-loader: open takes one NAME\n"},
       {{Viq().string(), "settings", "x"}, "viq-loader: settings takes no further argument\n"},
       {{Viq().string(), "extract", "A.ARJ"}, "viq-loader: extract takes ARCHIVE and DEST\n"},
       {{Viq().string(), "create", "A.ARJ"},
        "viq-loader: create takes ARCHIVE and at least one NAME\n"},
       {{"--json", Viq().string()},
-       "viq-loader: --json goes with settings, open, extract or create\n"},
+       "viq-loader: --json goes with settings, open, extract, create or check\n"},
   };
   for (const auto& [arguments, problem] : cases) {
     SCOPED_TRACE(problem);

@@ -104,8 +104,10 @@ first_difference() {
     "$(od -An -tx1 -j "$((at - 1))" -N1 "$2" | tr -d ' ')"
 }
 
-host_way() {  # IN OUT: the host's way to make a file writable replaced by one word
+host_way() {  # IN OUT: the host's way to make a file writable, and the host folder the
+  # installer's last line names (each side has its own), replaced by one word
   sed -E -e "s/chmod u\+w '[^']*'/HOST-WAY/g" \
+    -e 's/^(install: the file manager is installed in [^ ]+) \([^)]*\)/\1 (HOST-FOLDER)/' \
     -e 's/clear Read-only in the Properties of .* \(or attrib -r "[^"]*" at a command prompt\)/HOST-WAY/g' \
     "$1" >"$2"
 }
@@ -266,13 +268,12 @@ run_case old-distribution 'c:\\viq\n\n\n' 0 VIQ 'touch -d "1975-05-05 05:05:05" 
 grep -q "^file VIQ/VIQ.PRG 140000 1980-01-01 00:00:00 rw$" "$work/old-distribution/linux.list" ||
   fail "the Linux install did not stamp VIQ.PRG with 1980-01-01 00:00"
 
-# A name DOS refuses: the directory cannot be made, nothing is installed, and a line on
-# standard error says why.
-run_case refused-name 'C:\\V.I.Q\n\n\n' 1 '' ':'
-grep -q "An error occurred while creating" "$work/refused-name/linux.out" ||
-  fail "the Linux install did not report the directory it could not make"
-grep -q "^install: C:\\\\V.I.Q is no name DOS can hold" "$work/refused-name/linux.err" ||
-  fail "the Linux install did not say why: $(cat "$work/refused-name/linux.err")"
+# A name DOS cannot hold: refused as typed and asked again; the empty answer after it
+# cancels, and nothing is installed.
+run_case refused-name 'C:\\V.I.Q\n\n\n' 0 '' ':'
+grep -q "V.I.Q is no DOS name (one dot at most, after a name), <PRESS ENTER>" \
+  "$work/refused-name/linux.out" ||
+  fail "the Linux install did not refuse C:\\V.I.Q: $(cat "$work/refused-name/linux.out")"
 
 # A drive that is not there: the stop for want of space, and its reason.
 run_case no-drive 'q:\\viq\n' 1 '' ':'

@@ -121,6 +121,9 @@ ComponentName DosComponent(const std::string& typed);
 // Whether DOS sees a host entry of this name: a valid 8.3 name as it stands (in any
 // case) and no device. Entries with other names do not exist for DOS.
 bool VisibleToDos(const std::string& host_name);
+// The first byte of `name` that the DOS emulator cannot reach in a name typed at its
+// prompt, or nothing when it reaches them all.
+std::optional<unsigned char> UnreachableByte(const std::string& name);
 // Why a new entry of the DOS name `name` in the host directory `dir` would not be the
 // entry DOS then sees, or "" when it would be: a byte the DOS emulator cannot reach in a
 // name, or a generated name (PROGRA~1) under which the emulator already shows a host

@@ -59,6 +59,15 @@ fs::path MakeTempDirectory(const std::string& stem) {
                            std::system_category().message(static_cast<int>(GetLastError())));
 }
 
+std::string CommandInFolder(const std::filesystem::path& folder,
+                            const std::filesystem::path& program) {
+  // cmd.exe takes a name in double quotes whole; no Windows name holds a double quote.
+  const std::u8string folder_text = folder.u8string();
+  const std::u8string program_text = program.u8string();
+  return "cd /d \"" + std::string(folder_text.begin(), folder_text.end()) + "\" && \"" +
+         std::string(program_text.begin(), program_text.end()) + "\"";
+}
+
 bool IsHostSwitch(const std::string& argument) {
   // "/h", "/help", "/version": a slash, then a word without a further separator. A folder
   // of that name on the current drive ("\\h") is still a folder.

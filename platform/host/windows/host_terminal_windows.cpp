@@ -6,6 +6,7 @@
 #include <io.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/host/host_terminal.h"
@@ -102,6 +103,24 @@ bool InputIsTerminal() {
 }
 
 void WriteOutput(std::string_view text) {
+  // The console's text is UTF-8 (a DOS name is turned into it before it is shown); a
+  // console shows its own output code page, in which a letter is another byte (É is 0x90 in
+  // code page 437), so the text is written in that code page. A pipe or a file gets UTF-8.
+  const UINT code_page = GetConsoleOutputCP();
+  const bool ascii = std::all_of(text.begin(), text.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (!ascii && code_page != CP_UTF8 && IsConsole(STD_OUTPUT_HANDLE)) {
+    const std::wstring wide = Wide(text);
+    const int size = static_cast<int>(wide.size());
+    const int length =
+        WideCharToMultiByte(code_page, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+    if (!wide.empty() && length > 0) {
+      std::string shown(static_cast<size_t>(length), '\0');
+      WideCharToMultiByte(code_page, 0, wide.data(), size, shown.data(), length, nullptr, nullptr);
+      std::fwrite(shown.data(), 1, shown.size(), stdout);
+      return;
+    }
+  }
   std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
