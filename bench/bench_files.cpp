@@ -179,6 +179,11 @@ BenchFiles MakeBenchFiles(const std::string& bin_dir) {
   files.rewrite_script = (root / "rewrite.txt").string();
   WriteFile(files.rewrite_script,
             into_editor + ClickLine({300, 40}) + ClickLine({45, 103}) + back_and_quit);
+  // "Add Association": an extension, then a program that exists on the drive.
+  files.add_script = (root / "add.txt").string();
+  WriteFile(files.add_script, into_editor + ClickLine({100, 40}) +
+                                  "type pcx\nkey enter\ntype c:\\viq\\viq.com\nkey enter\n" +
+                                  back_and_quit);
   return files;
 }
 

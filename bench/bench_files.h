@@ -8,7 +8,7 @@
 namespace bench {
 
 inline constexpr size_t kBigPrgBytes = size_t(50) << 20;  // the copying figure's VIQ.PRG
-inline constexpr int kLongListLines = 100000;             // the paging figure's list
+inline constexpr int kLongListLines = 300000;             // the paging and rewrite figures' list
 inline constexpr int kSessionClicks = 1000;               // the long session, quit included
 
 struct BenchFiles {
@@ -43,6 +43,7 @@ struct BenchFiles {
   std::string rewrite_list;      // host path of its VIQ_VIEW.DAT
   std::string rewrite_pristine;  // the list as it is before each run
   std::string rewrite_script;    // into the editor, delete line 2, back, quit
+  std::string add_script;        // into the editor, add one association, back, quit
 };
 
 // Makes every file; `bin_dir` holds viq-mkdist.

@@ -1,5 +1,6 @@
 #include "program_runs.h"
 
+#include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -75,7 +76,16 @@ Finished RunTimed(const Launch& launch) {
   Finished finished;
   finished.elapsed_s = Now_s() - start;
   finished.write_calls = ProcField(pid_t(child.Id()), "io", "syscw");
+  // The CPU time of the children this process has collected, before and after this one.
+  const auto children_cpu_s = [] {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+  };
+  const double cpu_before = children_cpu_s();
   finished.exit_code = child.Finish().exit_code;
+  finished.cpu_s = children_cpu_s() - cpu_before;
   return finished;
 }
 

@@ -27,6 +27,7 @@ struct Finished {
   int exit_code = -1;          // 128 + signal when the program was killed
   double elapsed_s = 0;        // from the spawn to the end of the wait
   long long write_calls = -1;  // the write system calls it made (/proc/PID/io), -1 unknown
+  double cpu_s = 0;            // its user and system CPU time (the children's rusage)
 };
 
 // Starts the program and waits for its end.

@@ -57,6 +57,7 @@ Launch Viqcfg(const std::string& drive_c, const std::string& script,
 template <typename Prepare>
 void TimeRuns(benchmark::State& state, const Launch& launch, Prepare prepare) {
   double write_calls = 0;
+  double cpu_s = 0;
   for (auto _ : state) {
     prepare();
     const Finished run = RunTimed(launch);
@@ -68,9 +69,11 @@ void TimeRuns(benchmark::State& state, const Launch& launch, Prepare prepare) {
     }
     state.SetIterationTime(run.elapsed_s);
     write_calls += double(run.write_calls);
+    cpu_s += run.cpu_s;
   }
   state.counters["write_calls"] =
       benchmark::Counter(write_calls, benchmark::Counter::kAvgIterations);
+  state.counters["cpu_s"] = benchmark::Counter(cpu_s, benchmark::Counter::kAvgIterations);
 }
 
 void TimeRuns(benchmark::State& state, const Launch& launch) {
@@ -128,6 +131,14 @@ void BM_CopyCp(benchmark::State& state) {
   TimeRuns(state, cp, [] { FreshDirectory(files.cp_target); });
 }
 BENCHMARK(BM_CopyCp)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The whole distribution directory as cp -r copies it, into a directory it makes.
+void BM_CopyCpR(benchmark::State& state) {
+  Launch cp = bench::Command("/bin/cp", {"-r", files.copy_source, files.cp_target + "/R"});
+  cp.output = kOutput;
+  TimeRuns(state, cp, [] { FreshDirectory(files.cp_target); });
+}
+BENCHMARK(BM_CopyCpR)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The least that the installer's way of copying can cost: the seven files through one
 // 64 KiB buffer, read and written block by block, inside this process (nothing started).
@@ -252,6 +263,37 @@ void BM_PagingViqcfg(benchmark::State& state) {
 }
 BENCHMARK(BM_PagingViqcfg)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The same paging and the editor-only run by the VIQCFG of VIQ_BENCH_REFERENCE_BIN: the
+// build from before the list was let go between pages (bench/run.sh builds it beside),
+// which read each page straight on from the open list.
+Launch ReferenceViqcfg(const std::string& script) {
+  Launch launch = Viqcfg(files.page_drive_c, script);
+  launch.program = std::string(std::getenv("VIQ_BENCH_REFERENCE_BIN")) + "/" +
+                   platform::host::ProgramFileName("VIQCFG");
+  return launch;
+}
+
+void BM_PagingReferenceViqcfg(benchmark::State& state) {
+  if (!std::getenv("VIQ_BENCH_REFERENCE_BIN")) {
+    state.SkipWithError("no reference build (VIQ_BENCH_REFERENCE_BIN)");
+    return;
+  }
+  TimeRuns(state, ReferenceViqcfg(files.paging_script));
+}
+BENCHMARK(BM_PagingReferenceViqcfg)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_PagingReferenceEditorOnly(benchmark::State& state) {
+  if (!std::getenv("VIQ_BENCH_REFERENCE_BIN")) {
+    state.SkipWithError("no reference build (VIQ_BENCH_REFERENCE_BIN)");
+    return;
+  }
+  TimeRuns(state, ReferenceViqcfg(files.editor_only_script));
+}
+BENCHMARK(BM_PagingReferenceEditorOnly)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
 // PgDn to the last page as above, then PgUp as often back to the first: less the run
 // above, the paging back alone.
 void BM_PagingUpViqcfg(benchmark::State& state) {
@@ -275,6 +317,27 @@ void BM_RewriteViqcfg(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RewriteViqcfg)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Adding one association to the long list: the list rewritten with one line more. Its CPU
+// time, less the editor-only run's, is set against cp's of the same list file.
+void BM_RewriteAddViqcfg(benchmark::State& state) {
+  TimeRuns(state, Viqcfg(files.rewrite_drive_c, files.add_script), [] {
+    fs::copy_file(files.rewrite_pristine, files.rewrite_list, fs::copy_options::overwrite_existing);
+  });
+  std::error_code missing;
+  if (fs::file_size(files.rewrite_list, missing) <=
+      fs::file_size(files.rewrite_pristine, missing)) {
+    state.SkipWithError("the add did not rewrite the list with one line more");
+  }
+}
+BENCHMARK(BM_RewriteAddViqcfg)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_RewriteCpList(benchmark::State& state) {
+  const std::string copy = files.root + "/cp_list.dat";
+  TimeRuns(state, bench::Command("/bin/cp", {files.rewrite_pristine, copy}),
+           [&] { fs::remove(copy); });
+}
+BENCHMARK(BM_RewriteCpList)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The same drive and list, the editor opened and left without a change.
 void BM_RewriteEditorOnly(benchmark::State& state) {

@@ -5,16 +5,21 @@ Within one run, every figure is the median over its repetitions, set against the
 of its reference from the same run. Given several runs, the table shows for each figure
 the median over the runs of those per-run values and ratios.
 
-Usage: report.py [--markdown OUT] DRAWING_JSON PROGRAMS_JSON [DRAWING_JSON PROGRAMS_JSON ...]
+Usage: report.py [--markdown OUT] [--doc PAGE] DRAWING_JSON PROGRAMS_JSON [...]
+
+With --doc, the table also goes into PAGE (docs/performance.md) between its two marker
+lines, with the day and the machine's load, so that the page shows the bench's own figures.
 """
+import datetime
 import json
+import re
 import statistics
 import sys
 
 UNIT_S = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
 SESSION_CLICKS = 1000  # bench_files.h: kSessionClicks, the quit included
-COUNTERS = ("pages", "cpu_percent", "wall_s", "rss_mb", "threads", "write_calls")
-LONG_LIST_LINES = 100000  # bench_files.h: kLongListLines
+COUNTERS = ("pages", "cpu_percent", "wall_s", "rss_mb", "threads", "write_calls", "cpu_s")
+LONG_LIST_LINES = 300000  # bench_files.h: kLongListLines
 
 
 class Missing(Exception):
@@ -122,6 +127,22 @@ def rewrite(run):
     return {"calls": calls, "time": time, "ratio": calls / LONG_LIST_LINES}
 
 
+def paging_before(run):
+    # PgDn alone in both builds: each paging run less its own editor-only run.
+    down = run.median("BM_PagingViqcfg") - run.median("BM_PagingEditorOnly")
+    before = (run.median("BM_PagingReferenceViqcfg")
+              - run.median("BM_PagingReferenceEditorOnly"))
+    return {"down": down, "before": before, "ratio": down / before}
+
+
+def rewrite_add(run):
+    # The add's CPU time less the editor-only run's, against cp's of the same list file.
+    cpu = (run.median("BM_RewriteAddViqcfg", "cpu_s")
+           - run.median("BM_RewriteEditorOnly", "cpu_s"))
+    cp = run.median("BM_RewriteCpList", "cpu_s")
+    return {"cpu": cpu, "cp": cp, "ratio": cpu / cp}
+
+
 def paging(run):
     # The paging alone: the run through every page less the run that only opens the
     # editor and leaves it (start-up, first page, notice, quit).
@@ -161,24 +182,34 @@ FIGURES = [
     ("  its threads", 1, idle_threads,
      lambda n: (f"{n['value']:.0f}", "—", "—"), "≤ 4", lambda n: n["value"] <= 4),
     ratio_figure("Copying: install of a 50 MiB distribution", 1, "BM_CopyInstall", "BM_CopyCp",
-                 "cp of the same files", 1.3, ms),
+                 "cp of the same files", 1.2, ms),
+    ratio_figure("  the whole installation against cp -r of the distribution", 1, "BM_CopyInstall",
+                 "BM_CopyCpR", "cp -r of the distribution's directory", 1.3, ms),
     ratio_figure("  (plain 64 KiB read/write loop, in process)", 1, "BM_CopyReadWrite",
                  "BM_CopyCp", "cp", None, ms),
     ratio_figure("Copying over an installation (each copy committed before its rename)", 1,
                  "BM_CopyReinstall", "BM_CopyCpOver", "cp over the same files", None, ms),
-    ("Association editor: PgDn through 100,000 lines", 1, paging,
+    ("Association editor: PgDn through 300,000 lines", 1, paging,
      lambda n: (f"paging {ms(n['paging'])} ({int(n['pages'])} pages, {us(n['per_page'])} "
                 f"a page; whole run {ms(n['value'])})",
                 f"one read loop over the file {ms(n['read'])}", f"{n['ratio']:.0f}×"),
      "none (reported)", None),
-    ("Association editor: PgUp from the end of 100,000 lines back to the start", 1, paging_up,
+    ("  beside the build that kept the list open between pages", 1, paging_before,
+     lambda n: (f"PgDn {ms(n['down'])}", f"the same PgDn in that build {ms(n['before'])}",
+                f"{n['ratio']:.2f}×"),
+     "≤ 1×", lambda n: n["ratio"] <= 1),
+    ("Association editor: PgUp from the end of 300,000 lines back to the start", 1, paging_up,
      lambda n: (f"paging back {ms(n['up'])}", f"PgDn from the start to the end {ms(n['down'])}",
                 f"{n['ratio']:.2f}×"),
      "≤ 2×", lambda n: n["ratio"] <= 2),
-    ("Rewrite of the 100,000-line list (a delete)", 1, rewrite,
+    ("Rewrite of the 300,000-line list (a delete)", 1, rewrite,
      lambda n: (f"{n['calls']:.0f} write calls, {ms(n['time'])}",
                 f"{LONG_LIST_LINES:,} lines", f"{n['ratio']:.4f} calls a line"),
      "≤ 300 write calls", lambda n: n["calls"] <= 300),
+    ("  adding one line to it: CPU time", 1, rewrite_add,
+     lambda n: (f"{ms(n['cpu'])} of CPU", f"cp of the list file {ms(n['cp'])} of CPU",
+                f"{n['ratio']:.2f}×"),
+     "≤ 2×", lambda n: n["ratio"] <= 2),
 ]
 
 
@@ -212,10 +243,32 @@ def markdown(rows, runs):
     return "\n".join(lines) + "\n"
 
 
+DOC_START = "<!-- figures: written by bench/run.sh (BENCH_DOC=1), not by hand -->"
+DOC_END = "<!-- end of figures -->"
+
+
+def write_doc(page, text):
+    with open(page) as f:
+        doc = f.read()
+    if DOC_START not in doc or DOC_END not in doc:
+        sys.exit(f"{page} has no {DOC_START} ... {DOC_END} block for the figures")
+    day = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC")
+    block = f"{DOC_START}\nMeasured {day} by `bench/run.sh`.\n\n{text}{DOC_END}"
+    doc = re.sub(re.escape(DOC_START) + ".*?" + re.escape(DOC_END), lambda _: block, doc,
+                 flags=re.S)
+    with open(page, "w") as f:
+        f.write(doc)
+
+
 def main(argv):
     out = None
-    if argv[:1] == ["--markdown"]:
-        out, argv = argv[1], argv[2:]
+    doc = None
+    while argv[:1] in (["--markdown"], ["--doc"]):
+        if argv[0] == "--markdown":
+            out = argv[1]
+        else:
+            doc = argv[1]
+        argv = argv[2:]
     if not argv or len(argv) % 2:
         sys.exit(__doc__)
     runs = [(Run(argv[k]), Run(argv[k + 1])) for k in range(0, len(argv), 2)]
@@ -225,6 +278,8 @@ def main(argv):
     if out:
         with open(out, "w") as f:
             f.write(text)
+    if doc:
+        write_doc(doc, text)
     return 1 if any(r[5] in ("FAIL", "MISSING") for r in rows) else 0
 
 

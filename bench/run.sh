@@ -9,6 +9,7 @@
 #   VIQ_BENCH_IDLE_S=3 bench/run.sh     a shorter idle wait than the 10 s of the figure
 #   VIQ_BENCH_DISPLAY=:172 bench/run.sh the first X display number to try for Xvfb
 #                                       (the first free one from there on; default :99)
+#   BENCH_DOC=1 bench/run.sh            writes the table into docs/performance.md too
 #
 # Missing Debian packages are installed first, as for the tests. The idle figure needs
 # Xvfb; where it cannot be had, that figure is reported missing.
@@ -34,6 +35,23 @@ command -v python3 >/dev/null || { echo "bench/report.py needs python3: apt-get 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVIQ_BUILD_TESTS=OFF \
   -DVIQ_BUILD_BENCH=ON >/dev/null
 ninja -C "$build" viq-bench-drawing viq-bench-programs >/dev/null
+
+# The paging figure's reference: VIQCFG as it was before the list was let go between
+# pages (it read each page straight on from the open list), built once beside.
+reference_commit=eaed8946afd56016487a74007b0a58cd15fc511c
+reference=$build/reference-$reference_commit
+if [ ! -x "$reference/build/bin/VIQCFG" ]; then
+  if git -C "$top" cat-file -e "$reference_commit^{commit}" 2>/dev/null; then
+    echo "Building the paging reference (VIQCFG of ${reference_commit:0:7}) once ..."
+    rm -rf "$reference" && mkdir -p "$reference/src"
+    git -C "$top" archive "$reference_commit" | tar -x -C "$reference/src"
+    cmake -S "$reference/src" -B "$reference/build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+    ninja -C "$reference/build" -j"${VIQ_JOBS:-6}" VIQCFG >/dev/null
+  else
+    echo "The paging reference ${reference_commit:0:7} is not in this checkout: its figure is missing"
+  fi
+fi
+[ -x "$reference/build/bin/VIQCFG" ] && export VIQ_BENCH_REFERENCE_BIN=$reference/build/bin
 
 out=$build/bench
 flags=(--benchmark_repetitions="$repetitions" --benchmark_enable_random_interleaving=true
@@ -67,6 +85,8 @@ done
 
 echo
 status=0
-python3 "$top/bench/report.py" --markdown "$out/results.md" "${results[@]}" || status=$?
+doc=()
+[ "${BENCH_DOC:-0}" = 1 ] && doc=(--doc "$top/docs/performance.md")
+python3 "$top/bench/report.py" --markdown "$out/results.md" "${doc[@]}" "${results[@]}" || status=$?
 echo "Table also in $out/results.md; raw results in $out/drawing-N.json and $out/programs-N.json"
 exit "$status"

@@ -1,5 +1,7 @@
 #include "config/association_pages.h"
 
+#include <optional>
+
 #include "config/association_buttons.h"
 #include "config/program_state.h"
 #include "config/seen_versions.h"
@@ -34,24 +36,29 @@ void OpenList() {
 }
 
 // After a page is drawn: where the next page begins, whether lines follow, and the list
-// closed again. It stays closed while the user looks at the page, so that another
-// program's rewrite can replace it (a host that keeps open files from being replaced,
-// Windows, would refuse that rename).
+// left to rest while the user looks at the page, so that another program's rewrite can
+// replace it (a host that keeps open files from being replaced, Windows, lets it go).
 void PageDrawn() {
   program.Visit.More = !dos::EndOfFile(program.Visit.List);
   program.Visit.NextPageAt = dos::FilePos(program.Visit.List);
-  CloseAssociationList();
+  dos::Rest(program.Visit.List);
 }
 
-// Opens the list again for another page at `position`; false when it is no longer the list
-// the pages were read from (the caller then shows it again from its first page).
+// Takes the list up again for another page at `position`: one look at the file the pages
+// were read from, no name resolved. False when it is no longer the version the pages were
+// read from (the caller then shows it again from its first page).
 bool ReopenAt(uint32_t position) {
-  const std::string name = ProgramFile(product::kAssociationListName);
-  if (dos::VersionOf(name) != program.AssociationListSeen) return false;
-  program.Visit.List = dos::Open(name, dos::Access::Read);
-  program.Visit.ListOpen = true;
+  if (!dos::Resume(program.Visit.List, program.AssociationListSeen)) return false;
   dos::Seek(program.Visit.List, position);
   return true;
+}
+
+// A page is read without the installation's lock, except where an open file keeps others
+// from replacing it (Windows): there a rewrite by another program waits for the page.
+void TakePageLock(std::optional<product::ListLock>& lock) {
+  if (dos::OpenFilesBlockReplacing()) {
+    lock.emplace(program.ProgramDir, ProgramFile(product::kAssociationListName));
+  }
 }
 
 // Whether the open list has a line after the last one read.
@@ -150,7 +157,8 @@ void NextAssociationPage() {
   button::kPgDn.Press();
   bool as_seen = false;
   {
-    const product::ListLock lock(program.ProgramDir, ProgramFile(product::kAssociationListName));
+    std::optional<product::ListLock> lock;
+    TakePageLock(lock);
     as_seen = ReopenAt(program.Visit.NextPageAt);
     if (as_seen) {
       ui::HidePointer();
@@ -178,7 +186,8 @@ void PreviousAssociationPage() {
   button::kPgUp.Press();
   bool as_seen = false;
   {
-    const product::ListLock lock(program.ProgramDir, ProgramFile(product::kAssociationListName));
+    std::optional<product::ListLock> lock;
+    TakePageLock(lock);
     const size_t start = program.Visit.PageStart - kLinesPerPage;
     as_seen = ReopenAt(program.Visit.PageStarts[(start - 1) / kLinesPerPage]);
     if (as_seen) {

@@ -1,6 +1,6 @@
 // The association editor's pages (the visit they belong to: config/association_visit.h):
-// the list file read page by page (open only while a page is read), the full redraw onto
-// the first page, and paging.
+// the list file read page by page (resting between pages, dos::Rest), the full redraw
+// onto the first page, and paging.
 //
 // A page holds 28 lines of VIQ_VIEW.DAT. The first page shows line 1, `DefaultViewer`,
 // whole under a header and lines 2 to 28 as rows; every further page shows 28 rows. A row
@@ -30,9 +30,10 @@ bool MoreAssociationLines();
 // then the notice when it is pending. Leaves the pointer visible.
 void DrawAssociationEditor();
 
-// "PgDn": the next 28 lines, read on from where the page stopped. The list is opened for
-// each page and closed after it; a list that another program has changed meanwhile is
-// shown again from its first page instead, with the message box that says so.
+// "PgDn": the next 28 lines, read on from where the page stopped, through the list that
+// rests between pages: one look tells that it is still the version read (no name resolved,
+// no lock taken); a list that another program has changed meanwhile is shown again from
+// its first page instead, with the message box that says so.
 void NextAssociationPage();
 
 // "PgUp": the 28 lines before the page, read from where that page began (as for PgDn).

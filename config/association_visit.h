@@ -16,7 +16,7 @@ struct AssociationVisit {
   bool NoticePending = true;  // the notice is shown once a visit, at the first redraw
   size_t PageStart = 1;       // file line shown first on the page: 1, 29, 57, ...
   size_t RowsShown = 0;       // file lines on the page; on the first page line 1 counts
-  platform::dos::File List;   // VIQ_VIEW.DAT while a page is read; closed in between
+  platform::dos::File List;   // VIQ_VIEW.DAT, resting between pages (dos::Rest)
   bool ListOpen = false;
   uint32_t NextPageAt = 0;  // byte position of the line after the last one shown
   bool More = false;        // whether the list has a line after the last one shown

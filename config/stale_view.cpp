@@ -15,6 +15,7 @@ namespace dos = platform::dos;
 
 bool ChangeAssociationList(const std::function<void()>& change) {
   const std::string list = ProgramFile(product::kAssociationListName);
+  const dos::KeptNames names;  // the check and the change: one operation for the names
   bool as_seen = false;
   {
     // The check and the change under one hold: nobody can change the list in between.
@@ -31,6 +32,7 @@ bool ChangeAssociationList(const std::function<void()>& change) {
 
 bool ChangeArchiverPair(const std::function<void()>& change) {
   const std::string list = ProgramFile(product::kArchiverListName);
+  const dos::KeptNames names;
   bool as_seen = false;
   {
     const product::ListLock lock(program.ProgramDir, list);

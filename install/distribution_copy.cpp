@@ -64,14 +64,8 @@ bool CarryTable(dos::File copy, const std::string& old_prg) {
 
 bool CopyBlocks(dos::File source, dos::File target) {
   platform::heap::Block buffer = platform::heap::GetMem(kCopyBlockSize);
-  while (true) {
-    size_t got = 0;
-    if (dos::Try([&] { got = dos::Read(source, buffer.get(), buffer.size); }) != 0) {
-      return false;
-    }
-    if (got == 0) return true;
-    if (dos::Try([&] { dos::Write(target, buffer.get(), got); }) != 0) return false;
-  }
+  // Block by block as the DOS calls go; the host's kernel moves the bytes where it can.
+  return dos::Try([&] { dos::CopyRest(source, target, buffer.get(), buffer.size); }) == 0;
 }
 
 std::string ScratchName(const std::string& name) {

@@ -292,6 +292,8 @@ void Run() {
 
 void Main() {
   ResetState();
+  // One installation is one operation for the names: each directory is read once.
+  const dos::KeptNames names;
   try {
     Run();
   } catch (const platform::Stop&) {

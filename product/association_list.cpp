@@ -79,7 +79,7 @@ void AppendLine(const std::string& program_dir, const std::string& line) {
   // has none) and every line a reader sees, each with its line end, then the new one.
   RewritePlan plan;
   plan.lines_read = 1;
-  plan.output = [](size_t, const std::string& old) -> std::optional<std::string> { return old; };
+  plan.output = [](size_t, std::string_view old) -> std::optional<std::string_view> { return old; };
   plan.appended = {line};
   RewriteList(program_dir, kAssociationListName, plan);
 }
@@ -87,7 +87,7 @@ void AppendLine(const std::string& program_dir, const std::string& line) {
 void ReplaceLineOne(const std::string& program_dir, const std::string& line) {
   RewritePlan plan;
   plan.lines_read = 1;
-  plan.output = [&line](size_t number, const std::string& old) -> std::optional<std::string> {
+  plan.output = [&line](size_t number, std::string_view old) -> std::optional<std::string_view> {
     return number == 1 ? line : old;
   };
   RewriteList(program_dir, kAssociationListName, plan);
@@ -95,7 +95,7 @@ void ReplaceLineOne(const std::string& program_dir, const std::string& line) {
 
 void DeleteLine(const std::string& program_dir, size_t k) {
   RewritePlan plan;  // copied to the end, so a line k beyond the end changes nothing
-  plan.output = [k](size_t number, const std::string& old) -> std::optional<std::string> {
+  plan.output = [k](size_t number, std::string_view old) -> std::optional<std::string_view> {
     if (number == k) return std::nullopt;
     return old;
   };

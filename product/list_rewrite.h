@@ -18,6 +18,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/dos/dos.h"
@@ -29,7 +30,7 @@ inline constexpr size_t kListLineCapacity = 255;
 
 // Writes `text` to the open list file `file` as one line: without CR, LF and Ctrl-Z,
 // cut to its first 255 characters, and CR LF.
-void WriteListLine(platform::dos::File file, const std::string& text);
+void WriteListLine(platform::dos::File file, std::string_view text);
 
 // What a rewrite does with the old list's lines, numbered from 1.
 struct RewritePlan {
@@ -37,8 +38,9 @@ struct RewritePlan {
   size_t lines_read = 0;
   // After them, whether every further line is read until the end of the list.
   bool to_end = true;
-  // The line to write for old line `number` (read as `line`), or nothing to leave it out.
-  std::function<std::optional<std::string>(size_t number, const std::string& line)> output;
+  // The line to write for old line `number` (read as `line`), or nothing to leave it out:
+  // `line` itself (or a part of it), or a line of the plan's own, valid until its next call.
+  std::function<std::optional<std::string_view>(size_t number, std::string_view line)> output;
   // Lines written after all the others.
   std::vector<std::string> appended;
   // A list that does not exist reads as a list without lines (else: run-time error 2).

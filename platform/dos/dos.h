@@ -91,6 +91,14 @@ void Seek(File file, uint32_t position, const Where& where = Where::current());
 size_t Read(File file, void* buffer, size_t count, const Where& where = Where::current());
 void Write(File file, const void* buffer, size_t count, const Where& where = Where::current());
 uint32_t FileSize(File file, const Where& where = Where::current());
+// Copies the rest of `source` from its position onto `target` at its position, as the
+// loop of Read of `block` bytes into `buffer` and Write of what came would, until a Read
+// gives nothing: every block counts as one `read` and one `write`, the last empty read as
+// one `read`, and an injected fault stops at its own call with the blocks before it
+// copied. The host's kernel copies the blocks where it can (the host's own copy, as fast
+// as the disk); elsewhere they go through `buffer`.
+void CopyRest(File source, File target, void* buffer, size_t block,
+              const Where& where = Where::current());
 // The position where the next read or write of the program begins (text lines
 // included), for a later Seek back to it.
 uint32_t FilePos(File file, const Where& where = Where::current());
@@ -99,10 +107,34 @@ uint32_t FilePos(File file, const Where& where = Where::current());
 // The next line without its end (CR LF, LF or CR), cut to its first 255 characters.
 // A Ctrl-Z byte ends a text file. Reading past the last line yields empty lines.
 std::string ReadLine(File file, const Where& where = Where::current());
+// The same line as ReadLine reads it, as a view into the file's text buffer (or into a
+// copy of its own when the line lies across two reads): valid until the next call on the
+// handle. For reading a long file line by line without a copy of each line.
+std::string_view ReadLineView(File file, const Where& where = Where::current());
+// Up to `most` lines (at least one) into `lines`, as views: the first as ReadLineView
+// reads it (alone when it lay across two reads), the further ones while they lie whole in
+// the text read ahead. Each line counts
+// as one ReadLine (an injected fault stops at its own line, the lines before it given).
+// The number of lines given; the views are valid until the next call on the handle.
+// With `text`: the bytes of the file those lines came from, their ends included, when
+// every one of them is as WriteLine writes a line (ends in CR LF, under 256 characters, no
+// Ctrl-Z); else empty.
+size_t ReadLineViews(File file, size_t most, std::vector<std::string_view>& lines,
+                     const Where& where = Where::current());
+size_t ReadLineViews(File file, size_t most, std::vector<std::string_view>& lines,
+                     std::string_view& text, const Where& where = Where::current());
 // Whether no further line is left to read (the end of the file or a Ctrl-Z byte next).
 bool EndOfFile(File file, const Where& where = Where::current());
 // Writes the text and CR LF.
-void WriteLine(File file, const std::string& text, const Where& where = Where::current());
+void WriteLine(File file, std::string_view text, const Where& where = Where::current());
+// WriteLine of each of `lines` in turn, held and written in the same blocks; each counts
+// as one WriteLine (an injected fault stops at its own line, as there).
+void WriteLines(File file, const std::vector<std::string_view>& lines,
+                const Where& where = Where::current());
+// The same, given `text`: the lines as WriteLine writes them one after the other (as
+// ReadLineViews gives it), written on as they stand.
+void WriteLines(File file, const std::vector<std::string_view>& lines, std::string_view text,
+                const Where& where = Where::current());
 // Commits the file (DOS function 68h): everything written to it is on the disk when the
 // call returns, not only in the host's cache. 5 for a file open for reading only.
 void Commit(File file, const Where& where = Where::current());
@@ -223,6 +255,35 @@ struct FileVersion {
   bool operator==(const FileVersion&) const = default;
 };
 std::optional<FileVersion> VersionOf(const std::string& name);
+
+// --- A file read again and again ---
+// Between two uses of an open file (the pages of a list the user looks at), lets the host
+// file go where the host keeps an open file from being replaced (Windows), so that another
+// program's rewrite can replace it meanwhile; elsewhere the host file stays open. The
+// handle stays open to the program either way, its text read ahead kept. Counts as a
+// `close` (the handle stays open when an injected fault stops the program there).
+void Rest(File file, const Where& where = Where::current());
+// Whether the file that the handle was opened at is still the version `seen` (VersionOf
+// of its name, noted before it was read): one look at the host file it was opened at,
+// the name not resolved again. When it is, a resting handle has its host file again at its
+// position, its text read ahead kept; when not (changed, replaced, gone), false and the
+// handle stays as it was, to be closed. Counts as an `open`.
+bool Resume(File file, const std::optional<FileVersion>& seen,
+            const Where& where = Where::current());
+// Whether an open file keeps other programs from replacing it on this host (Windows).
+bool OpenFilesBlockReplacing();
+
+// While one lives, the name resolution keeps what it reads of each host directory, for
+// the length of one operation (one install, one change of a list): a directory is read
+// again only when it has changed since (its modification time, size or identity), and the
+// entries this program makes, renames and removes are noted as they go. Nested holders
+// share one keeping, which ends with the outermost.
+struct KeptNames {
+  KeptNames();
+  ~KeptNames();
+  KeptNames(const KeptNames&) = delete;
+  KeptNames& operator=(const KeptNames&) = delete;
+};
 
 // Runs `operation`; gives 0 when it succeeded, else the DOS number of its run-time error.
 int Try(const std::function<void()>& operation);

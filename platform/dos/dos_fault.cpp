@@ -9,6 +9,8 @@
 // (exit code 137, nothing closed or flushed, no word written): a test then sees what a
 // kill at that moment leaves on the disk.
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
@@ -125,6 +127,25 @@ void CountCall(Op op, const Where& where) {
   for (const Fault& fault : state.faults) {
     if (fault.op == op && fault.call == count) RunError(fault.number, where);
   }
+}
+
+size_t CallsBeforeFault(Op op) {
+  const State& state = S();
+  // A kill counts the calls of every operation in the order they are made: every call is
+  // then made alone, in that order.
+  if (state.kill_at != 0) return 0;
+  const unsigned count = state.calls[static_cast<int>(op)];
+  size_t most = SIZE_MAX;
+  for (const Fault& fault : state.faults) {
+    if (fault.op == op && fault.call > count) most = std::min<size_t>(most, fault.call - count - 1);
+  }
+  return most;
+}
+
+void CountCalls(Op op, size_t count) {
+  State& state = S();
+  state.calls[static_cast<int>(op)] += static_cast<unsigned>(count);
+  state.all_calls += static_cast<unsigned>(count);
 }
 
 uint16_t DosError(host::Error error, Op op) {

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/core/line_breaks.h"
 #include "platform/core/stop.h"
 #include "platform/dos/private/dos_state.h"
 #include "platform/host/host_paths.h"
@@ -23,7 +24,7 @@ namespace detail {
 void CloseAll(State& state) {
   // What a program leaves unclosed loses the text lines still held, as under DOS.
   for (std::unique_ptr<OpenFile>& file : state.files) {
-    if (file) host::Close(file->host);
+    if (file && !file->resting) host::Close(file->host);
   }
   state.files.clear();
   for (host::Lock& lock : state.locks) host::Unlock(lock);
@@ -34,6 +35,7 @@ void WriteHeldText(OpenFile& file, const Where& where) {
   std::string& block = file.held_text;
   if (block.empty()) return;
   const host::Error error = host::WriteAll(file.host, block.data(), block.size());
+  file.host_position.reset();
   block.clear();  // emptied whether or not its write succeeds; keeps its room
   if (error != host::Error::None) {
     NoteCall(Op::Write, file.name);  // the block's write failed, whatever call sent it
@@ -51,7 +53,7 @@ constexpr size_t kTextBufferBytes = 64 * 1024;
 // Text lines written are gathered into blocks of whole lines of up to this size, as a
 // DOS text file's buffer gathers them.
 constexpr size_t kTextBlockBytes = 64 * 1024;
-constexpr char kCtrlZ = 0x1A;
+using text::kCtrlZ;
 constexpr size_t kLineCapacity = 255;
 
 bool IsFile(const host::Entry& info) {
@@ -72,12 +74,15 @@ OpenFile& Handle(File file, const Where& where) {
   return *state.files[index];
 }
 
-File Adopt(host::File host_file, Access access, const std::string& name) {
+File Adopt(host::File host_file, Access access, const std::string& name,
+           const std::string& host_path) {
   State& state = S();
   auto file = std::make_unique<OpenFile>();
   file->host = host_file;
   file->access = access;
   file->name = ExpandPath(name);
+  file->host_path = host_path;
+  file->host_position = 0;
   // DOS hands out the lowest free handle.
   size_t index = 0;
   while (index < state.files.size() && state.files[index]) ++index;
@@ -93,8 +98,10 @@ void Unbuffer(OpenFile& file, const Where& where) {
   file.buffer_pos = file.buffer_len = 0;
   if (ahead == 0) return;
   int64_t position = 0;
+  file.host_position.reset();
   Check(host::Seek(file.host, -static_cast<int64_t>(ahead), host::From::Current, position),
         Op::Seek, where);
+  file.host_position = position;
 }
 
 // Refills the text buffer when it is used up; false at the end of the file.
@@ -103,8 +110,11 @@ bool Fill(OpenFile& file, const Where& where) {
   if (file.buffer.empty()) file.buffer.resize(kTextBufferBytes);
   file.buffer_pos = file.buffer_len = 0;
   size_t got = 0;
-  Check(host::Read(file.host, file.buffer.data(), file.buffer.size(), got), Op::Read, where);
+  const host::Error error = host::Read(file.host, file.buffer.data(), file.buffer.size(), got);
+  if (error != host::Error::None) file.host_position.reset();
+  Check(error, Op::Read, where);
   file.buffer_len = got;
+  if (file.host_position) *file.host_position += static_cast<int64_t>(got);
   return got > 0;
 }
 
@@ -131,6 +141,16 @@ void WriteHeldLines(File file, const Where& where) {
   if (OpenFile* open_file = Find(file)) WriteHeldText(*open_file, where);
 }
 
+// A change of the host entry `path` made (or failed): the kept listings follow it.
+host::Error Changed(const std::string& path, bool exists, host::Error error) {
+  if (error == host::Error::None) {
+    NoteEntry(path, exists);
+  } else {
+    ForgetEntries(path);
+  }
+  return error;
+}
+
 host::Access HostAccess(Access access) {
   switch (access) {
     case Access::Read:
@@ -155,7 +175,7 @@ File OpenExisting(const std::string& name, Access access, host::Access host_acce
   host::File host_file;
   Check(host::Open(resolved.host, host_access, host::Opening::Existing, host_file), Op::Open,
         where);
-  return Adopt(host_file, access, name);
+  return Adopt(host_file, access, name, resolved.host);
 }
 
 host::Error ApplyStamp(const OpenFile& file) {
@@ -180,8 +200,10 @@ File Create(const std::string& name, const Where& where) {
   const host::Opening opening =
       resolved.exists ? host::Opening::Truncate : host::Opening::CreateNew;
   host::File host_file;
-  Check(host::Open(resolved.host, host::Access::ReadWrite, opening, host_file), Op::Create, where);
-  return Adopt(host_file, Access::ReadWrite, name);
+  Check(Changed(resolved.host, true,
+                host::Open(resolved.host, host::Access::ReadWrite, opening, host_file)),
+        Op::Create, where);
+  return Adopt(host_file, Access::ReadWrite, name, resolved.host);
 }
 
 File CreateNew(const std::string& name, const Where& where) {
@@ -192,7 +214,8 @@ File CreateNew(const std::string& name, const Where& where) {
   // nowhere): the new file takes its place and nothing is written through it. A name that
   // two host entries spell is refused as it stands, neither of them removed.
   if (resolved.own_link && resolved.refusal.empty()) {
-    Check(host::RemoveFile(resolved.own_host), Op::Create, where);
+    Check(Changed(resolved.own_host, false, host::RemoveFile(resolved.own_host)), Op::Create,
+          where);
     resolved = Resolve(name);
   }
   if (resolved.error != 0) RunError(resolved.error, where);
@@ -201,21 +224,24 @@ File CreateNew(const std::string& name, const Where& where) {
     if (!IsFile(resolved.info) || resolved.info.read_only) RunError(5, where);
     // Removed rather than emptied: a second name of the same file (a hard link) keeps
     // its content.
-    Check(host::RemoveFile(resolved.host), Op::Create, where);
+    Check(Changed(resolved.host, false, host::RemoveFile(resolved.host)), Op::Create, where);
     resolved = Resolve(name);
     if (resolved.error != 0) RunError(resolved.error, where);
   }
   host::File host_file;
   // Made only where no entry is: one that appeared meanwhile is refused, never opened.
-  Check(host::Open(resolved.host, host::Access::ReadWrite, host::Opening::CreateNew, host_file),
+  Check(Changed(resolved.host, true,
+                host::Open(resolved.host, host::Access::ReadWrite, host::Opening::CreateNew,
+                           host_file)),
         Op::Create, where);
-  return Adopt(host_file, Access::ReadWrite, name);
+  return Adopt(host_file, Access::ReadWrite, name, resolved.host);
 }
 
 File Append(const std::string& name, const Where& where) {
   // Opened for reading too, to look for the end mark below.
   File result = OpenExisting(name, Access::Write, host::Access::ReadWrite, where);
   OpenFile& file = Handle(result, where);
+  file.host_position.reset();
   // A text file may end in a Ctrl-Z mark; the new lines go over it, or no reader would
   // ever see them. DOS looks for it in the file's last 128 bytes.
   int64_t size = 0;
@@ -256,8 +282,8 @@ void Close(File& file, const Where& where) {
   NoteCall(Op::Close, open_file.name);  // the handle is gone when a failure is reported
   // DOS writes the time stamp when it closes the file, so a time given before the last
   // write still stands afterwards.
-  if (open_file.stamp) ApplyStamp(open_file);
-  const host::Error error = host::Close(open_file.host);
+  if (open_file.stamp && !open_file.resting) ApplyStamp(open_file);
+  const host::Error error = open_file.resting ? host::Error::None : host::Close(open_file.host);
   S().files[file.handle - kFirstHandle].reset();
   file.handle = -1;
   Check(error, Op::Close, where);
@@ -273,8 +299,10 @@ void Seek(File file, uint32_t position, const Where& where) {
   // A position inside the text read ahead is found there, without reading it again:
   // paging back through a list stays within what was read for the page before.
   if (open_file.buffer_len != 0) {
-    int64_t end = 0;
-    const host::Error error = host::Seek(open_file.host, 0, host::From::Current, end);
+    int64_t end = open_file.host_position.value_or(0);
+    const host::Error error = open_file.host_position
+                                  ? host::Error::None
+                                  : host::Seek(open_file.host, 0, host::From::Current, end);
     const int64_t start = end - static_cast<int64_t>(open_file.buffer_len);
     const int64_t wanted = position;
     if (error == host::Error::None && wanted >= start && wanted <= end) {
@@ -283,8 +311,10 @@ void Seek(File file, uint32_t position, const Where& where) {
     }
   }
   open_file.buffer_pos = open_file.buffer_len = 0;
+  open_file.host_position.reset();
   int64_t now = 0;
   Check(host::Seek(open_file.host, position, host::From::Start, now), Op::Seek, where);
+  open_file.host_position = now;
 }
 
 size_t Read(File file, void* buffer, size_t count, const Where& where) {
@@ -294,6 +324,7 @@ size_t Read(File file, void* buffer, size_t count, const Where& where) {
   OpenFile& open_file = Handle(file, where);
   NeedRead(open_file, where);
   Unbuffer(open_file, where);
+  open_file.host_position.reset();
   char* bytes = static_cast<char*>(buffer);
   size_t done = 0;
   while (done < count) {
@@ -312,7 +343,48 @@ void Write(File file, const void* buffer, size_t count, const Where& where) {
   OpenFile& open_file = Handle(file, where);
   NeedWrite(open_file, where);
   Unbuffer(open_file, where);
+  open_file.host_position.reset();
   Check(host::WriteAll(open_file.host, buffer, count), Op::Write, where);
+}
+
+void CopyRest(File source, File target, void* buffer, size_t block, const Where& where) {
+  bool kernel = true;  // until the host says it cannot
+  while (true) {
+    // The blocks that can go at once: as many as no injected fault falls into.
+    const size_t run = std::min(CallsBeforeFault(Op::Read), CallsBeforeFault(Op::Write));
+    if (kernel && run > 0) {
+      WriteHeldLines(source, where);
+      WriteHeldLines(target, where);
+      NoteCall(Op::Read, source);
+      OpenFile& from = Handle(source, where);
+      NeedRead(from, where);
+      Unbuffer(from, where);
+      NoteCall(Op::Write, target);
+      OpenFile& to = Handle(target, where);
+      NeedWrite(to, where);
+      Unbuffer(to, where);
+      const uint64_t blocks = std::min<uint64_t>(run, uint64_t(1) << 20);
+      const uint64_t wanted = blocks * block;
+      uint64_t copied = 0;
+      host::Error error = host::Error::None;
+      from.host_position.reset();
+      to.host_position.reset();
+      kernel = host::CopyInKernel(from.host, to.host, wanted, copied, error);
+      if (kernel) {
+        const size_t done = static_cast<size_t>((copied + block - 1) / block);
+        CountCalls(Op::Read, done);
+        CountCalls(Op::Write, done);
+        Check(error, Op::Write, where);
+        if (copied == wanted) continue;
+        // The end of the source: the loop's last read, which gives nothing.
+        Read(source, buffer, block, where);
+        return;
+      }
+    }
+    const size_t got = Read(source, buffer, block, where);
+    if (got == 0) return;
+    Write(target, buffer, got, where);
+  }
 }
 
 uint32_t FileSize(File file, const Where& where) {
@@ -327,8 +399,11 @@ uint32_t FileSize(File file, const Where& where) {
 uint32_t FilePos(File file, const Where& where) {
   WriteHeldLines(file, where);
   OpenFile& open_file = Handle(file, where);
-  int64_t host_position = 0;
-  Check(host::Seek(open_file.host, 0, host::From::Current, host_position), Op::Seek, where);
+  int64_t host_position = open_file.host_position.value_or(0);
+  if (!open_file.host_position) {
+    Check(host::Seek(open_file.host, 0, host::From::Current, host_position), Op::Seek, where);
+    open_file.host_position = host_position;
+  }
   // The text read ahead is not yet the program's.
   return static_cast<uint32_t>(host_position -
                                static_cast<int64_t>(open_file.buffer_len - open_file.buffer_pos));
@@ -337,17 +412,38 @@ uint32_t FilePos(File file, const Where& where) {
 // --- Text lines ---
 
 std::string ReadLine(File file, const Where& where) {
+  return std::string(ReadLineView(file, where));
+}
+
+std::string_view ReadLineView(File file, const Where& where) {
   WriteHeldLines(file, where);
   NoteCall(Op::Read, file);
   CountCall(Op::Read, where);
   OpenFile& open_file = Handle(file, where);
   NeedRead(open_file, where);
-  std::string line;
+  // Most lines lie whole in what was read ahead, their end (and a CR's LF) included: the
+  // view is into the buffer.
+  if (Fill(open_file, where)) {
+    const char* start = open_file.buffer.data() + open_file.buffer_pos;
+    const char* end = open_file.buffer.data() + open_file.buffer_len;
+    const char* stop = text::FindLineBreak(start, end);
+    const size_t length = static_cast<size_t>(stop - start);
+    const bool whole = stop != end && (*stop != '\r' || stop + 1 != end);
+    if (whole) {
+      open_file.buffer_pos += length;
+      if (*stop != kCtrlZ) {  // the end of the text stays for the next reads
+        ++open_file.buffer_pos;
+        if (*stop == '\r' && stop[1] == '\n') ++open_file.buffer_pos;
+      }
+      return std::string_view(start, std::min(length, kLineCapacity));
+    }
+  }
+  std::string& line = open_file.line;
+  line.clear();
   while (Fill(open_file, where)) {
-    char* start = open_file.buffer.data() + open_file.buffer_pos;
-    char* end = open_file.buffer.data() + open_file.buffer_len;
-    char* stop = start;
-    while (stop != end && *stop != '\r' && *stop != '\n' && *stop != kCtrlZ) ++stop;
+    const char* start = open_file.buffer.data() + open_file.buffer_pos;
+    const char* end = open_file.buffer.data() + open_file.buffer_len;
+    const char* stop = text::FindLineBreak(start, end);
     size_t room = kLineCapacity - std::min(kLineCapacity, line.size());
     line.append(start, std::min(static_cast<size_t>(stop - start), room));
     open_file.buffer_pos += static_cast<size_t>(stop - start);
@@ -360,6 +456,63 @@ std::string ReadLine(File file, const Where& where) {
     break;
   }
   return line;
+}
+
+size_t ReadLineViews(File file, size_t most, std::vector<std::string_view>& lines,
+                     const Where& where) {
+  std::string_view text;
+  return ReadLineViews(file, most, lines, text, where);
+}
+
+size_t ReadLineViews(File file, size_t most, std::vector<std::string_view>& lines,
+                     std::string_view& text, const Where& where) {
+  lines.clear();
+  text = {};
+  if (most == 0) return 0;
+  const std::string_view first = ReadLineView(file, where);
+  lines.push_back(first);
+  OpenFile& open_file = Handle(file, where);
+  // The text stays whole while each line is in the read-ahead, as WriteLine writes it.
+  const char* data_start = open_file.buffer.data();
+  const bool in_buffer =
+      first.data() >= data_start && first.data() < data_start + open_file.buffer_len;
+  // A line that lay across two reads comes alone: the next call starts in the new read.
+  if (!in_buffer) return 1;
+  bool as_written = first.data() + first.size() + 2 == data_start + open_file.buffer_pos &&
+                    first.data()[first.size()] == '\r';
+  const size_t allowed = std::min(most - 1, CallsBeforeFault(Op::Read));
+  const char* data = open_file.buffer.data();
+  size_t taken = 0;
+  // As ReadLineView's view into the read-ahead, line after line, while each lies there
+  // whole (a CR at its very end might still have its LF to come).
+  while (taken < allowed && open_file.buffer_pos < open_file.buffer_len) {
+    const char* start = data + open_file.buffer_pos;
+    const char* end = data + open_file.buffer_len;
+    if (*start == kCtrlZ) break;  // the end of the text
+    const char* stop = text::FindLineBreak(start, end);
+    if (stop == end || (*stop == '\r' && stop + 1 == end)) break;
+    const size_t length = static_cast<size_t>(stop - start);
+    open_file.buffer_pos += length;
+    if (*stop != kCtrlZ) {
+      ++open_file.buffer_pos;
+      if (*stop == '\r' && stop[1] == '\n') {
+        ++open_file.buffer_pos;
+      } else {
+        as_written = false;
+      }
+    } else {
+      as_written = false;
+    }
+    if (length > kLineCapacity) as_written = false;
+    lines.emplace_back(start, std::min(length, kLineCapacity));
+    ++taken;
+  }
+  CountCalls(Op::Read, taken);
+  if (as_written) {
+    text = std::string_view(first.data(),
+                            static_cast<size_t>(data + open_file.buffer_pos - first.data()));
+  }
+  return lines.size();
 }
 
 bool EndOfFile(File file, const Where& where) {
@@ -376,7 +529,7 @@ bool EndOfFile(File file, const Where& where) {
 // injected into a line's call stands for a failing write of its block: the lines held
 // with it are not written either. Blocks hold whole lines, so a file cut short by a
 // failing block ends at the end of a line.
-void WriteLine(File file, const std::string& text, const Where& where) {
+void WriteLine(File file, std::string_view text, const Where& where) {
   NoteCall(Op::Write, file);
   OpenFile* held = Find(file);
   try {
@@ -394,6 +547,59 @@ void WriteLine(File file, const std::string& text, const Where& where) {
   block += text;
   block += "\r\n";
   if (block.size() >= kTextBlockBytes) WriteHeldText(open_file, where);
+}
+
+void WriteLines(File file, const std::vector<std::string_view>& lines, std::string_view text,
+                const Where& where) {
+  if (text.empty() || CallsBeforeFault(Op::Write) < lines.size() || text.size() > kTextBlockBytes) {
+    WriteLines(file, lines, where);
+    return;
+  }
+  NoteCall(Op::Write, file);
+  OpenFile& open_file = Handle(file, where);
+  NeedWrite(open_file, where);
+  Unbuffer(open_file, where);
+  // Whole lines, one block at most: held with the lines before them while they fit, else
+  // written on with them (one block and the end of a line across two reads) or alone.
+  std::string& block = open_file.held_text;
+  if (block.size() + text.size() > kTextBlockBytes) {
+    block += text;
+    WriteHeldText(open_file, where);
+  } else if (block.empty()) {
+    open_file.host_position.reset();
+    const host::Error error = host::WriteAll(open_file.host, text.data(), text.size());
+    if (error != host::Error::None) RunError(DosError(error, Op::Write), where);
+  } else {
+    block += text;
+  }
+  CountCalls(Op::Write, lines.size());
+}
+
+void WriteLines(File file, const std::vector<std::string_view>& lines, const Where& where) {
+  size_t done = 0;
+  while (done < lines.size()) {
+    const size_t run = std::min(lines.size() - done, CallsBeforeFault(Op::Write));
+    if (run == 0) {  // the faulted line, alone
+      WriteLine(file, lines[done], where);
+      ++done;
+      continue;
+    }
+    NoteCall(Op::Write, file);
+    OpenFile& open_file = Handle(file, where);
+    NeedWrite(open_file, where);
+    Unbuffer(open_file, where);
+    std::string& block = open_file.held_text;
+    if (block.capacity() < kTextBlockBytes) block.reserve(kTextBlockBytes);
+    for (size_t k = done; k < done + run; ++k) {
+      const std::string_view line = lines[k];
+      if (block.size() + line.size() + 2 > kTextBlockBytes) WriteHeldText(open_file, where);
+      block += line;
+      block += "\r\n";
+      if (block.size() >= kTextBlockBytes) WriteHeldText(open_file, where);
+    }
+    CountCalls(Op::Write, run);
+    done += run;
+  }
 }
 
 // The file's content goes to the disk now, not when the host gets round to it (DOS commit
@@ -474,7 +680,7 @@ void Delete(const std::string& name, const Where& where) {
   if (resolved.error != 0) RunError(resolved.error, where);
   if (!resolved.exists) RunError(2, where);
   if (!IsFile(resolved.info) || resolved.info.read_only) RunError(5, where);
-  Check(host::RemoveFile(resolved.host), Op::Delete, where);
+  Check(Changed(resolved.host, false, host::RemoveFile(resolved.host)), Op::Delete, where);
 }
 
 EntryKind EntryAt(const std::string& name) {
@@ -536,7 +742,9 @@ std::pair<std::string, std::string> RenameEntry(const std::string& from, const s
   if (target.exists && (!IsFile(target.info) || target.info.read_only)) RunError(5, where);
   // The host replaces the target in one step: there is no moment without a file of that
   // name, whatever fails.
-  Check(host::Rename(source.host, target.host), Op::Rename, where);
+  const host::Error renamed = host::Rename(source.host, target.host);
+  Changed(source.host, false, renamed);
+  Check(Changed(target.host, true, renamed), Op::Rename, where);
   return {host::Parent(source.host), host::Parent(target.host)};
 }
 
@@ -577,7 +785,7 @@ bool TakeLock(const std::string& name, unsigned wait_ms, Lock& lock, const Where
   host::Lock held;
   unsigned waited = 0;
   while (true) {
-    const host::Error error = host::TryLock(resolved.host, held);
+    const host::Error error = Changed(resolved.host, true, host::TryLock(resolved.host, held));
     if (error == host::Error::None) break;
     if (error != host::Error::Locked) RunError(DosError(error, Op::Create), where);
     if (waited >= wait_ms) return false;
@@ -608,6 +816,51 @@ std::optional<FileVersion> VersionOf(const std::string& name) {
   if (!version) return std::nullopt;
   return FileVersion{version->identity.volume, version->identity.file, version->size_bytes,
                      version->modified_ns};
+}
+
+// --- A file read again and again ---
+
+void Rest(File file, const Where& where) {
+  WriteHeldLines(file, where);
+  NoteCall(Op::Close, file);
+  CountCall(Op::Close, where);
+  OpenFile& open_file = Handle(file, where);
+  if (open_file.resting || !host::OpenFilesBlockReplacing()) return;
+  if (!open_file.host_position) FilePos(file, where);  // kept for Resume
+  if (open_file.stamp) ApplyStamp(open_file);
+  host::Close(open_file.host);
+  open_file.host = host::File{};
+  open_file.resting = true;
+}
+
+bool Resume(File file, const std::optional<FileVersion>& seen, const Where& where) {
+  WriteHeldLines(file, where);
+  NoteCall(Op::Open, file);
+  CountCall(Op::Open, where);
+  OpenFile& open_file = Handle(file, where);
+  const std::optional<host::Version> now = host::VersionOf(open_file.host_path);
+  if (!now || !seen ||
+      FileVersion{now->identity.volume, now->identity.file, now->size_bytes, now->modified_ns} !=
+          *seen) {
+    return false;
+  }
+  if (!open_file.resting) return true;
+  host::File host_file;
+  Check(host::Open(open_file.host_path, HostAccess(open_file.access), host::Opening::Existing,
+                   host_file),
+        Op::Open, where);
+  open_file.host = host_file;
+  open_file.resting = false;
+  int64_t position = 0;
+  const int64_t at = open_file.host_position.value_or(0);
+  open_file.host_position.reset();
+  Check(host::Seek(open_file.host, at, host::From::Start, position), Op::Seek, where);
+  open_file.host_position = position;
+  return true;
+}
+
+bool OpenFilesBlockReplacing() {
+  return host::OpenFilesBlockReplacing();
 }
 
 // --- Try ---

@@ -55,7 +55,7 @@ std::optional<std::vector<std::string>> DosNamesBelow(const std::string& path,
     // A name that another host entry beside it also is (viq beside VIQ): DOS cannot be
     // sure to mean this one.
     bool alone = true;
-    host::ListDirectory(dir, [&](std::string_view entry) {
+    ListEntries(dir, [&](std::string_view entry) {
       if (entry == host_name) return;
       const std::optional<std::string> other = host::DosSpelling(std::string(entry));
       if (other && text::SameIgnoringAsciiCase(*dos, *other)) alone = false;
@@ -223,7 +223,7 @@ std::optional<std::string> FindEntry(const std::string& dir, const std::string& 
                                      std::vector<std::string>& same_name) {
   std::optional<std::string> found;
   std::vector<std::string> matches;
-  host::ListDirectory(dir, [&](std::string_view entry) {
+  ListEntries(dir, [&](std::string_view entry) {
     std::optional<std::string> name = host::DosSpelling(std::string(entry));
     if (!name || !text::SameIgnoringAsciiCase(part, *name) || !VisibleToDos(*name)) return;
     matches.emplace_back(entry);
@@ -363,7 +363,10 @@ Resolved Walk(const DosName& name, bool make_missing) {
       }
       path = *real;
     }
-    if (std::optional<host::Entry> target = host::Status(path, host::Links::Follow)) {
+    // An entry that is no link is its own target: its facts are known already.
+    const std::optional<host::Entry> target =
+        link->kind == host::Kind::Link ? host::Status(path, host::Links::Follow) : link;
+    if (target) {
       result.info = *target;
     } else {
       result.error = 5;
@@ -650,6 +653,11 @@ void MakeDirectory(const std::string& path, const Where& where) {
   if (resolved.error != 0) RunError(resolved.error, where);
   if (resolved.exists || resolved.unnamed) RunError(5, where);
   const host::Error error = host::MakeDirectory(resolved.host);
+  if (error == host::Error::None) {
+    NoteEntry(resolved.host, true);
+  } else {
+    ForgetEntries(resolved.host);
+  }
   if (error != host::Error::None) RunError(DosError(error, Op::Mkdir), where);
 }
 

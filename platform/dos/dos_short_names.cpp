@@ -86,7 +86,7 @@ std::vector<ShownEntry> NamesShown(const std::string& dir) {
   std::vector<ShownEntry> shown;
   std::map<std::string, bool> taken;
   std::map<std::string, int> numbered;  // by the first six characters of the stem
-  host::ListDirectory(dir, [&](std::string_view entry) {
+  ListEntries(dir, [&](std::string_view entry) {
     const std::string host_name(entry);
     if (host_name == "." || host_name == "..") return;
     std::string name;

@@ -116,6 +116,18 @@ Error SetSize(File file, int64_t size_bytes);
 Error Facts(File file, Entry& entry);
 // Sets the file's modification (and access) time, seconds since 1970.
 Error SetModified(File file, int64_t modified_s);
+// Copies up to `most` bytes from `from`'s position to `to`'s position inside the host's
+// kernel, both positions moved on past them, without passing them through this program:
+// false when this host has no such copy for these two files (nothing copied; the caller
+// copies through a buffer of its own). True when it copied: `copied` bytes, fewer than
+// `most` only at the end of `from` or where `error` tells the failure.
+bool CopyInKernel(File from, File to, uint64_t most, uint64_t& copied, Error& error);
+
+// Whether an open file keeps other programs from replacing or removing it on this host
+// (Windows refuses a rename over a file that is open): a reader that looks at a file again
+// and again then lets it go in between.
+bool OpenFilesBlockReplacing();
+
 // Puts the file's content on the disk. A file that has no disk to go to (a pipe, a
 // file system that cannot sync) has nothing to commit: None.
 Error Sync(File file);

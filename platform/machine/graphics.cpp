@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/backend/backend.h"
@@ -66,9 +67,29 @@ void Changed() {
   std::memset(first, colour, count);
 }
 
+// For each glyph row's bits, the eight frame bytes it covers as one word: 0xFF where
+// the bit is set, the leftmost bit the first byte.
+const std::array<uint64_t, 256>& RowMasks() {
+  static const std::array<uint64_t, 256> masks = [] {
+    std::array<uint64_t, 256> made{};
+    for (int bits = 0; bits < 256; ++bits) {
+      std::array<uint8_t, 8> bytes{};
+      for (int column = 0; column < 8; ++column) {
+        if (bits & (0x80 >> column)) bytes[column] = 0xFF;
+      }
+      std::memcpy(&made[bits], bytes.data(), bytes.size());  // in the host's byte order
+    }
+    return made;
+  }();
+  return masks;
+}
+
 // The 8 x 8 font at size 1, the text of every menu, dialog and editor: each glyph row
-// straight into the frame, clipped only where a cell leaves the screen.
+// straight into the frame, eight pixels at once, clipped only where a cell leaves the
+// screen.
 void DrawCells(int left, int top, const std::string& text, uint8_t colour) {
+  const std::array<uint64_t, 256>& masks = RowMasks();
+  const uint64_t colours = 0x0101010101010101ULL * colour;
   for (size_t i = 0; i < text.size(); ++i) {
     const int x = left + 8 * static_cast<int>(i);
     const uint8_t* glyph = fonts::Glyph8x8(static_cast<uint8_t>(text[i]));
@@ -76,14 +97,17 @@ void DrawCells(int left, int top, const std::string& text, uint8_t colour) {
     for (int row = 0; row < 8; ++row) {
       const uint8_t bits = glyph[row];
       if (bits == 0) continue;
-      uint8_t* line = whole ? &g.frame[(top + row) * kWidth + x] : nullptr;
+      if (whole) {
+        uint8_t* line = &g.frame[(top + row) * kWidth + x];
+        uint64_t cells = 0;
+        std::memcpy(&cells, line, sizeof cells);
+        const uint64_t mask = masks[bits];
+        cells = (cells & ~mask) | (colours & mask);
+        std::memcpy(line, &cells, sizeof cells);
+        continue;
+      }
       for (int column = 0; column < 8; ++column) {
-        if (!(bits & (0x80 >> column))) continue;
-        if (whole) {
-          line[column] = colour;
-        } else {
-          Plot(x + column, top + row, colour);
-        }
+        if (bits & (0x80 >> column)) Plot(x + column, top + row, colour);
       }
     }
   }

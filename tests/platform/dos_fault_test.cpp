@@ -141,6 +141,56 @@ TEST_F(DosFault, TextLinesAndByteRunsCountAlike) {
   dos::Close(file);
 }
 
+// The calls that stand for many (a copy of the rest of a file, lines read or written by
+// blocks) count as the one-by-one calls would: an injected fault stops at its own block or
+// line, the ones before it done.
+TEST_F(DosFault, CallsOfManyCountAsTheCallsTheyStandFor) {
+  constexpr size_t kBlock = 65536;
+  const std::string source(3 * kBlock + kBlock / 2, 'c');  // 4 blocks, then an empty read
+  struct Case {
+    const char* fault;
+    int number;     // of the copy's stop; 0: it got through
+    size_t copied;  // bytes in the target afterwards
+  };
+  const Case cases[] = {
+      {"read:1", 100, 0},
+      {"read:3", 100, 2 * kBlock},
+      {"read:5", 100, source.size()},
+      {"read:6", 0, source.size()},
+      {"write:1", 101, 0},
+      {"write:4", 101, 3 * kBlock},
+      {"write:5", 0, source.size()},
+  };
+  std::vector<char> buffer(kBlock);
+  for (const Case& c : cases) {
+    WriteHost("SRC.BIN", source);
+    StartWith(c.fault);
+    dos::File from = dos::Open("SRC.BIN", dos::Access::Read);
+    dos::File to = dos::Create("DST.BIN");
+    EXPECT_EQ(dos::Try([&] { dos::CopyRest(from, to, buffer.data(), kBlock); }), c.number)
+        << c.fault;
+    dos::Close(from);
+    dos::Close(to);
+    EXPECT_EQ(ReadHost("DST.BIN").size(), c.copied) << c.fault;
+  }
+
+  std::string lines;
+  for (int k = 1; k <= 10; ++k) lines += "L" + std::to_string(k) + "\r\n";
+  WriteHost("L.TXT", lines);
+  StartWith("read:7,write:4");
+  dos::File list = dos::Open("L.TXT", dos::Access::Read);
+  std::vector<std::string_view> views;
+  EXPECT_EQ(dos::ReadLineViews(list, 100, views), 6u) << "expected the lines before the fault";
+  EXPECT_EQ(views.back(), "L6");
+  EXPECT_EQ(dos::Try([&] { dos::ReadLineViews(list, 100, views); }), 100);
+  dos::File out = dos::Create("OUT.TXT");
+  const std::vector<std::string_view> six = {"1", "2", "3", "4", "5", "6"};
+  EXPECT_EQ(dos::Try([&] { dos::WriteLines(out, six); }), 101);
+  dos::Close(out);
+  EXPECT_EQ(ReadHost("OUT.TXT"), "") << "the failing line's block is lost with it";
+  dos::Close(list);
+}
+
 TEST_F(DosFault, OpenCountsOpeningsOfExistingFilesAppendIncluded) {
   StartWith("open:2:99,close:1:7");
   EXPECT_EQ(dos::Try([] { dos::Open("NONE.TXT", dos::Access::Read); }), 2)

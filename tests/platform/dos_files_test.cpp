@@ -2,7 +2,9 @@
 // files, handles that are not open, atomic rename and DOS time stamps.
 
 #include <ctime>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,6 +70,56 @@ TEST_F(DosFiles, LineEndAcrossTheReadBufferIsOneEnd) {
   std::string past;
   std::vector<std::string> lines = ReadAllLines("T.TXT", &past);
   EXPECT_EQ(lines, (std::vector<std::string>{std::string(255, 'y'), "Z"}));
+}
+
+// Lines read as views into the read-ahead are the lines ReadLine gives, wherever a line
+// falls against the 64 KiB reads: inside one, across two, its CR LF split between them.
+TEST_F(DosFiles, LineViewsAreTheLinesWhereverTheReadsCutThem) {
+  std::string bytes;
+  std::vector<std::string> written;
+  for (int k = 0; bytes.size() < 200000; ++k) {
+    written.push_back(std::string(size_t(k % 37), char('a' + k % 26)) + std::to_string(k));
+    bytes += written.back() + (k % 5 == 0 ? "\n" : "\r\n");
+  }
+  WriteHost("V.TXT", bytes);
+  dos::File file = dos::Open("V.TXT", dos::Access::Read);
+  std::vector<std::string> viewed;
+  std::vector<uint32_t> positions;
+  while (!dos::EndOfFile(file)) {
+    viewed.emplace_back(dos::ReadLineView(file));
+    positions.push_back(dos::FilePos(file));
+  }
+  dos::Close(file);
+  EXPECT_EQ(viewed, written);
+  // After each line the position is just past its end.
+  size_t at = 0;
+  for (size_t k = 0; k < written.size() && k < positions.size(); ++k) {
+    at += written[k].size() + (k % 5 == 0 ? 1 : 2);
+    if (positions[k] != at) {
+      ADD_FAILURE() << "after line " << k << ": position " << positions[k] << ", expected " << at;
+      break;
+    }
+  }
+}
+
+// A file read again and again: between two uses it rests, and taking it up again tells
+// whether it is still the version read; reading goes on where it stopped.
+TEST_F(DosFiles, ARestingFileGoesOnWhereItStoppedOnlyWhileItIsTheVersionRead) {
+  WriteHost("R.TXT", "ONE\r\nTWO\r\nTHREE\r\n");
+  const std::optional<dos::FileVersion> seen = dos::VersionOf("R.TXT");
+  dos::File file = dos::Open("R.TXT", dos::Access::Read);
+  EXPECT_EQ(dos::ReadLine(file), "ONE");
+  dos::Rest(file);
+  ASSERT_TRUE(dos::Resume(file, seen));
+  EXPECT_EQ(dos::ReadLine(file), "TWO");
+  dos::Rest(file);
+  // Another program's rewrite replaces the file meanwhile.
+  WriteHost("R.NEW", "other\r\n");
+  std::filesystem::rename(Host("R.NEW"), Host("R.TXT"));  // replaces it, on Windows too
+  EXPECT_FALSE(dos::Resume(file, seen));
+  EXPECT_FALSE(dos::Resume(file, std::nullopt));
+  dos::Close(file);
+  EXPECT_EQ(file.handle, -1);
 }
 
 TEST_F(DosFiles, ManyLinesComeBackAsWritten) {

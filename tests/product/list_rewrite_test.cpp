@@ -22,8 +22,11 @@ product::RewritePlan Numbering(size_t lines_read, bool to_end) {
   product::RewritePlan plan;
   plan.lines_read = lines_read;
   plan.to_end = to_end;
-  plan.output = [](size_t number, const std::string& line) -> std::optional<std::string> {
-    return std::to_string(number) + ":" + line;
+  plan.output = [made = std::string()](
+                    size_t number,
+                    std::string_view line) mutable -> std::optional<std::string_view> {
+    made = std::to_string(number) + ":" + std::string(line);
+    return made;
   };
   return plan;
 }
@@ -56,8 +59,10 @@ TEST_F(ListRewrite, LinesOver255AreCutOnTheWayThrough) {
   const std::string long_line(400, 'z');
   Put("LIST.DAT", DosText({long_line, "b"}) + long_line);
   product::RewritePlan plan;
-  plan.output = [](size_t, const std::string& line) -> std::optional<std::string> {
-    return line + "+tail";  // a replacement that grows a line is cut too
+  plan.output = [made = std::string()](
+                    size_t, std::string_view line) mutable -> std::optional<std::string_view> {
+    made = std::string(line) + "+tail";  // a replacement that grows a line is cut too
+    return made;
   };
   product::RewriteList(kProgramDir, "LIST.DAT", plan);
   const std::string cut = long_line.substr(0, 255);

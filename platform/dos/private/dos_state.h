@@ -47,7 +47,13 @@ struct OpenFile {
   size_t buffer_len = 0;
   std::optional<uint32_t> stamp;  // packed time given by SetFileTime, applied again at close
   std::string held_text;          // text lines written and not yet on the host
+  std::string line;               // a line read across two fills of `buffer` (ReadLineView)
   std::string name;               // the DOS name it was opened by, absolute (for the words)
+  std::string host_path;          // the host file it was opened at (for Resume)
+  // The host file's position where this side knows it (after the opening, a seek and the
+  // text buffer's reads), so that FilePos and a Seek inside the buffer ask the host nothing.
+  std::optional<int64_t> host_position;
+  bool resting = false;  // the host file let go by Rest until Resume (`host` no file then)
 };
 
 // The operations that VIQ_FAULT counts.
@@ -169,6 +175,17 @@ struct Resolved {
   std::string refusal;
 };
 
+// The entries of the host directory `dir`, as host::ListDirectory gives them; while a
+// KeptNames lives, from the listing kept of it while the directory is the version it was
+// listed at (platform/dos/dos_directory_cache.cpp).
+bool ListEntries(const std::string& dir, const std::function<void(std::string_view)>& visit);
+// This program made (`exists`) or removed the host entry `path`: a kept listing of its
+// directory follows the change.
+void NoteEntry(const std::string& path, bool exists);
+// A change of the host entry `path` that failed part of the way: its directory is listed
+// afresh.
+void ForgetEntries(const std::string& path);
+
 // Resolves `name` (cut at a NUL byte, as DOS reads an ASCIIZ name).
 Resolved Resolve(const std::string& name);
 // Resolves `name` for a call that writes there: a drive DOS never writes on ends the call
@@ -183,6 +200,11 @@ std::string OddEntryWords(const Resolved& resolved, bool links);
 void LoadFaults(State& state);
 // Counts one call of `op`; ends with the injected run-time error when it is faulted.
 void CountCall(Op op, const Where& where);
+// How many calls of `op` can be made before the next one that is faulted (a run of them
+// counted at once, CountCalls, then stops short of it: the faulted call is made alone).
+size_t CallsBeforeFault(Op op);
+// Counts `count` calls of `op` that CallsBeforeFault allows.
+void CountCalls(Op op, size_t count);
 // The DOS number of a host error in an operation of kind `op`.
 uint16_t DosError(host::Error error, Op op);
 // Writes the text lines the file still holds to the host, as one block; a failing write

@@ -17,4 +17,9 @@ int OpenProcessDescriptor(pid_t pid);
 // The modification time of `info` in nanoseconds since the epoch.
 int64_t ModifiedNanoseconds(const struct stat& info);
 
+// Copies up to `count` bytes from the descriptor `from`'s position to `to`'s inside the
+// kernel, both positions moved on: the bytes copied, 0 at the end of `from`, or -1 with
+// errno set (EXDEV, EINVAL, ENOSYS, EOPNOTSUPP where the kernel has no copy between the two).
+ssize_t CopyFileRange(int from, int to, size_t count);
+
 }  // namespace platform::host::beyond_posix

@@ -10,6 +10,7 @@
 
 #include "platform/host/host_files.h"
 #include "platform/host/host_paths.h"
+#include "platform/host/posix/beyond_posix.h"
 
 namespace platform::host {
 
@@ -160,6 +161,43 @@ Error Open(const std::string& path, Access access, Opening opening, File& file) 
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   file.id = fd;
   return Error::None;
+}
+
+namespace {
+
+// The kernel cannot copy between these two files (another file system, an older kernel,
+// a file system without it): the caller's own copy does the same.
+bool NoKernelCopy(int error) {
+  return error == EXDEV || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP ||
+         error == ENOTSUP;
+}
+
+}  // namespace
+
+bool CopyInKernel(File from, File to, uint64_t most, uint64_t& copied, Error& error) {
+  copied = 0;
+  error = Error::None;
+  const int source = static_cast<int>(from.id);
+  const int target = static_cast<int>(to.id);
+  while (copied < most) {
+    const uint64_t left = most - copied;
+    const size_t step = left > (uint64_t(1) << 30) ? size_t(1) << 30 : static_cast<size_t>(left);
+    const ssize_t done = beyond_posix::CopyFileRange(source, target, step);
+    if (done < 0) {
+      if (errno == EINTR) continue;
+      if (copied == 0 && NoKernelCopy(errno)) return false;
+      error = ErrorOf(errno);
+      return true;
+    }
+    if (done == 0) break;  // the end of `from`
+    copied += static_cast<uint64_t>(done);
+  }
+  return true;
+}
+
+bool OpenFilesBlockReplacing() {
+  // A rename replaces an open file: the reader keeps the old one.
+  return false;
 }
 
 Error Close(File file) {

@@ -204,6 +204,18 @@ Error Open(const std::string& path, Access access, Opening opening, File& file) 
   return Error::None;
 }
 
+bool CopyInKernel(File, File, uint64_t, uint64_t& copied, Error& error) {
+  // The open files are copies in memory: the caller's own copy is the copy.
+  copied = 0;
+  error = Error::None;
+  return false;
+}
+
+bool OpenFilesBlockReplacing() {
+  // The browser's file system replaces an open file as POSIX does.
+  return false;
+}
+
 Error Close(File file) {
   return ErrorOf(viq_close(Id(file)));
 }

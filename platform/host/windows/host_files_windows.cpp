@@ -246,6 +246,18 @@ Error Open(const std::string& path, Access access, Opening opening, File& file) 
   return Error::None;
 }
 
+bool CopyInKernel(File, File, uint64_t, uint64_t& copied, Error& error) {
+  // No copy between two open handles: the caller copies through its buffer.
+  copied = 0;
+  error = Error::None;
+  return false;
+}
+
+bool OpenFilesBlockReplacing() {
+  // A rename over a file that is open is refused (sharing violation).
+  return true;
+}
+
 Error Close(File file) {
   return CloseHandle(Handle(file)) ? Error::None : Failed();
 }
