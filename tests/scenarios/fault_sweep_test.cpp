@@ -303,27 +303,9 @@ FlowCase DeleteDefaultViewer() {
           ""};
 }
 
-// What the file manager reads of the archiver pair on `drive`: each entry of the table in
-// VIQ.PRG with the two commands of its own group of VIQ_ARCH.DAT, "ARJ=extract|create;...".
+// What the file manager reads of the archiver pair on `drive`.
 std::string ArchiverPairing(const fs::path& drive) {
-  const std::vector<uint8_t> prg = scenario::ReadBytes(drive / "VIQ" / "VIQ.PRG");
-  const std::string bytes(prg.begin(), prg.end());
-  const size_t at = bytes.find("~~", kSearchStart);
-  if (at == std::string::npos || at + 62 > bytes.size()) return "(no table)";
-  const std::string table = bytes.substr(at + 2, 60);
-  const std::string list = scenario::ReadText(drive / "VIQ" / "VIQ_ARCH.DAT");
-  std::vector<std::string> lines;
-  for (size_t from = 0; from < list.size();) {
-    const size_t end = list.find("\r\n", from);
-    lines.push_back(list.substr(from, end - from));
-    from = end == std::string::npos ? list.size() : end + 2;
-  }
-  std::string pairing;
-  for (size_t i = 0; i < 20 && table[3 * i] != '~'; ++i) {
-    auto line = [&](size_t n) { return n < lines.size() ? lines[n] : std::string(); };
-    pairing += table.substr(3 * i, 3) + "=" + line(3 * i) + "|" + line(3 * i + 1) + ";";
-  }
-  return pairing;
+  return scenario::ArchiverPairing(drive / "VIQ");
 }
 
 // The archiver flows: judged on the pair as a whole, a left redo record completed by the

@@ -211,27 +211,7 @@ TEST_F(ListWriters, RacingRewritesEndInWholeListsThatMatchWhatEachRunReported) {
   std::cout << "\n";
 }
 
-// What the file manager reads of the archiver pair in `dir`: each entry of the table in
-// VIQ.PRG with the two commands of its own group of VIQ_ARCH.DAT.
-std::string ArchiverPairing(const fs::path& dir) {
-  const std::string prg = scenario::ReadText(dir / "VIQ.PRG");
-  const size_t at = prg.find("~~", 124000);
-  if (at == std::string::npos || at + 62 > prg.size()) return "(no table)";
-  const std::string table = prg.substr(at + 2, 60);
-  const std::string list = scenario::ReadText(dir / "VIQ_ARCH.DAT");
-  std::vector<std::string> lines;
-  for (size_t from = 0; from < list.size();) {
-    const size_t end = list.find("\r\n", from);
-    lines.push_back(list.substr(from, end - from));
-    from = end == std::string::npos ? list.size() : end + 2;
-  }
-  std::string pairing;
-  for (size_t i = 0; i < 20 && table[3 * i] != '~'; ++i) {
-    auto line = [&](size_t n) { return n < lines.size() ? lines[n] : std::string(); };
-    pairing += table.substr(3 * i, 3) + "=" + line(3 * i) + "|" + line(3 * i + 1) + ";";
-  }
-  return pairing;
-}
+using scenario::ArchiverPairing;
 
 // Deletions of an archiver killed at seeded moments across the run: whatever moment the
 // kill meets, the file manager reads the old pairing or the new one, or the redo record

@@ -24,28 +24,7 @@ inline std::string Dos(const std::vector<std::string>& lines) {
   return text;
 }
 
-// What the file manager reads of the archiver pair in `dir`: each entry of the table in
-// VIQ.PRG with the two commands of its own group of VIQ_ARCH.DAT.
-inline std::string ArchiverPairing(const fs::path& dir) {
-  const std::string prg = scenario::ReadText(dir / "VIQ.PRG");
-  const size_t at = prg.find("~~", 124000);
-  if (at == std::string::npos || at + 62 > prg.size()) return "(no table)";
-  const std::string table = prg.substr(at + 2, 60);
-  const std::string list =
-      fs::exists(dir / "VIQ_ARCH.DAT") ? scenario::ReadText(dir / "VIQ_ARCH.DAT") : "";
-  std::vector<std::string> lines;
-  for (size_t from = 0; from < list.size();) {
-    const size_t end = list.find("\r\n", from);
-    lines.push_back(list.substr(from, end - from));
-    from = end == std::string::npos ? list.size() : end + 2;
-  }
-  std::string pairing;
-  for (size_t i = 0; i < 20 && table[3 * i] != '~'; ++i) {
-    auto line = [&](size_t n) { return n < lines.size() ? lines[n] : std::string(); };
-    pairing += table.substr(3 * i, 3) + "=" + line(3 * i) + "|" + line(3 * i + 1) + ";";
-  }
-  return pairing;
-}
+using scenario::ArchiverPairing;
 
 inline const std::string kKeepList = "c:\\viq\n\n\n";
 inline const std::string kNewList = "c:\\viq\nc:\\arc\n\n";

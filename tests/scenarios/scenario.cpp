@@ -120,4 +120,24 @@ void WriteText(const fs::path& file, const std::string& text) {
   out << text;
 }
 
+std::string ArchiverPairing(const fs::path& dir) {
+  const std::string prg = ReadText(dir / "VIQ.PRG");
+  const size_t at = prg.find("~~", 124000);
+  if (at == std::string::npos || at + 62 > prg.size()) return "(no table)";
+  const std::string table = prg.substr(at + 2, 60);
+  const std::string list = fs::exists(dir / "VIQ_ARCH.DAT") ? ReadText(dir / "VIQ_ARCH.DAT") : "";
+  std::vector<std::string> lines;
+  for (size_t from = 0; from < list.size();) {
+    const size_t end = list.find("\r\n", from);
+    lines.push_back(list.substr(from, end - from));
+    from = end == std::string::npos ? list.size() : end + 2;
+  }
+  std::string pairing;
+  for (size_t i = 0; i < 20 && table[3 * i] != '~'; ++i) {
+    auto line = [&](size_t n) { return n < lines.size() ? lines[n] : std::string(); };
+    pairing += table.substr(3 * i, 3) + "=" + line(3 * i) + "|" + line(3 * i + 1) + ";";
+  }
+  return pairing;
+}
+
 }  // namespace scenario

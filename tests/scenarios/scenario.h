@@ -66,4 +66,9 @@ std::vector<uint8_t> ReadBytes(const fs::path& file);
 std::string ReadText(const fs::path& file);
 void WriteText(const fs::path& file, const std::string& text);
 
+// What the file manager reads of the archiver pair in the installation `dir`: each entry
+// of the table in VIQ.PRG with the two commands of its own group of VIQ_ARCH.DAT (a
+// missing list read as empty), "ARJ=extract|create;...", or "(no table)".
+std::string ArchiverPairing(const fs::path& dir);
+
 }  // namespace scenario

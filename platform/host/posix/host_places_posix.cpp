@@ -1,5 +1,6 @@
-// Places on POSIX hosts: mkdtemp under $TMPDIR or /tmp, no suffix for programs (the
-// program's own file is the host's own: host/linux/own_executable_linux.cpp).
+// Places on POSIX hosts: mkdtemp under $TMPDIR or /tmp (the program's own file is the
+// host's own: host/linux/own_executable_linux.cpp; names and commands of programs:
+// program_names_posix.cpp).
 #include <limits.h>
 #include <stdlib.h>
 
@@ -31,34 +32,6 @@ fs::path MakeTempDirectory(const std::string& stem) {
     throw std::runtime_error("cannot resolve the temporary directory " + pattern);
   }
   return real;
-}
-
-namespace {
-
-// One word for a POSIX shell: in single quotes, a single quote as '\''.
-std::string ShellWord(const std::string& word) {
-  std::string quoted = "'";
-  for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-}  // namespace
-
-std::string CommandInFolder(const std::filesystem::path& folder,
-                            const std::filesystem::path& program) {
-  return "cd " + ShellWord(folder.string()) + " && " + ShellWord(program.string());
-}
-
-bool IsHostSwitch(const std::string&) {
-  return false;  // a leading '/' starts a path from the root
-}
-
-std::string ProgramFileName(const std::string& name) {
-  return name;
-}
-
-char** ProgramArguments(int, char** argv) {
-  return argv;
 }
 
 }  // namespace platform::host

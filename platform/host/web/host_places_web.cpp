@@ -35,33 +35,4 @@ fs::path MakeTempDirectory(const std::string& stem) {
   throw std::runtime_error("no temporary folder for " + stem + " in a web page");
 }
 
-namespace {
-
-// One word for a POSIX shell: in single quotes, a single quote as '\''.
-std::string ShellWord(const std::string& word) {
-  std::string quoted = "'";
-  for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-}  // namespace
-
-std::string CommandInFolder(const std::filesystem::path& folder,
-                            const std::filesystem::path& program) {
-  return "cd " + ShellWord(folder.string()) + " && " + ShellWord(program.string());
-}
-
-bool IsHostSwitch(const std::string&) {
-  return false;  // a leading '/' starts a path from the root
-}
-
-std::string ProgramFileName(const std::string& name) {
-  return name;
-}
-
-// The page passes the arguments as UTF-8.
-char** ProgramArguments(int, char** argv) {
-  return argv;
-}
-
 }  // namespace platform::host
