@@ -58,12 +58,13 @@ if [ ! -d "$json/include/nlohmann" ]; then
   cp -r /usr/share/cmake/nlohmann_json "$json/share/cmake/"
 fi
 
-if [ ! -f "$out/build.ninja" ]; then
-  say "configuring build-web/"
-  emcmake cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVIQ_WITH_SDL=OFF \
-    -DVIQ_BUILD_TESTS=OFF -DCMAKE_FIND_ROOT_PATH="$json" -DCMAKE_PREFIX_PATH="$json" >"$out/configure.log" 2>&1 ||
-    { cat "$out/configure.log" >&2; exit 1; }
-fi
+# Optimised for size: every byte of the programs is fetched on a first visit (the page's
+# budget, docs/web-page.md). Configured each time, so that a change of these options
+# reaches a build folder made before it.
+say "configuring build-web/"
+emcmake cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DVIQ_WITH_SDL=OFF \
+  -DVIQ_BUILD_TESTS=OFF -DCMAKE_FIND_ROOT_PATH="$json" -DCMAKE_PREFIX_PATH="$json" >"$out/configure.log" 2>&1 ||
+  { cat "$out/configure.log" >&2; exit 1; }
 # A failed build leaves no site behind, so that nothing serves or tests an older one.
 rm -rf "$site"
 say "building VIQCFG, install and viq-mkdist"
