@@ -32,8 +32,8 @@ inline std::string WindowInterfaceSizes() {
 }
 
 // What a module built from these sources says it is: the project's version, the revision
-// of backend.h and the sizes of its structures, "1.0.0, window interface 2 (Picture 1128,
-// Pointer 8, KeyPress 2, WindowOptions 40 bytes)". A module is taken only when its words
+// of backend.h and the sizes of its structures, "1.0.0, window interface 3 (Picture 72,
+// Pointer 6, KeyPress 4, WindowOptions 80 bytes)". A module is taken only when its words
 // are these, byte for byte.
 inline std::string WindowModuleVersion() {
   return std::string(kVersion) + ", window interface " + std::to_string(kInterfaceRevision) + " (" +
