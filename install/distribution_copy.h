@@ -29,7 +29,7 @@ std::string ScratchName(const std::string& name);
 
 // After a failure to make the file `name` new: when what stands there is no file (a FIFO,
 // a device, a directory), one line on standard error names it and says what to do; the
-// indented failure line of the page stays the spec's.
+// indented failure line of the page stays as it is.
 void TellWhatStandsThere(const std::string& name);
 
 // `CopyDistributionFile`: announces the file and copies State.SourceDir + name through

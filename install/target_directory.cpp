@@ -61,7 +61,7 @@ std::string Shown(const std::string& dos_text) {
   return platform::text::Utf8FromCodePage437(dos_text);
 }
 
-// The notice for a target DOS cannot hold, or nothing: the Part's rule for wrong input,
+// The notice for a target DOS cannot hold, or nothing: refused as any wrong input is,
 // so that the user can type the name again.
 std::optional<std::string> NameRefusal(const std::string& target) {
   const dos::NameFault fault = dos::WhyNoDosName(target);
