@@ -18,15 +18,6 @@ bool EndsInSeparator(const std::string& dir) {
   return !dir.empty() && (dir.back() == '\\' || dir.back() == '/' || dir.back() == ':');
 }
 
-// Whether `dir` lies on a drive letter that the user never mapped, made for a folder.
-bool OnDriveOfItsOwn(const std::string& dir) {
-  const char letter = dos::ExpandPath(dir).front();
-  for (const dos::DriveMapping& drive : dos::DriveTable()) {
-    if (drive.letter == letter) return drive.origin == dos::DriveOrigin::OwnDrive;
-  }
-  return false;
-}
-
 // Says which installation was opened and why, and names the others found.
 void SayWhichInstallation(const InstallationSearch& search) {
   const Candidate& opened = search.found.front();
@@ -46,12 +37,12 @@ void SayWhichInstallation(const InstallationSearch& search) {
     why += "; the current directory " + dos::NameForPeople(search.current_distribution) +
            " holds a distribution, not an installation";
   }
-  platform::process::WriteNote("opened " + DirectoryForPeople(opened.dir) + ": " + why);
+  platform::process::WriteNote("opened " + dos::FolderForPeople(opened.dir) + ": " + why);
   const std::string& name = platform::process::ProgramName();
   for (size_t i = 1; i < search.found.size(); ++i) {
     const std::string other = dos::NameForPeople(search.found[i].dir);
     platform::process::WriteNote(
-        "also an installation: " + DirectoryForPeople(search.found[i].dir) +
+        "also an installation: " + dos::FolderForPeople(search.found[i].dir) +
         " (to open it: " + name + " '" + other + "')");
   }
 }
@@ -79,18 +70,10 @@ void ChooseProgramDir() {
   }
 }
 
-std::string DirectoryForPeople(const std::string& dir) {
-  const std::string shown = dos::NameForPeople(dir);
-  // A drive made up for a host folder: the folder as it was named is all there is to say.
-  if (OnDriveOfItsOwn(dir)) return shown;
-  const std::string host = dos::HostNameForPeople(dir);
-  return host.empty() ? shown : shown + " (" + host + ")";
-}
-
 std::string WindowTitle() {
   const std::string& dir =
       program.ProgramDir.empty() ? dos::CurrentDirectory() : program.ProgramDir;
-  return platform::process::ProgramName() + " - " + DirectoryForPeople(dir);
+  return platform::process::ProgramName() + " - " + dos::FolderForPeople(dir);
 }
 
 std::string ExplainDirectoryArgument(const platform::Stop& stop) {

@@ -16,11 +16,6 @@ namespace config {
 // distribution: a Halt with exit code 2 saying so.
 void ChooseProgramDir();
 
-// A directory as people know it: its DOS name and its host folder
-// ("C:\VIQ\ (/home/me/dos/c/VIQ)"), or only the host folder as it was named where the
-// drive letter was made up for it; in UTF-8.
-std::string DirectoryForPeople(const std::string& dir);
-
 // The window's title: "VIQCFG - " and the program's directory as people know it.
 std::string WindowTitle();
 

@@ -103,18 +103,6 @@ std::string WelcomePage() {
   }
 }
 
-// A folder as the user knows it: its DOS name and, in brackets, its host folder; the host
-// folder alone where its letter is one this run gave it (the user's DOS emulator does not
-// have it).
-std::string FolderWords(const std::string& dos_dir) {
-  const std::optional<std::string> host = dos::MapDosToHost(dos_dir);
-  if (!host) return ShownName(dos_dir);
-  for (const dos::DriveMapping& drive : dos::DriveTable()) {
-    if (drive.letter == dos_dir[0] && drive.origin == dos::DriveOrigin::OwnDrive) return *host;
-  }
-  return ShownName(dos_dir) + " (" + *host + ")";
-}
-
 std::string Joined(const std::vector<std::string>& names) {
   std::string joined;
   for (size_t i = 0; i < names.size(); ++i) {
@@ -132,7 +120,7 @@ void CheckDistribution() {
     if (!dos::FileExists(name)) missing.emplace_back(name);
   }
   if (missing.empty()) return;
-  const std::string folder = FolderWords(WithBackslash(dos::CurrentDirectory()));
+  const std::string folder = dos::FolderForPeople(WithBackslash(dos::CurrentDirectory()));
   const std::string start = "start install in the folder that holds the distribution's files (" +
                             Joined({kCopyList.begin(), kCopyList.end()}) + "; see " +
                             platform::process::ProgramName() + " --help)";
@@ -222,7 +210,7 @@ void EndInstallation(bool cancelled) {
   TellKeptLists();
   if (!cancelled) {
     platform::process::WriteHint("the file manager is installed in " +
-                                 FolderWords(State.TargetDir) +
+                                 dos::FolderForPeople(State.TargetDir) +
                                  (State.Failures.empty() ? "" : ", with the errors shown above"));
   }
   if (!State.Failures.empty()) throw platform::Halt{1};

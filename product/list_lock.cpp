@@ -14,15 +14,12 @@ namespace {
 dos::Lock g_lock;
 int g_holders = 0;
 
-// The installation's folder as the user knows it: its DOS name and the host folder it is
-// (once, where the DOS name is a letter of its own for that folder).
+// The installation's folder as the user knows it (dos::FolderForPeople), from the DOS name
+// the lock was asked for.
 std::string FolderWords(const std::string& program_dir) {
   std::string dos_name = dos::ExpandPath(program_dir);
   if (!dos_name.empty() && dos_name.back() != '\\') dos_name += '\\';
-  const std::string named = dos::NameForPeople(dos_name);
-  const std::string host = dos::HostNameForPeople(dos_name);
-  if (host.empty() || named.rfind(host, 0) == 0) return named;
-  return named + " (" + host + ")";
+  return dos::FolderForPeople(dos_name);
 }
 
 }  // namespace

@@ -320,6 +320,10 @@ std::string NameForPeople(const std::string& name);
 // spelling, for a line or a title that people read ("/home/me/dos/c/VIQ"); "" where no
 // drive holds it.
 std::string HostNameForPeople(const std::string& name);
+// A folder as the user knows it, for a line or a title: its DOS name and, in brackets,
+// its host folder ("C:\VIQ\ (/home/me/dos/VIQ)"); the folder alone as the user named it
+// where its letter is a drive of its own; the DOS name alone where no drive holds it.
+std::string FolderForPeople(const std::string& dir);
 // How the user makes the read-only file `name` writable, in the host's own words (see
 // host::MakeWritableWords); the DOS name itself where no drive holds it.
 std::string MakeWritableWords(const std::string& name);

@@ -106,7 +106,7 @@ void SetUpDrives(State& state) {
     if (!root || !IsDirectory(host::Status(*root, host::Links::Follow))) {
       throw Halt{2, variable + ": " + *value + " is not a directory"};
     }
-    state.drives[d] = {true, *root, {}, DriveOrigin::Variable, variable, ""};
+    state.drives[d] = {true, *root, {}, DriveOrigin::Variable, variable, "", ""};
     named[d] = true;
     any = true;
   }
@@ -155,7 +155,7 @@ void SetUpDrives(State& state) {
   }
   if (!any && !reading.configured) {
     for (const auto& [d, root] : host::DefaultDrives()) {
-      state.drives[d] = {true, root, {}, DriveOrigin::HostDefault, "", ""};
+      state.drives[d] = {true, root, {}, DriveOrigin::HostDefault, "", "", ""};
     }
   }
 
@@ -510,6 +510,16 @@ std::string NameForPeople(const std::string& name) {
 
 std::string HostNameForPeople(const std::string& name) {
   return MapDosToHost(name).value_or("");
+}
+
+std::string FolderForPeople(const std::string& dir) {
+  const State& state = S();
+  const Drive& drive = state.drives[Parse(state, dir).drive];
+  const std::string shown = NameForPeople(dir);
+  // A drive made up for a host folder: the folder as it was named is all there is to say.
+  if (drive.mapped && drive.origin == DriveOrigin::OwnDrive) return shown;
+  const std::string host = HostNameForPeople(dir);
+  return host.empty() ? shown : shown + " (" + host + ")";
 }
 
 std::string MakeWritableWords(const std::string& name) {

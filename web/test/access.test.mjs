@@ -6,7 +6,7 @@
 // and draws nothing, until the user moves the mouse.
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
-import {canvasHash, clickHeld, openSite, putFolder, until} from './browser.mjs';
+import {canvasHash, clickHeld, openSite, startOnFolder, until} from './browser.mjs';
 import {filesBelow, makeInstallation} from './fixture.mjs';
 
 let site, installation;
@@ -20,13 +20,8 @@ after(async () => {
   await site?.close();
 });
 
-async function startOn(name) {
-  await putFolder(site.page, name, filesBelow(installation.drive));
-  const ended = site.page.evaluate((name) => viqPage.openFolder(window.viqTestFolders[name]), name);
-  assert.ok(await until(() => site.page.evaluate(() => viqPage.state.firstFrameMs !== null), 20000),
-            site.log.join('\n'));
-  await new Promise((done) => setTimeout(done, 300));
-  return {ended};
+function startOn(name) {
+  return startOnFolder(site, name, filesBelow(installation.drive), 300);
 }
 
 const spoken = () => site.page.$eval('#screen-text', (region) => region.textContent);

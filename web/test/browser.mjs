@@ -131,6 +131,19 @@ export async function shownDifference(page, scale) {
   }, shot, scale, box);
 }
 
+// VIQCFG started by the page on a new folder `name` of its private storage holding
+// `files`, once its first frame is shown, and `settleMs` later; `ended` is the page's
+// promise of its exit code.
+export async function startOnFolder(site, name, files, settleMs = 0) {
+  await putFolder(site.page, name, files);
+  const ended = site.page.evaluate((name) => viqPage.openFolder(window.viqTestFolders[name]), name);
+  if (!(await until(() => site.page.evaluate(() => viqPage.state.firstFrameMs !== null), 20000))) {
+    throw new Error(`VIQCFG showed no frame on ${name}:\n${site.log.join('\n')}`);
+  }
+  await new Promise((done) => setTimeout(done, settleMs));
+  return {ended};
+}
+
 // Makes the folder `name` in the page's private storage holding `files` ({path, bytes}
 // in base64), kept as window.viqTestFolders[name].
 export async function putFolder(page, name, files) {

@@ -6,7 +6,7 @@
 // as its 80 columns and its scroll bar.
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
-import {canvasBox, openSite, pagePoint, putFolder, readFolder, shownDifference, until} from './browser.mjs';
+import {canvasBox, openSite, pagePoint, putFolder, readFolder, startOnFolder, shownDifference, until} from './browser.mjs';
 import {filesBelow, makeInstallation, nativeSession} from './fixture.mjs';
 
 let site, installation;
@@ -20,12 +20,8 @@ after(async () => {
   await site?.close();
 });
 
-async function startOn(name) {
-  await putFolder(site.page, name, filesBelow(installation.drive));
-  const ended = site.page.evaluate((name) => viqPage.openFolder(window.viqTestFolders[name]), name);
-  assert.ok(await until(() => site.page.evaluate(() => viqPage.state.firstFrameMs !== null), 20000),
-            site.log.join('\n'));
-  return {ended};
+function startOn(name) {
+  return startOnFolder(site, name, filesBelow(installation.drive));
 }
 
 // [width, height, device pixel ratio, whether 640 x 480 device pixels fit]
