@@ -44,6 +44,7 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
 if [ ! -d "$root/web/node_modules/@xterm/xterm" ] || [ ! -d "$root/web/node_modules/puppeteer-core" ] ||
    [ ! -d "$root/web/node_modules/fflate" ] || [ ! -d "$root/web/node_modules/browser-fs-access" ] ||
+   [ ! -d "$root/web/node_modules/terser" ] ||
    [ "$root/web/package-lock.json" -nt "$root/web/node_modules/.package-lock.json" ]; then
   say "npm ci in web/"
   (cd "$root/web" && npm ci --no-audit --no-fund --loglevel=error)
@@ -94,12 +95,15 @@ cp "$root/web/kept_try.js" "$root/web/folder_fallback.js" "$root/web/folder_file
 cp "$root/web/node_modules/browser-fs-access/dist/index.modern.js" "$site/browser-fs-access.js"
 cp "$root/web/node_modules/fflate/umd/index.js" "$site/fflate.js"
 cp "$root/web/node_modules/@xterm/xterm/lib/xterm.js" "$root/web/node_modules/@xterm/xterm/css/xterm.css" "$site/"
-cp "$out/bin/VIQCFG.js" "$out/bin/VIQCFG.wasm" "$site/"
-# The installer's script names its .wasm after the program file it was linked as.
-cp "$out/bin/viq-install.js" "$site/install.js"
-cp "$out/bin/viq-install.wasm" "$site/"
-# The stand-in distribution's maker, for the page's try-it mode.
-cp "$out/bin/viq-mkdist.js" "$out/bin/viq-mkdist.wasm" "$site/"
+# The programs: VIQCFG, the installer (its script names its .wasm after the program file it
+# was linked as: install.js loads viq-install.wasm) and the stand-in distribution's maker,
+# for the page's try-it mode. Each program's script is the compiler's glue, spaced tight
+# but with its names in full: terser (npm) makes the same script smaller.
+terser=$root/web/node_modules/.bin/terser
+for program in VIQCFG:VIQCFG viq-install:install viq-mkdist:viq-mkdist; do
+  "$terser" "$out/bin/${program%%:*}.js" --compress --mangle --output "$site/${program##*:}.js"
+  cp "$out/bin/${program%%:*}.wasm" "$site/"
+done
 
 # The service worker with the list of every other file of the site and its SHA-256; the
 # list's own digest names the version, so that a changed file makes a new worker.
