@@ -13,7 +13,7 @@
 // the first visit, each file fetched once, idle at most 2 times the empty page).
 import {statSync} from 'node:fs';
 import {join} from 'node:path';
-import {openSite, rendererCpuSeconds, siteFolder, siteKept, until} from '../web/test/browser.mjs';
+import {openSite, rendererCpuSeconds, siteFolder, siteKept, until, viqcfgDrawn} from '../web/test/browser.mjs';
 
 const idleSeconds = Number(process.env.VIQ_BENCH_IDLE_S || 30);
 const settleSeconds = 5;  // the try's garbage collected, the workers at rest
@@ -25,8 +25,7 @@ const sent = (answers) => answers.reduce((sum, answer) => sum + answer.bytes, 0)
 
 async function firstFrameOfTry(site) {
   const ended = site.page.evaluate(() => viqPage.tryIt());
-  const up = await until(() => site.page.evaluate(() => viqPage.state.running === 'VIQCFG' &&
-                                                        viqPage.state.firstFrameMs !== null), 60000);
+  const up = await until(() => viqcfgDrawn(site.page), 60000);
   if (!up) throw new Error('VIQCFG never drew its first frame:\n' + site.log.join('\n'));
   return {ended, firstFrameMs: await site.page.evaluate(() => viqPage.state.firstFrameMs)};
 }

@@ -140,18 +140,7 @@ async function dropped(event) {
   await openCopy(entry.name, await filesOfEntry(entry));
 }
 
-const guarded = (work) => async (event) => {
-  try {
-    await work(event);
-  } catch (failure) {
-    if (failure && failure.name === 'AbortError') {
-      viqPage.say('No folder picked.');
-    } else {
-      viqPage.problem(String(failure && failure.message ? failure.message : failure));
-      viqPage.say('Something went wrong; the page is still usable.');
-    }
-  }
-};
+const guarded = (work) => viqPage.guarded(work, 'No folder picked.');
 
 function wire() {
   document.addEventListener('dragover', (event) => {

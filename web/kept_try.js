@@ -97,19 +97,7 @@ async function startAgain() {
   return viqPage.tryIt({fresh: true});
 }
 
-// A click's work, its failure said on the page.
-const guarded = (work) => async (...values) => {
-  try {
-    await work(...values);
-  } catch (failure) {
-    if (failure && failure.name === 'AbortError') {
-      viqPage.say('Nothing picked.');
-    } else {
-      viqPage.problem(String(failure && failure.message ? failure.message : failure));
-      viqPage.say('Something went wrong; the page is still usable.');
-    }
-  }
-};
+const guarded = (work) => viqPage.guarded(work, 'Nothing picked.');
 
 // The try button says when it reopens a kept try, from the first try on.
 const reopenLabel = 'Try it (reopens your kept try)';

@@ -22,6 +22,23 @@ const viqPage = (() => {
     console.error(text);
   }
 
+  // A button's work, its failure said on the page: a picker closed without a pick in the
+  // words `nothingPicked`, anything else shown, and the page stays usable.
+  function guarded(work, nothingPicked) {
+    return async (...values) => {
+      try {
+        await work(...values);
+      } catch (failure) {
+        if (failure && failure.name === 'AbortError') {
+          say(nothingPicked);
+        } else {
+          problem(String(failure && failure.message ? failure.message : failure));
+          say('Something went wrong; the page is still usable.');
+        }
+      }
+    };
+  }
+
   // Each program's .wasm, as its script names it (the installer's after its program file).
   const wasmFiles = {VIQCFG: 'VIQCFG.wasm', install: 'viq-install.wasm', 'viq-mkdist': 'viq-mkdist.wasm'};
 
@@ -377,18 +394,7 @@ const viqPage = (() => {
 
   function wire() {
     const picker = typeof window.showDirectoryPicker === 'function';
-    const guard = (work) => async () => {
-      try {
-        await work();
-      } catch (failure) {
-        if (failure && failure.name === 'AbortError') {
-          say('No folder picked (' + failure.message + ').');
-        } else {
-          problem(String(failure));
-          say('Something went wrong; the page is still usable.');
-        }
-      }
-    };
+    const guard = (work) => guarded(work, 'No folder picked.');
     // Without a picker the folder comes through the file input, as a copy (folder_fallback.js).
     if (picker) {
       element('open-folder').addEventListener('click', guard(async () => {
@@ -420,5 +426,5 @@ const viqPage = (() => {
     return lines.join('\n');
   }
 
-  return {openFolder, install, tryIt, findInstallation, stop, terminalText, state, say, problem};
+  return {openFolder, install, tryIt, findInstallation, stop, terminalText, state, say, problem, guarded};
 })();

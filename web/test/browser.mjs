@@ -235,6 +235,11 @@ export async function until(check, ms = 10000, step = 100) {
   return check();
 }
 
+// Whether VIQCFG runs and has drawn its first frame on the canvas.
+export function viqcfgDrawn(page) {
+  return page.evaluate(() => viqPage.state.running === 'VIQCFG' && viqPage.state.firstFrameMs !== null);
+}
+
 // A digest of the canvas's pixels, to see that it changed.
 export async function canvasHash(page) {
   return page.evaluate(() => {

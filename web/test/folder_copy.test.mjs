@@ -10,7 +10,7 @@ import {readdirSync} from 'node:fs';
 import {basename, join} from 'node:path';
 import {after, before, test} from 'node:test';
 import {unzipSync} from 'fflate';
-import {clickHeld, downloaded, dropFolder, giveFiles, openSite, until} from './browser.mjs';
+import {clickHeld, downloaded, dropFolder, giveFiles, openSite, until, viqcfgDrawn} from './browser.mjs';
 import {filesBelow, makeInstallation, nativeSession} from './fixture.mjs';
 
 let installation;
@@ -51,8 +51,7 @@ for (const kind of cases) {
 
     assert.equal(await site.page.$eval('#open-folder', (button) => button.disabled), false);
     await kind.give(site.page, installation.drive);
-    assert.ok(await until(() => site.page.evaluate(() => viqPage.state.running === 'VIQCFG' &&
-                                                          viqPage.state.firstFrameMs !== null), 30000),
+    assert.ok(await until(() => viqcfgDrawn(site.page), 30000),
               site.log.join('\n'));
     await new Promise((done) => setTimeout(done, 300));
     for (const [x, y] of dateSession) assert.ok(await clickHeld(site.page, x, y), `no press seen at (${x}, ${y})`);

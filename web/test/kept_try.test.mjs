@@ -6,7 +6,7 @@ import {writeFileSync} from 'node:fs';
 import {join} from 'node:path';
 import {after, before, describe, test} from 'node:test';
 import {unzipSync, zipSync} from 'fflate';
-import {canvasDifference, clickHeld, downloaded, giveFiles, openSite, readFolder, until} from './browser.mjs';
+import {canvasDifference, clickHeld, downloaded, giveFiles, openSite, readFolder, until, viqcfgDrawn} from './browser.mjs';
 import {filesBelow, makeInstallation, nativeScreen, nativeSession} from './fixture.mjs';
 
 let site, installation;
@@ -18,7 +18,7 @@ before(() => {
 // The date format's dialog (its row, then European), then Quit and Save.
 const dateSession = [[65, 175], [230, 220], [175, 435]];
 
-const running = () => site.page.evaluate(() => viqPage.state.running === 'VIQCFG' && viqPage.state.firstFrameMs !== null);
+const running = () => viqcfgDrawn(site.page);
 
 // The try's drive as the page holds it, without VIQCFG.PRG (the try's is the page's own
 // program, not the native one).

@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
 import {after, before, test} from 'node:test';
-import {canvasDifference, clickHeld, rendererCpuSeconds, openSite, putFolder, readFolder, until} from './browser.mjs';
+import {canvasDifference, clickHeld, openSite, putFolder, readFolder, rendererCpuSeconds, until, viqcfgDrawn} from './browser.mjs';
 import {copyOfDrive, filesBelow, installAnswers, makeInstallation, nativeScreen, nativeScreenless, nativeSession} from './fixture.mjs';
 
 let site, installation;
@@ -122,8 +122,7 @@ test('a folder without an installation is said in words, and the page stays usab
   // The same page then opens an installation.
   await putFolder(site.page, 'again', filesBelow(installation.drive));
   site.page.evaluate(() => { viqPage.openFolder(window.viqTestFolders.again); });
-  assert.ok(await until(() => site.page.evaluate(() => viqPage.state.running === 'VIQCFG' &&
-                                                        viqPage.state.firstFrameMs !== null)));
+  assert.ok(await until(() => viqcfgDrawn(site.page)));
 });
 
 test('a run-time error is shown on the page in the native program\'s words, and the page stays usable', async () => {
@@ -163,8 +162,7 @@ test('install in the terminal component makes the installation the Linux install
 
 test('try it: the stand-in made, installed and opened in the page\'s private storage, without a folder', async () => {
   const ended = site.page.evaluate(() => viqPage.tryIt());
-  assert.ok(await until(() => site.page.evaluate(() => viqPage.state.running === 'VIQCFG' &&
-                                                        viqPage.state.firstFrameMs !== null), 30000),
+  assert.ok(await until(() => viqcfgDrawn(site.page), 30000),
             site.log.join('\n'));
   let difference = null;
   const expected = nativeScreen(installation.drive, '', installation.work).png.toString('base64');

@@ -4,7 +4,7 @@
 // the program's icon at the sizes it names.
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
-import {openSite, siteKept, until} from './browser.mjs';
+import {openSite, siteKept, until, viqcfgDrawn} from './browser.mjs';
 
 let site;
 
@@ -21,8 +21,7 @@ const answered = (from = 0) => site.requests.slice(from).filter((answer) => answ
 test('the first visit and a try fetch each file once, compressed, and the second visit nothing', async () => {
   assert.equal(await siteKept(site.page), true, 'expected the service worker to answer for the page');
   const ended = site.page.evaluate(() => viqPage.tryIt());
-  assert.ok(await until(() => site.page.evaluate(() => viqPage.state.running === 'VIQCFG' &&
-                                                        viqPage.state.firstFrameMs !== null), 30000),
+  assert.ok(await until(() => viqcfgDrawn(site.page), 30000),
             site.log.join('\n'));
   await site.page.evaluate(() => viqPage.stop());
   assert.equal(await ended, 0);
@@ -52,8 +51,7 @@ test('with the server gone, a reload shows the page and VIQCFG runs from the kep
   await site.page.reload({waitUntil: 'load'});
   assert.match(await site.page.$eval('#status', (status) => status.textContent), /Open the folder of an installation/);
   const ended = site.page.evaluate(() => viqPage.tryIt());
-  assert.ok(await until(() => site.page.evaluate(() => viqPage.state.running === 'VIQCFG' &&
-                                                        viqPage.state.firstFrameMs !== null), 30000),
+  assert.ok(await until(() => viqcfgDrawn(site.page), 30000),
             site.log.join('\n'));
   await site.page.evaluate(() => viqPage.stop());
   assert.equal(await ended, 0);
